@@ -1,0 +1,233 @@
+// channel: the normal cross-section of a regulated river channel, designed
+// under the assumption that the parameter Akl stays constant.
+//
+// Start-up screen, report name, menu loop; options p (stream data), d (main
+// data and its report section), b (assumed width), o (computation and
+// results), i (info), k (end).
+#include <cstdint>
+#include <string_view>
+
+#include "channel/channel.h"
+#include "channel/results.h"
+#include "console/console.h"
+#include "console/write.h"
+#include "report/fatal_stop.h"
+#include "report/report_file.h"
+
+namespace {
+
+// The credit line of the menu: 17 characters, dim, at column 62 of row 25.
+constexpr std::string_view MENU_CREDIT = "(c) zespol KT-WOL";
+
+struct Program {
+    Console* con;
+    ReportFile report;
+    ChannelData data;
+    ChannelResult result;
+    char student[15];
+    int student_len;
+    bool exit_flag;
+};
+
+void line(Console& con, std::string_view text) {
+    write_text(con, text);
+    write_line_end(con);
+}
+
+void write_title(Console& con) {
+    line(con, "                              Program KT-WOL");
+    line(con, "                  Projektowanie  przekroju  poprzecznego");
+    line(con, "              normalnego przy zalozeniu, ze parametr Akl=const");
+}
+
+void start_up(Program& p) {
+    Console& con = *p.con;
+    clear_screen(con);
+    line(con, "Autorzy programu: zespol projektu KT-WOL");
+    line(con, "Modyfikacja programu: zespol projektu KT-WOL");
+    write_line_end(con);
+    write_line_end(con);
+    write_title(con);
+    write_line_end(con);
+    write_line_end(con);
+    write_line_end(con);
+    write_text(con, "Podaj nazwe zbioru wyn\xA2w:");
+    char name[8];
+    int n = read_text(con, name, 8);
+    create_report(p.report, std::string_view(name, static_cast<size_t>(n)), &con);
+    set_channel_defaults(p.data);
+}
+
+void draw_menu(Console& con) {
+    clear_screen(con);
+    write_line_end(con);
+    write_line_end(con);
+    write_title(con);
+    write_line_end(con);
+    write_line_end(con);
+    write_line_end(con);
+    line(con, "                           opcje");
+    line(con, "                   dane m1,p           p");
+    line(con, "                   dane glowne         d");
+    line(con, "                   zalozenie Bp        b");
+    line(con, "                   obliczenia          o");
+    line(con, "                   info                i");
+    line(con, "                   koniec              k");
+    move_cursor(con, 62, 25);
+    dim_text(con);
+    write_text(con, MENU_CREDIT);
+    normal_text(con);
+    move_cursor(con, 1, 25);
+    write_text(con, "wybierz opcje - ");
+}
+
+void option_stream_data(Program& p) {
+    Console& con = *p.con;
+    clear_screen(con);
+    write_text(con, "          Liczba strumieni w korycie m1 = ");
+    // A 16-bit field keeps the low 16 bits of the integer typed.
+    p.data.m1 = static_cast<std::int16_t>(static_cast<std::uint16_t>(read_integer(con)));
+    write_text(con, "          Wskaznik porowatosci        p = ");
+    p.data.p = read_number(con);
+}
+
+void option_info(Program& p) {
+    Console& con = *p.con;
+    clear_screen(con);
+    write_line_end(con);
+    write_line_end(con);
+    write_line_end(con);
+    line(con, "          Program KT-WOL - przekroj normalny koryta regulowanego");
+    line(con, "Metode opracowal zespol projektu KT-WOL");
+    line(con, "Program napisal zespol projektu KT-WOL");
+    line(con, "Polska, 2026");
+    move_cursor(con, 62, 25);
+    line(con, "Nacisnij Enter");
+    wait_for_enter(con);
+}
+
+// Report lines 1 to 3 of the data section (code page 852: 0x98 is ś, 0xA5 ą).
+void report_data_head(Program& p) {
+    ReportFile& rep = p.report;
+    write_text(rep, std::string_view(p.student, static_cast<size_t>(p.student_len)));
+    write_line_end(rep);
+    write_line_end(rep);
+    write_text(rep, "  Dane  wyj\x98" "ciowe - przed regulacj\xA5");
+    write_line_end(rep);
+}
+
+// Report lines 4 to 9 (0x88 ł, 0xA9 ę, 0x86 ć, 0x97 Ś).  ALFAd comes before
+// ALFAr here although it is asked after it.
+void report_data_values(Program& p) {
+    ReportFile& rep = p.report;
+    const ChannelData& d = p.data;
+    write_line_end(rep);
+    write_text(rep, "Przep\x88yw  Q  = ");
+    write_fixed(rep, d.Q, 5, 2);
+    write_text(rep, " m3/s Spadek    I   = ");
+    write_fixed(rep, d.I, 7, 6);
+    write_line_end(rep);
+    write_text(rep, "Pr\xA9" "dko\x98\x86  v1 = ");
+    write_fixed(rep, d.v1, 5, 3);
+    write_text(rep, " m/s  Szeroko\x98\x86 b01 = ");
+    write_fixed(rep, d.b01, 5, 2);
+    write_text(rep, " m");
+    write_line_end(rep);
+    write_text(rep, "G\x88\xA9" "boko\x98\x86 H1 = ");
+    write_fixed(rep, d.H1, 5, 2);
+    write_text(rep, " m    Nach. skarp 1 : m = 1:");
+    write_fixed(rep, d.m, 1, 0);
+    write_line_end(rep);
+    write_text(rep, "\x97red.rum. d1 = ");
+    write_fixed(rep, d.d1, 7, 6);
+    write_text(rep, " m   Wsp. Akl      = ");
+    write_fixed(rep, d.Akl, 5, 3);
+    write_line_end(rep);
+    write_text(rep, "Wsp.   ALFAd = ");
+    write_fixed(rep, d.ALFAd, 4, 3);
+    write_text(rep, "     Wsp. ALFAr    = ");
+    write_fixed(rep, d.ALFAr, 4, 3);
+    write_line_end(rep);
+}
+
+void option_main_data(Program& p) {
+    Console& con = *p.con;
+    ChannelData& d = p.data;
+    clear_screen(con);
+    write_text(con, "Nazwisko studenta:   ");
+    p.student_len = read_text(con, p.student, 15);
+    open_section(p.report);
+    report_data_head(p);
+    // The section stays open while the ten numbers are asked.
+    write_text(con, "Przeplyw                               [m3/s]    Q    = ");
+    d.Q = read_number(con);
+    write_text(con, "Spadek zwierciadla wody                [OO/o]    I    = ");
+    d.I = read_number(con) / 1000.0;
+    write_text(con, "Predkosc srednia przed regulacja       [m/s]     v1   = ");
+    d.v1 = read_number(con);
+    write_text(con, "Szerokosc dna przed regulacja          [m]       b01  = ");
+    d.b01 = read_number(con);
+    write_text(con, "Glebokosc przed regulacja              [m]       H1   = ");
+    d.H1 = read_number(con);
+    write_text(con, "Nachylenie skarp                                 1:m  = 1: ");
+    d.m = read_number(con);
+    write_text(con, "Srednica rumowiska przed regulacja     [mm]      d1   = ");
+    d.d1 = read_number(con) / 1000.0;
+    write_text(con, "Parametr Akl                                     Akl  = ");
+    d.Akl = read_number(con);
+    write_text(con, "Wspolczynnik redukcyjny wydatku rumowiska        ALFAr= ");
+    d.ALFAr = read_number(con);
+    write_text(con, "Wspolczynnik redukcyjny srednicy rumowiska       ALFAd= ");
+    d.ALFAd = read_number(con);
+    report_data_values(p);
+    close_section(p.report);
+}
+
+void option_assumed_width(Program& p) {
+    Console& con = *p.con;
+    clear_screen(con);
+    write_text(con, "podac  Bp = ");
+    p.data.Bp = read_number(con);
+    pause_ms(con, 120);
+}
+
+void option_compute(Program& p) {
+    if (compute_channel(p.data, p.result)) show_channel_results(*p.con, p.report, p.result);
+}
+
+void run_option(Program& p, int option) {
+    switch (option) {
+    case 'p': option_stream_data(p); break;
+    case 'i': option_info(p); break;
+    case 'd': option_main_data(p); break;
+    case 'k': p.exit_flag = true; break;
+    case 'b': option_assumed_width(p); break;
+    case 'o': option_compute(p); break;
+    default: break;  // anything else draws the menu again
+    }
+}
+
+Program program;
+
+}  // namespace
+
+int main() {
+    set_fatal_final_char('!');
+    Program& p = program;
+    p.con = &console_open("channel");
+    Console& con = *p.con;
+    start_up(p);
+    do {
+        p.exit_flag = false;
+        draw_menu(con);
+        int option = read_option(con);
+        if (option != NO_OPTION) {
+            char c = static_cast<char>(option);
+            write_text(con, std::string_view(&c, 1));
+        }
+        write_line_end(con);
+        run_option(p, option);
+    } while (!p.exit_flag);
+    console_close(con);
+    return 0;
+}

@@ -1,0 +1,55 @@
+// The console dialogue: the screen, the keyboard read a line at a time
+// through the line editor, and the operations the programs converse with.
+//
+// Every console operation first tests the break key and the stop signals, and
+// draws its changes on the terminal with one write.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/line_editor.h"
+#include "console/screen.h"
+#include "report/real.h"
+
+struct Console {
+    Screen screen;
+    InputLine line;
+    KeyDecoder keys;
+    // Where keyboard bytes come from and screen bytes go: the terminal, or a
+    // script in the tests.  read_byte returns a byte or a TERM_ result.
+    int (*read_byte)(int timeout_ms);
+    bool (*write_bytes)(const char* bytes, int n);
+};
+
+inline constexpr int NO_OPTION = -1;
+
+// Takes over the controlling terminal for the program of that name.  Without
+// a terminal (or with one smaller than 80 x 25) it writes one line on
+// standard error and ends the program with status 1.
+Console& console_open(const char* program);
+
+// Sets up a console on other byte sources (the tests).
+void console_init(Console& con, int (*read_byte)(int), bool (*write_bytes)(const char*, int));
+
+// The normal end: the terminal given back, the screen as it is.
+void console_close(Console& con);
+
+// Writing.
+void write_text(Console& con, std::string_view text);
+
+// Screen control.
+void clear_screen(Console& con);
+void move_cursor(Console& con, int col, int row);
+void dim_text(Console& con);
+void normal_text(Console& con);
+void pause_ms(Console& con, std::uint16_t ms);
+
+// Reading.  Each takes pending input, or lets the line editor read a line.
+int read_option(Console& con);  // a byte, or NO_OPTION for an empty line
+Real read_number(Console& con);
+std::int32_t read_integer(Console& con);
+// A text of at most max characters (1 to 255) into out; returns its length.
+int read_text(Console& con, char* out, int max);
+void wait_for_enter(Console& con);

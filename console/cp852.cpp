@@ -1,0 +1,31 @@
+#include "console/cp852.h"
+
+char32_t cp852_to_unicode(unsigned char byte) {
+    if (byte >= 128) return CP852_HIGH[byte - 128];
+    if (byte < 32 || byte == 127) return U'?';
+    return byte;
+}
+
+int cp852_to_utf8(unsigned char byte, char* out) {
+    char32_t cp = cp852_to_unicode(byte);
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+}
+
+int unicode_to_cp852(char32_t cp) {
+    if (cp < 0x80) return cp == 127 ? -1 : static_cast<int>(cp);
+    for (int i = 0; i < 128; ++i)
+        if (CP852_HIGH[i] == cp) return 128 + i;
+    return -1;
+}

@@ -1,0 +1,78 @@
+#include "console/keyboard.h"
+
+#include "console/cp852.h"
+
+namespace {
+enum : int { IDLE = 0, ESC, CSI, SS3, UTF8 };
+}
+
+void key_decoder_init(KeyDecoder& d) { d = KeyDecoder{IDLE, 0, 0, 0}; }
+
+bool key_decoder_pending(const KeyDecoder& d) { return d.state != IDLE; }
+
+int key_decoder_timeout(KeyDecoder& d) {
+    bool lone_esc = d.state == ESC;
+    d.state = IDLE;
+    return lone_esc ? 27 : KEY_NONE;
+}
+
+static int start_key(KeyDecoder& d, unsigned char byte) {
+    if (byte == 27) {
+        d.state = ESC;
+        return KEY_NONE;
+    }
+    if (byte == 127) return 8;
+    if (byte < 0x80) return byte;
+    // A UTF-8 lead byte, or a stray byte that is none.
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        d = KeyDecoder{UTF8, static_cast<char32_t>(byte & 0x1F), 1, 0x80};
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        d = KeyDecoder{UTF8, static_cast<char32_t>(byte & 0x0F), 2, 0x800};
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        d = KeyDecoder{UTF8, static_cast<char32_t>(byte & 0x07), 3, 0x10000};
+    }
+    return KEY_NONE;
+}
+
+int key_decoder_feed(KeyDecoder& d, unsigned char byte) {
+    switch (d.state) {
+    case ESC:
+        if (byte == '[') {
+            d.state = CSI;
+        } else if (byte == 'O') {
+            d.state = SS3;
+        } else if (byte == 27) {
+            // Esc pressed twice: the first was a lone Esc.
+            return 27;
+        } else {
+            d.state = IDLE;  // Alt + key: no character code
+        }
+        return KEY_NONE;
+    case CSI:
+        if (byte >= 0x20 && byte <= 0x3F) return KEY_NONE;  // parameters, intermediates
+        d.state = IDLE;
+        if (byte >= 0x40 && byte <= 0x7E) return KEY_NONE;  // the final byte
+        return start_key(d, byte);
+    case SS3:
+        d.state = IDLE;
+        if (byte >= 0x40 && byte <= 0x7E) return KEY_NONE;
+        return start_key(d, byte);
+    case UTF8:
+        if ((byte & 0xC0) != 0x80) {
+            d.state = IDLE;
+            return start_key(d, byte);
+        }
+        d.cp = (d.cp << 6) | (byte & 0x3F);
+        if (--d.need > 0) return KEY_NONE;
+        d.state = IDLE;
+        if (d.cp < static_cast<char32_t>(d.min_cp) || d.cp > 0x10FFFF ||
+            (d.cp >= 0xD800 && d.cp <= 0xDFFF))
+            return KEY_NONE;
+        {
+            int code = unicode_to_cp852(d.cp);
+            return code >= 128 ? code : KEY_NONE;
+        }
+    default:
+        return start_key(d, byte);
+    }
+}

@@ -1,0 +1,51 @@
+// The 80 x 25 text screen the programs see: character cells with attribute
+// bytes, the cursor, the current and the normal attribute.  Every change is
+// also translated at once into the ECMA-48 bytes that draw it on a terminal;
+// they gather in the screen's output buffer until the console writes them.
+#pragma once
+
+inline constexpr int SCREEN_COLS = 80;
+inline constexpr int SCREEN_ROWS = 25;
+inline constexpr int SCREEN_OUT_MAX = 16384;
+
+// Attribute byte: bits 0-3 foreground (bit 3 high intensity), bits 4-6
+// background, bit 7 blinking.  On the terminal the normal attribute is drawn
+// in the terminal's default colours and a clear bit 3 as faint.
+inline constexpr unsigned char ATTR_NORMAL = 0x0F;
+inline constexpr unsigned char ATTR_BRIGHT = 0x08;
+
+struct Cell {
+    unsigned char ch;
+    unsigned char attr;
+};
+
+struct Screen {
+    Cell cells[SCREEN_ROWS][SCREEN_COLS];
+    int col, row;          // the cursor, counted from 1
+    unsigned char attr;    // current attribute
+    unsigned char normal;  // normal attribute
+    // Drawing on the terminal.
+    char out[SCREEN_OUT_MAX];
+    int out_len;
+    int pen;  // the attribute the terminal draws with now; -1 unknown
+};
+
+void screen_init(Screen& s, unsigned char normal);
+
+// One byte at the cursor: a character in the current attribute, or one of
+// the four codes that act: CR, LF, BS, BEL.
+void screen_put(Screen& s, unsigned char byte);
+
+void screen_clear(Screen& s);
+// A position outside the screen leaves the cursor where it is.
+void screen_move(Screen& s, int col, int row);
+
+// Writes the sequence that puts the terminal's cursor at (col, row) into out
+// (at most 16 bytes) and returns its length.
+int cursor_sequence(char* out, int col, int row);
+
+// Bytes for the terminal, appended to the output buffer; the buffer is
+// emptied by whoever writes it out.  Sequences are never split.
+void screen_emit(Screen& s, const char* bytes, int n);
+// Space left in the output buffer before it must be written out.
+inline int screen_out_room(const Screen& s) { return SCREEN_OUT_MAX - s.out_len; }

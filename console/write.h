@@ -1,0 +1,27 @@
+// The writing operations on any destination: the console, or the open
+// section of the report.  A destination provides write_text(dest, text);
+// numbers come out in the same form on both.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/number_format.h"
+#include "report/real.h"
+
+template <class Dest>
+void write_line_end(Dest& dest) {
+    write_text(dest, std::string_view("\r\n", 2));
+}
+
+template <class Dest>
+void write_fixed(Dest& dest, Real value, int width, int decimals) {
+    char text[FIXED_TEXT_MAX];
+    write_text(dest, std::string_view(text, static_cast<size_t>(format_fixed(text, value.v, width, decimals))));
+}
+
+template <class Dest>
+void write_integer(Dest& dest, std::int32_t value, int width) {
+    char text[FIXED_TEXT_MAX];
+    write_text(dest, std::string_view(text, static_cast<size_t>(format_integer(text, value, width))));
+}

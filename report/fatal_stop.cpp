@@ -1,0 +1,76 @@
+// The fatal stop: give the terminal back, write one numbered message on
+// standard output and end the process with the code.
+#include "report/fatal_stop.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
+
+// The start of the program image, provided by the linker.  A location is the
+// offset of the failing place from it, so it stays the same from run to run
+// even when the image is loaded at another address.
+extern "C" char __executable_start;
+
+namespace {
+char final_char = '!';
+void (*fatal_cleanup)() = nullptr;
+
+void put_hex4(char* out, unsigned value) {
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i) {
+        out[i] = digits[value & 0xF];
+        value >>= 4;
+    }
+}
+}  // namespace
+
+void set_fatal_final_char(char c) { final_char = c; }
+void set_fatal_cleanup(void (*cleanup)()) { fatal_cleanup = cleanup; }
+
+int fatal_message(char* out, int code, const void* where) {
+    static const char head[] = "Runtime error ";
+    int n = 0;
+    for (const char* p = head; *p; ++p) out[n++] = *p;
+    // The code in three digits with leading zeros; an operating-system code
+    // of more digits keeps them all.
+    char digits[12];
+    int k = 0;
+    unsigned c = code < 0 ? 0u : static_cast<unsigned>(code);
+    do {
+        digits[k++] = static_cast<char>('0' + c % 10);
+        c /= 10;
+    } while (c != 0);
+    while (k < 3) digits[k++] = '0';
+    while (k > 0) out[n++] = digits[--k];
+    out[n++] = ' ';
+    out[n++] = 'a';
+    out[n++] = 't';
+    out[n++] = ' ';
+    auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(where) -
+                                             reinterpret_cast<std::uintptr_t>(&__executable_start));
+    put_hex4(out + n, offset >> 16);
+    n += 4;
+    out[n++] = ':';
+    put_hex4(out + n, offset & 0xFFFF);
+    n += 4;
+    out[n++] = final_char;
+    return n;
+}
+
+void fatal_stop_at(int code, const void* where) {
+    if (fatal_cleanup) fatal_cleanup();
+    char line[48];
+    int n = fatal_message(line, code, where);
+    line[n++] = '\r';
+    line[n++] = '\n';
+    const char* p = line;
+    while (n > 0) {
+        ssize_t w = write(STDOUT_FILENO, p, static_cast<size_t>(n));
+        if (w <= 0) break;
+        p += w;
+        n -= static_cast<int>(w);
+    }
+    _exit(code & 0xFF);
+}
+
+[[gnu::noinline]] void fatal_stop(int code) { fatal_stop_at(code, __builtin_return_address(0)); }

@@ -1,0 +1,99 @@
+// The checked real arithmetic that every computation of both programs uses.
+//
+// A Real is a double with the range rules of the programs' real type applied
+// to every operation:
+//   - a result above the largest Real (just under 2^127) in magnitude stops
+//     the program with code 205;
+//   - a result below 2^-128 in magnitude becomes 0, without a message;
+//   - a division by zero stops with 200;
+//   - ln of a value <= 0 and the square root of a negative value stop with 207;
+//   - exp of an argument of 127 * ln 2 or more in magnitude stops with 205.
+// Powers other than squares are exp(a * ln x), each step checked.  Sine,
+// cosine and arc tangent never fail.
+//
+// The operations are inlined into the formulas; only the failure path is a
+// call, made from the failing operation itself, so that the fatal stop names
+// the place of that operation.
+#pragma once
+
+#include <cmath>
+
+struct Real {
+    double v;
+    constexpr Real() : v(0.0) {}
+    constexpr Real(double x) : v(x) {}  // NOLINT: literals enter formulas as Reals
+};
+
+// Largest Real: a 40-bit mantissa just under 2^127.
+inline constexpr double REAL_MAX = 0x1.FFFFFFFFFEp126;  // (1 - 2^-40) * 2^127
+// Smallest positive Real: 2^-128.
+inline constexpr double REAL_MIN = 0x1p-128;
+// The largest magnitude an exponential accepts, not included: 127 * ln 2.
+inline constexpr double EXP_LIMIT = 127.0 * 0.69314718055994530942;
+
+// The failure paths.  Each takes the address it was called from, which lies in
+// the inlined operation that failed.
+[[noreturn, gnu::noinline, gnu::cold]] void real_fault_division();
+[[noreturn, gnu::noinline, gnu::cold]] void real_fault_overflow();
+[[noreturn, gnu::noinline, gnu::cold]] void real_fault_invalid();
+
+#define REAL_INLINE [[gnu::always_inline]] inline
+
+// A raw double result brought into the range of the Real type.
+REAL_INLINE Real real_result(double r) {
+    double a = std::fabs(r);
+    if (!(a <= REAL_MAX)) [[unlikely]]
+        real_fault_overflow();
+    if (a < REAL_MIN) [[unlikely]]
+        return Real(0.0);
+    return Real(r);
+}
+
+REAL_INLINE Real operator+(Real a, Real b) { return real_result(a.v + b.v); }
+REAL_INLINE Real operator-(Real a, Real b) { return real_result(a.v - b.v); }
+REAL_INLINE Real operator*(Real a, Real b) { return real_result(a.v * b.v); }
+REAL_INLINE Real operator/(Real a, Real b) {
+    if (b.v == 0.0) [[unlikely]]
+        real_fault_division();
+    return real_result(a.v / b.v);
+}
+REAL_INLINE Real operator-(Real a) { return Real(-a.v); }
+
+REAL_INLINE bool operator<(Real a, Real b) { return a.v < b.v; }
+REAL_INLINE bool operator>(Real a, Real b) { return a.v > b.v; }
+REAL_INLINE bool operator<=(Real a, Real b) { return a.v <= b.v; }
+REAL_INLINE bool operator>=(Real a, Real b) { return a.v >= b.v; }
+REAL_INLINE bool operator==(Real a, Real b) { return a.v == b.v; }
+REAL_INLINE bool operator!=(Real a, Real b) { return a.v != b.v; }
+
+REAL_INLINE Real abs(Real x) { return Real(std::fabs(x.v)); }
+
+// Natural logarithm, defined for x > 0.
+REAL_INLINE Real ln(Real x) {
+    if (!(x.v > 0.0)) [[unlikely]]
+        real_fault_invalid();
+    return real_result(std::log(x.v));
+}
+
+// Exponential, defined for |x| < 127 * ln 2.
+REAL_INLINE Real exp(Real x) {
+    if (!(std::fabs(x.v) < EXP_LIMIT)) [[unlikely]]
+        real_fault_overflow();
+    return real_result(std::exp(x.v));
+}
+
+// Square root, defined for x >= 0.
+REAL_INLINE Real sqrt(Real x) {
+    if (x.v < 0.0) [[unlikely]]
+        real_fault_invalid();
+    return real_result(std::sqrt(x.v));
+}
+
+// x^a, formed as exp(a * ln x): defined only for x > 0.
+REAL_INLINE Real pow(Real x, Real a) { return exp(a * ln(x)); }
+
+REAL_INLINE Real sin(Real x) { return real_result(std::sin(x.v)); }
+REAL_INLINE Real cos(Real x) { return real_result(std::cos(x.v)); }
+REAL_INLINE Real atan(Real x) { return real_result(std::atan(x.v)); }
+
+#undef REAL_INLINE

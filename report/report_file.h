@@ -1,0 +1,45 @@
+// The report of a run: one text file, named by the user at start, to which
+// the program appends sections.  The file is open only while a section is
+// written, so every finished section is in the file whatever happens later.
+//
+//   create_report  -> held    (the file exists, empty, open for reading only)
+//   open_section   -> open    (from held or closed)
+//   close_section  -> closed  (from open)
+//
+// Text written into an open section gathers in a 128-byte buffer and goes to
+// the file whenever the buffer is full and at close_section.  Every failure
+// ends the program through the fatal stop with its code.
+//
+// An empty name makes no file: every section goes to standard output, and
+// where standard output is the terminal itself, through the console so that
+// the screen stays true.
+#pragma once
+
+#include <string_view>
+
+struct Console;
+
+inline constexpr int REPORT_NAME_MAX = 79;
+inline constexpr int REPORT_BUFFER = 128;
+
+enum class ReportState { none, held, open, closed };
+
+struct ReportFile {
+    char name[REPORT_NAME_MAX + 1];
+    ReportState state;
+    int fd;             // the held or open file; -1 when none
+    bool to_stdout;     // empty name
+    Console* console;   // standard output is the console's terminal
+    unsigned char buf[REPORT_BUFFER];
+    int used;
+};
+
+// The fatal code of an operating-system error of a report operation.
+int report_error_code(int err, bool at_create);
+
+void create_report(ReportFile& report, std::string_view name, Console* console);
+void open_section(ReportFile& report);
+void close_section(ReportFile& report);
+
+// Writing into the open section.
+void write_text(ReportFile& report, std::string_view text);

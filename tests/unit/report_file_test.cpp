@@ -1,0 +1,112 @@
+// The report cycle: sections appended through a 128-byte buffer, the file
+// emptied at creation, and the codes of file failures.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/write.h"
+#include "report/report_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct ReportTest : ::testing::Test {
+    fs::path dir;
+    fs::path old_cwd;
+    ReportFile report{};
+    void SetUp() override {
+        old_cwd = fs::current_path();
+        char tmpl[] = "/tmp/report_test_XXXXXX";
+        dir = mkdtemp(tmpl);
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+};
+
+TEST_F(ReportTest, SectionsFollowOneAnotherInAnEmptiedFile) {
+    std::ofstream("rep") << "old contents";
+    create_report(report, "rep", nullptr);
+    EXPECT_EQ(contents("rep"), "");  // emptied at once, before any section
+    EXPECT_EQ(report.state, ReportState::held);
+    open_section(report);
+    write_text(report, "first");
+    write_line_end(report);
+    write_fixed(report, Real(2.5), 4, 0);
+    close_section(report);
+    EXPECT_EQ(report.state, ReportState::closed);
+    open_section(report);
+    write_integer(report, -5, 4);
+    close_section(report);
+    EXPECT_EQ(contents("rep"), "first\r\n   3  -5");
+}
+
+TEST_F(ReportTest, AnOpenSectionReachesTheFileIn128ByteBlocks) {
+    create_report(report, "rep", nullptr);
+    open_section(report);
+    write_text(report, std::string(127, 'a'));
+    EXPECT_EQ(contents("rep").size(), 0u);
+    write_text(report, "bc");
+    EXPECT_EQ(contents("rep"), std::string(127, 'a') + "b");
+    close_section(report);
+    EXPECT_EQ(contents("rep"), std::string(127, 'a') + "bc");
+}
+
+TEST_F(ReportTest, NameIsCutTo79Characters) {
+    std::string name(100, 'n');
+    create_report(report, name, nullptr);
+    EXPECT_TRUE(fs::exists(std::string(79, 'n')));
+}
+
+TEST_F(ReportTest, FailuresStopWithTheirCodes) {
+    EXPECT_EXIT(create_report(report, "missing/rep", nullptr), ::testing::ExitedWithCode(3), "");
+    fs::create_directory("adir");
+    EXPECT_EXIT(create_report(report, "adir", nullptr), ::testing::ExitedWithCode(5), "");
+    create_report(report, "gone", nullptr);
+    fs::remove("gone");
+    EXPECT_EXIT(open_section(report), ::testing::ExitedWithCode(2), "");
+    fs::create_directory("gone");  // a directory in the report's place
+    EXPECT_EXIT(open_section(report), ::testing::ExitedWithCode(5), "");
+}
+
+TEST_F(ReportTest, FullDiskIsADiskWriteError) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    fs::create_symlink("/dev/full", "full");
+    create_report(report, "full", nullptr);
+    open_section(report);
+    write_text(report, "some text");
+    EXPECT_EXIT(close_section(report), ::testing::ExitedWithCode(101), "");
+}
+
+TEST(ReportErrorCode, OperatingSystemErrors) {
+    struct Case {
+        int err;
+        bool at_create;
+        int code;
+    } cases[] = {
+        {ENOENT, true, 3},  {ENOTDIR, true, 3}, {ENOENT, false, 2}, {ENOTDIR, false, 2},
+        {EMFILE, true, 4},  {ENFILE, false, 4}, {EACCES, true, 5},  {EPERM, false, 5},
+        {EISDIR, true, 5},  {EROFS, false, 5},  {ENOSPC, false, 101}, {EDQUOT, false, 101},
+        {EIO, false, 162},  {EXDEV, true, EXDEV}, {ENAMETOOLONG, true, ENAMETOOLONG},
+    };
+    for (const Case& c : cases) EXPECT_EQ(report_error_code(c.err, c.at_create), c.code) << c.err;
+}
+
+}  // namespace
