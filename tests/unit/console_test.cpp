@@ -118,7 +118,7 @@ TEST_F(ConsoleTest, LineEditorKeys) {
         {"abc\x1b\xff\xfe" "d\r", "d"},       // a lone Esc empties the line
         {"abc\x01z\r", "z"},                  // Ctrl-A
         {"a\x1b[Db\x1bOC\x1b[3~\r", "ab"},    // arrows and Delete ignored
-        {"a\x1a\x02\x09\x0b\x0c\x0e\x0fb\r", "ab"},  // Ctrl-Z and other controls
+        {"a\x1a\x02\x09\x0b\x0c\x0e\x0f" "b\r", "ab"},  // Ctrl-Z and other controls
         {"Micha\xc5\x82 \xc5\xbb\xc3\xb3\xc5\x82w\r", "Micha\x88 \xBD\xA2\x88w"},
         {"\x80\xff\xc3(a\r", "(a"},           // malformed UTF-8
     };
@@ -183,8 +183,8 @@ TEST_F(ConsoleTest, ReadNumberSkipsBlankLinesAndDiscardsTheRest) {
 
 TEST_F(ConsoleTest, ReadNumberTakesAWordOfAtMost64Characters) {
     // Sixty-four digits are the word; the 65th character is the rest of the line.
-    type("1" + std::string(63, '0') + "x\r");
-    EXPECT_EQ(read_number(con).v, 1e63);
+    type(std::string(62, '0') + "12x\r");
+    EXPECT_EQ(read_number(con).v, 12.0);
     type("$1F\r-$10\r300\r");
     EXPECT_EQ(read_integer(con), 31);
     EXPECT_EQ(read_integer(con), -16);
