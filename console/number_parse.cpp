@@ -1,0 +1,154 @@
+// The syntax of typed numbers.  The word is checked here character by
+// character; the decimal value of a real is then formed by the standard
+// library's correctly rounded conversion from a normalised text (digits,
+// point, "e" and a decimal exponent), which takes neither a "+" nor a lone
+// point.
+#include "console/number_parse.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "report/real.h"
+
+namespace {
+
+inline constexpr int EXPONENT_LIMIT = 63;
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The value of a hexadecimal digit, or -1.
+int hex_value(char ch) {
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    return -1;
+}
+
+// Decimal digits of a 32-bit signed value with its sign.
+bool decimal_integer(std::string_view digits, bool negative, std::int32_t* value) {
+    if (digits.empty())
+        return false;
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t magnitude = 0;
+    for (char ch : digits) {
+        if (!is_digit(ch))
+            return false;
+        magnitude = magnitude * 10 + (ch - '0');
+        if (magnitude > limit)
+            return false;
+    }
+    *value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+// Hexadecimal digits of a 32-bit pattern; a minus sign negates the pattern
+// with wrap-around.
+bool hex_integer(std::string_view digits, bool negative, std::int32_t* value) {
+    if (digits.empty())
+        return false;
+    std::uint64_t pattern = 0;
+    for (char ch : digits) {
+        int h = hex_value(ch);
+        if (h < 0)
+            return false;
+        pattern = pattern * 16 + static_cast<std::uint64_t>(h);
+        if (pattern > 0xFFFFFFFFu)
+            return false;
+    }
+    std::uint32_t bits = static_cast<std::uint32_t>(pattern);
+    if (negative)
+        bits = 0u - bits;
+    *value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
+// Appends a text to the buffer.
+void append(char* buf, int& len, std::string_view text) {
+    for (char ch : text)
+        buf[len++] = ch;
+}
+
+}  // namespace
+
+bool parse_integer(std::string_view word, std::int32_t* value) {
+    bool negative = false;
+    if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
+        negative = word[0] == '-';
+        word.remove_prefix(1);
+    }
+    if (!word.empty() && word[0] == '$')
+        return hex_integer(word.substr(1), negative, value);
+    return decimal_integer(word, negative, value);
+}
+
+bool parse_real(std::string_view word, double* value) {
+    if (word.size() > static_cast<std::size_t>(REAL_WORD_MAX))
+        return false;
+
+    std::size_t i = 0;
+    const std::size_t n = word.size();
+    bool negative = false;
+    if (i < n && (word[i] == '+' || word[i] == '-')) {
+        negative = word[i] == '-';
+        ++i;
+    }
+
+    // Mantissa: integer digits, then "." and fraction digits.
+    std::size_t int_begin = i;
+    while (i < n && is_digit(word[i]))
+        ++i;
+    std::string_view int_digits = word.substr(int_begin, i - int_begin);
+    bool point = i < n && word[i] == '.';
+    std::string_view frac_digits;
+    if (point) {
+        std::size_t frac_begin = ++i;
+        while (i < n && is_digit(word[i]))
+            ++i;
+        frac_digits = word.substr(frac_begin, i - frac_begin);
+    }
+    if (int_digits.empty() && !point)
+        return false;
+
+    // Exponent: an integer word from -63 to 63.
+    std::int32_t exponent = 0;
+    if (i < n && (word[i] == 'E' || word[i] == 'e')) {
+        if (!parse_integer(word.substr(i + 1), &exponent))
+            return false;
+        if (exponent < -EXPONENT_LIMIT || exponent > EXPONENT_LIMIT)
+            return false;
+        i = n;
+    }
+    if (i != n)
+        return false;
+
+    // The magnitude as digits[.digits]e[-]dd.
+    char text[REAL_WORD_MAX + 8];
+    int len = 0;
+    append(text, len, int_digits.empty() ? std::string_view("0") : int_digits);
+    if (!frac_digits.empty()) {
+        append(text, len, ".");
+        append(text, len, frac_digits);
+    }
+    append(text, len, "e");
+    if (exponent < 0)
+        append(text, len, "-");
+    std::int32_t e = exponent < 0 ? -exponent : exponent;
+    if (e >= 10)
+        text[len++] = static_cast<char>('0' + e / 10);
+    text[len++] = static_cast<char>('0' + e % 10);
+
+    double magnitude = 0.0;
+    auto [end, ec] = std::from_chars(text, text + len, magnitude);
+    if (ec != std::errc() || end != text + len)
+        return false;
+
+    if (magnitude > REAL_MAX)
+        return false;
+    if (magnitude < REAL_MIN)
+        magnitude = 0.0;
+    *value = negative && magnitude != 0.0 ? -magnitude : magnitude;
+    return true;
+}
