@@ -37,7 +37,7 @@ void start_up(Program& p) {
     set_bend_defaults(p.data);
     p.exit_flag = false;
     move_cursor(con, 1, 23);
-    write_text(con, " Nazwa zbioru wyn\xA2w:");
+    write_text(con, " Nazwa zbioru wynik\xA2w:");
     // The report always lies on drive c: with the extension .txt.
     char path[2 + 8 + 4];
     int n = 0;

@@ -51,7 +51,7 @@ void start_up(Program& p) {
     write_line_end(con);
     write_line_end(con);
     write_line_end(con);
-    write_text(con, "Podaj nazwe zbioru wyn\xA2w:");
+    write_text(con, "Podaj nazwe zbioru wynik\xA2w:");
     char name[8];
     int n = read_text(con, name, 8);
     create_report(p.report, std::string_view(name, static_cast<size_t>(n)), &con);

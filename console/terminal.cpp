@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -180,10 +179,11 @@ bool terminal_break_pressed() { return break_flag != 0; }
 int terminal_stop_signal() { return stop_flag; }
 
 bool terminal_is_stdout() {
-    struct stat out {}, term {};
+    // /dev/tty is a device of its own; standard output is this terminal when
+    // it is a terminal whose session is ours, that is our controlling one.
     if (tty < 0 || !isatty(STDOUT_FILENO)) return false;
-    if (fstat(STDOUT_FILENO, &out) != 0 || fstat(tty, &term) != 0) return false;
-    return out.st_rdev == term.st_rdev;
+    pid_t sid = tcgetsid(STDOUT_FILENO);
+    return sid != -1 && sid == getsid(0);
 }
 
 void terminal_restore(int col, int row) {
