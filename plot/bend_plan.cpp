@@ -1,0 +1,238 @@
+#include "plot/bend_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double FRAME = 15;         // mm from the page edge to the content
+constexpr double GAP = 5;            // mm between the plan and the title block
+constexpr double MARGIN = 7;         // mm of labels around the axes
+constexpr double BELOW = 24;         // mm under the axes: rm, scale bar
+constexpr double TITLE_WIDTH = 130;  // mm
+
+// The extent of the plan in drawing coordinates (cm).
+struct Extent {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    void take(double x, double y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+};
+
+// A length of the scale bar in metres: the longest of 1, 2, 5 times a power
+// of ten that takes at most the given number of centimetres.
+double scale_bar_metres(double cm, double metres_per_cm) {
+    double best = 1;
+    for (double decade = 1; decade <= 1e6; decade *= 10)
+        for (double step : {1.0, 2.0, 5.0})
+            if (step * decade / metres_per_cm <= cm) best = step * decade;
+    return best;
+}
+
+std::string whole_text(double v) { return fixed_text(v, 0); }
+
+void add_axes(BendPlan& plan, const Extent& axes) {
+    Sheet& s = plan.sheet;
+    PagePoint x_from = plan_point(plan, axes.x0, 0), x_to = plan_point(plan, axes.x1, 0);
+    PagePoint y_from = plan_point(plan, 0, axes.y0), y_to = plan_point(plan, 0, axes.y1);
+    SheetLine x_axis, y_axis;
+    x_axis.points = {x_from, x_to};
+    y_axis.points = {y_from, y_to};
+    x_axis.width = y_axis.width = 0.25;
+    x_axis.arrow_end = y_axis.arrow_end = true;
+    s.lines.push_back(x_axis);
+    s.lines.push_back(y_axis);
+    add_text(s, {x_to.x - 1, x_to.y - 2.5}, "X", 3, 1, false, true);
+    add_text(s, {y_to.x + 2.5, y_to.y + 2}, "Y", 3, 0, false, true);
+    add_text(s, {plan.origin.x - 1.5, plan.origin.y + 3.8}, "O", 3, 1, false, true);
+
+    // A tick at every centimetre, numbered in centimetres of the drawing.
+    double span = std::max(axes.x1 - axes.x0, axes.y1 - axes.y0);
+    int every = span > 60 ? 10 : span > 30 ? 5 : 1;
+    for (int k = static_cast<int>(std::ceil(axes.x0)); k <= axes.x1 - 0.5; ++k) {
+        if (k == 0) continue;
+        PagePoint p = plan_point(plan, k, 0);
+        add_line(s, {{p.x, p.y - 0.8}, {p.x, p.y + 0.8}}, 0.2);
+        if (k % every == 0) add_text(s, {p.x, p.y + 3.5}, std::to_string(k), 2.2, 0.5);
+    }
+    for (int k = static_cast<int>(std::ceil(axes.y0)); k <= axes.y1 - 0.5; ++k) {
+        if (k == 0) continue;
+        PagePoint p = plan_point(plan, 0, k);
+        add_line(s, {{p.x - 0.8, p.y}, {p.x + 0.8, p.y}}, 0.2);
+        if (k % every == 0) add_text(s, {p.x - 1.5, p.y}, std::to_string(k), 2.2, 1, true);
+    }
+    add_text(s, {x_to.x - 1, x_to.y + 7}, "[cm]", 2.2, 1);
+}
+
+void add_scale_bar(BendPlan& plan, PagePoint left, double width_cm, int sk) {
+    Sheet& s = plan.sheet;
+    double metres_per_cm = sk / 100.0;
+    double metres = scale_bar_metres(std::max(2.0, 0.6 * width_cm), metres_per_cm);
+    double length = metres / metres_per_cm * MM_PER_CM;
+    const int segments = 5;
+    for (int k = 0; k < segments; ++k) {
+        SheetLine box;
+        double x0 = left.x + length * k / segments, x1 = left.x + length * (k + 1) / segments;
+        box.points = {{x0, left.y}, {x1, left.y}, {x1, left.y + 1.5}, {x0, left.y + 1.5}};
+        box.closed = true;
+        box.width = 0.2;
+        box.filled = k % 2 == 0;
+        s.lines.push_back(box);
+    }
+    add_text(s, {left.x, left.y + 4.8}, "0", 2.2, 0.5);
+    add_text(s, {left.x + length, left.y + 4.8}, whole_text(metres) + " m", 2.2, 0.5);
+    add_text(s, {left.x, left.y - 1.5}, "skala 1:" + std::to_string(sk), 2.5);
+}
+
+}  // namespace
+
+PagePoint plan_point(const BendPlan& plan, double XS, double YS) {
+    return {plan.origin.x + MM_PER_CM * XS, plan.origin.y - MM_PER_CM * YS};
+}
+
+BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
+    BendPlan plan;
+    int sk = layout.sk > 0 ? layout.sk : 2000;
+    double apex_XS = layout.rm / sk * 100;
+
+    // The parts drawn: every part that reaches beyond the angle before it.
+    std::vector<const BendPart*> drawn;
+    std::vector<int> drawn_numbers;
+    double reached = -1e300;
+    for (std::size_t k = 0; k < layout.parts.size(); ++k) {
+        const BendPart& part = layout.parts[k];
+        int number = static_cast<int>(k + 1);
+        if (part.fim < reached) {
+            plan.left_out.push_back(number);
+            continue;
+        }
+        reached = part.fim;
+        drawn.push_back(&part);
+        drawn_numbers.push_back(number);
+    }
+
+    Extent points;
+    points.take(apex_XS, 0);
+    for (const BendPart* part : drawn) {
+        points.take(part->XS, part->YS);
+        if (part->has_offset) points.take(part->XO, part->YO);
+    }
+    Extent axes = points;
+    axes.x0 -= 0.5, axes.y0 -= 0.5;
+    axes.x1 += 1.0, axes.y1 += 1.0;
+
+    double plan_width = (axes.x1 - axes.x0) * MM_PER_CM + 2 * MARGIN;
+    double plan_height = (axes.y1 - axes.y0) * MM_PER_CM + MARGIN + BELOW;
+
+    std::vector<std::string> rows;
+    rows.push_back("Łuk kosinusoidalny – plan w skali 1:" + std::to_string(sk));
+    rows.push_back("rm = " + fixed_text(layout.rm, 3) + " m      l = " + fixed_text(layout.l, 3) +
+                   " m      sm = " + fixed_text(layout.sm, 3) + " m");
+    std::string parts_row = "fm = " + fixed_text(layout.fm, 3) + "°      części: " +
+                            std::to_string(layout.parts.size());
+    if (title.layouts > 1)
+        parts_row += "      układ " + std::to_string(title.layout) + " z " +
+                     std::to_string(title.layouts);
+    rows.push_back(parts_row);
+    if (!plan.left_out.empty()) {
+        std::string numbers;
+        for (int n : plan.left_out) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+        rows.push_back((plan.left_out.size() == 1 ? "część " : "części ") + numbers +
+                       " cofa się za koniec łuku: poza planem");
+    }
+    rows.push_back("●  koniec części (XS, YS)      ○  punkt odsunięty (XO, YO)");
+    rows.push_back("raport: " + title.report_name);
+    double title_height = title_block_height(rows.size());
+
+    auto beside = [&](double w, double h) {
+        return plan_width + GAP + TITLE_WIDTH <= w - 2 * FRAME &&
+               std::max(plan_height, title_height) <= h - 2 * FRAME;
+    };
+    auto above = [&](double w, double h) {
+        return std::max(plan_width, TITLE_WIDTH) <= w - 2 * FRAME &&
+               plan_height + GAP + title_height <= h - 2 * FRAME;
+    };
+    Paper paper = choose_paper(
+        plan_width + GAP + TITLE_WIDTH + 2 * FRAME, std::max(plan_height, title_height) + 2 * FRAME,
+        [&](double w, double h) { return beside(w, h) || above(w, h); });
+    Sheet& s = plan.sheet;
+    s.width = paper.width;
+    s.height = paper.height;
+    s.paper = paper.name;
+    plan.fits = paper.width <= LARGEST_PAGE && paper.height <= LARGEST_PAGE;
+
+    // The plan in the middle of the room the title block leaves.
+    double room_right = s.width - FRAME, room_bottom = s.height - FRAME;
+    if (beside(s.width, s.height))
+        room_right -= TITLE_WIDTH + GAP;
+    else
+        room_bottom -= title_height + GAP;
+    double left = (FRAME + room_right - plan_width) / 2;
+    double top = (FRAME + room_bottom - plan_height) / 2;
+    plan.origin = {left + MARGIN - axes.x0 * MM_PER_CM, top + MARGIN + axes.y1 * MM_PER_CM};
+
+    add_frame(s);
+    add_title_block(s, {s.width - FRAME + 5, s.height - FRAME + 5}, TITLE_WIDTH, rows);
+    add_axes(plan, axes);
+
+    // The minimum radius from the origin to the apex.
+    PagePoint apex = plan_point(plan, apex_XS, 0);
+    double below_axis = plan.origin.y + 7;
+    add_line(s, {{apex.x, apex.y + 1}, {apex.x, below_axis + 1}}, 0.15);
+    add_line(s, {{plan.origin.x, plan.origin.y + 1}, {plan.origin.x, below_axis + 1}}, 0.15);
+    add_dimension(s, {plan.origin.x, below_axis}, {apex.x, below_axis},
+                  "rm = " + fixed_text(layout.rm, 3) + " m", -1.2);
+
+    add_scale_bar(plan, {left + MARGIN, top + plan_height - 7}, axes.x1 - axes.x0, sk);
+
+    // The offset points, joined by a dashed line.
+    SheetLine offset_line;
+    offset_line.width = 0.25;
+    offset_line.dashed = true;
+    offset_line.ink = Ink::grey;
+    for (const BendPart* part : drawn) {
+        if (!part->has_offset) continue;
+        PagePoint p = plan_point(plan, part->XO, part->YO);
+        plan.offsets.push_back(p);
+        offset_line.points.push_back(p);
+        s.dots.push_back({p, 0.45, false, Ink::black});
+    }
+    if (offset_line.points.size() > 1) s.lines.push_back(offset_line);
+
+    // The curve from the apex through the end of every part.
+    SheetLine curve;
+    curve.width = 0.45;
+    curve.smooth = true;
+    curve.ink = Ink::blue;
+    plan.curve.push_back(apex);
+    for (const BendPart* part : drawn) plan.curve.push_back(plan_point(plan, part->XS, part->YS));
+    plan.numbers = drawn_numbers;
+    curve.points = plan.curve;
+    s.lines.push_back(curve);
+
+    // The points with their numbers, written outwards from the origin, or
+    // inwards where the numbers outside would crowd; a point with no room on
+    // either side keeps its number to its neighbours.
+    s.dots.push_back({apex, 0.55, true, Ink::black});
+    const double room = 3.3;  // mm between the anchors of two numbers
+    PagePoint last_out{-1e9, -1e9}, last_in{-1e9, -1e9};
+    for (std::size_t k = 1; k < plan.curve.size(); ++k) {
+        PagePoint p = plan.curve[k];
+        s.dots.push_back({p, 0.55, true, Ink::black});
+        double dx = p.x - plan.origin.x, dy = p.y - plan.origin.y;
+        double len = std::hypot(dx, dy);
+        if (len == 0) len = 1, dx = 1, dy = 0;
+        dx /= len, dy /= len;
+        PagePoint out{p.x + dx * 2.2, p.y + dy * 2.2}, in{p.x - dx * 2.2, p.y - dy * 2.2};
+        std::string number = std::to_string(plan.numbers[k - 1]);
+        if (std::hypot(out.x - last_out.x, out.y - last_out.y) >= room) {
+            add_text(s, out, number, 2.2, dx >= 0 ? 0 : 1, true);
+            last_out = out;
+        } else if (std::hypot(in.x - last_in.x, in.y - last_in.y) >= room) {
+            add_text(s, in, number, 2.2, dx >= 0 ? 1 : 0, true);
+            last_in = in;
+        }
+    }
+    return plan;
+}

@@ -1,0 +1,234 @@
+#include "plot/channel_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double PAGE_WIDTH = 297, PAGE_HEIGHT = 210;  // A4 landscape
+constexpr double CENTRE = PAGE_WIDTH / 2;              // centre line of both sections
+constexpr double ACROSS_ROOM = 215;  // mm for the widest section between its bank tops
+constexpr double DOWN_ROOM = 38;     // mm for the deepest section with its banks
+constexpr double FREEBOARD = 0.3;    // bank height above the water, as part of the depth
+constexpr double GROUND = 8;         // mm of ground beside each bank top
+constexpr double TITLE_WIDTH = 130;
+
+bool real_shape(const CrossSection& c) {
+    return std::isfinite(c.bottom) && std::isfinite(c.depth) && std::isfinite(c.slope) &&
+           c.bottom >= 0 && c.depth > 0 && c.slope >= 0;
+}
+
+// The page geometry of one cross-section drawn with its water surface at
+// water_y: metres across and down become millimetres at the two scales.
+struct SectionGeometry {
+    double water_y, bottom_y, top_y;
+    double bottom_half, surface_half, top_half;  // mm from the centre line
+};
+
+SectionGeometry geometry(const CrossSection& c, double water_y, double freeboard,
+                         double across, double down) {
+    SectionGeometry g;
+    g.water_y = water_y;
+    g.bottom_y = water_y + c.depth * 1000 / down;
+    g.top_y = water_y - freeboard * 1000 / down;
+    g.bottom_half = c.bottom / 2 * 1000 / across;
+    g.surface_half = (c.bottom / 2 + c.slope * c.depth) * 1000 / across;
+    g.top_half = (c.bottom / 2 + c.slope * (c.depth + freeboard)) * 1000 / across;
+    return g;
+}
+
+// A depth dimensioned from the bottom up to the water surface.  A depth too
+// short for its text along it has the text level beside it.
+void add_depth(Sheet& s, double x, double from_y, double to_y, const std::string& text,
+               bool text_left) {
+    double length = from_y - to_y;
+    if (length >= 0.6 * 2.5 * static_cast<double>(text.size()) + 2) {
+        add_dimension(s, {x, from_y}, {x, to_y}, text, text_left ? 1.2 : -1.2);
+        return;
+    }
+    add_dimension(s, {x, from_y}, {x, to_y}, "");
+    add_text(s, {text_left ? x - 1.5 : x + 1.5, (from_y + to_y) / 2}, text, 2.5,
+             text_left ? 1 : 0, true);
+}
+
+// Draws one cross-section: the water, the bed with its banks and ground, the
+// water surface mark, the widths and the depth dimensioned.
+SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const std::string& surface_text,
+                           const std::string& bottom_text, const std::string& depth_text,
+                           const std::string& slope_text) {
+    SectionOnPage on_page;
+    on_page.bottom_left = {CENTRE - g.bottom_half, g.bottom_y};
+    on_page.bottom_right = {CENTRE + g.bottom_half, g.bottom_y};
+    on_page.surface_left = {CENTRE - g.surface_half, g.water_y};
+    on_page.surface_right = {CENTRE + g.surface_half, g.water_y};
+    PagePoint top_left{CENTRE - g.top_half, g.top_y}, top_right{CENTRE + g.top_half, g.top_y};
+
+    SheetLine water;
+    water.points = {on_page.surface_left, on_page.surface_right, on_page.bottom_right,
+                    on_page.bottom_left};
+    water.closed = true;
+    water.filled = true;
+    water.width = 0;
+    water.ink = Ink::blue;
+    s.lines.push_back(water);
+    add_line(s, {on_page.surface_left, on_page.surface_right}, 0.35, Ink::blue);
+
+    // The bed, with a hatch of short strokes under it.
+    std::vector<PagePoint> bed = {{top_left.x - GROUND, g.top_y}, top_left, on_page.bottom_left,
+                                  on_page.bottom_right, top_right, {top_right.x + GROUND, g.top_y}};
+    // Going along the bed from left to right the ground lies to the right.
+    for (std::size_t k = 0; k + 1 < bed.size(); ++k) {
+        PagePoint a = bed[k], b = bed[k + 1];
+        double len = std::hypot(b.x - a.x, b.y - a.y);
+        int strokes = static_cast<int>(len / 2.5);
+        if (strokes == 0) continue;
+        double dx = (b.x - a.x) / len, dy = (b.y - a.y) / len;
+        double nx = -dy, ny = dx;
+        for (int j = 1; j <= strokes; ++j) {
+            double t = (j - 0.5) / strokes;
+            PagePoint p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            add_line(s, {p, {p.x + 1.3 * nx - 0.9 * dx, p.y + 1.3 * ny - 0.9 * dy}}, 0.15,
+                     Ink::grey);
+        }
+    }
+    add_line(s, bed, 0.6);
+
+    // The water surface mark.
+    SheetLine mark;
+    double mx = CENTRE + g.surface_half * 0.5;
+    mark.points = {{mx - 1.4, g.water_y - 2.4}, {mx + 1.4, g.water_y - 2.4}, {mx, g.water_y}};
+    mark.closed = true;
+    mark.width = 0.25;
+    mark.ink = Ink::blue;
+    s.lines.push_back(mark);
+
+    // The width of the water surface, above the banks.
+    double above = g.top_y - 4;
+    add_line(s, {{on_page.surface_left.x, g.water_y - 0.8}, {on_page.surface_left.x, above - 1}}, 0.12);
+    add_line(s, {{on_page.surface_right.x, g.water_y - 0.8}, {on_page.surface_right.x, above - 1}}, 0.12);
+    add_dimension(s, {on_page.surface_left.x, above}, {on_page.surface_right.x, above}, surface_text);
+
+    // The bottom width, under the bed.
+    double below = g.bottom_y + 4.5;
+    add_line(s, {{on_page.bottom_left.x, g.bottom_y + 0.8}, {on_page.bottom_left.x, below + 1}}, 0.12);
+    add_line(s, {{on_page.bottom_right.x, g.bottom_y + 0.8}, {on_page.bottom_right.x, below + 1}}, 0.12);
+    add_dimension(s, {on_page.bottom_left.x, below}, {on_page.bottom_right.x, below}, bottom_text,
+                  -1.2);
+
+    // The depth, in the water near the right bank.
+    add_depth(s, CENTRE + g.bottom_half * 0.75, g.bottom_y, g.water_y, depth_text, true);
+
+    // The bank slope, beside the middle of the left bank.
+    PagePoint bank{(top_left.x + on_page.bottom_left.x) / 2, (g.top_y + g.bottom_y) / 2};
+    add_text(s, {bank.x - 2.5, bank.y}, slope_text, 2.7, 1, true);
+    return on_page;
+}
+
+}  // namespace
+
+CrossSection section_before(const ChannelDataSection& data) {
+    CrossSection c;
+    c.bottom = data.b01;
+    c.depth = data.H1;
+    c.slope = data.m;
+    c.surface = data.b01 + 2 * data.m * data.H1;
+    return c;
+}
+
+CrossSection section_after(const ChannelResultsSection& results) {
+    CrossSection c;
+    c.bottom = results.b0;
+    c.depth = results.Hn;
+    c.slope = results.Hn > 0 ? (results.B - results.b0) / (2 * results.Hn) : 0;
+    c.surface = results.B;
+    return c;
+}
+
+double scale_for(double metres, double room_mm) {
+    for (double decade = 1; decade < 1e12; decade *= 10)
+        for (double step : {1.0, 2.0, 2.5, 5.0})
+            if (metres * 1000 / (step * decade) <= room_mm) return step * decade;
+    return 1e12;
+}
+
+ChannelSheet plan_channel(const ChannelDesign& design, const ChannelSheetTitle& title) {
+    const ChannelDataSection& d = design.data;
+    const ChannelResultsSection& r = design.results;
+    ChannelSheet cs;
+    cs.before = section_before(d);
+    cs.after = section_after(r);
+    cs.drawable = real_shape(cs.before) && real_shape(cs.after) && r.B > 0;
+    Sheet& s = cs.sheet;
+    s.width = PAGE_WIDTH;
+    s.height = PAGE_HEIGHT;
+    s.paper = "A4";
+    if (!cs.drawable) return cs;
+
+    double depth = std::max(cs.before.depth, cs.after.depth);
+    double freeboard = FREEBOARD * depth;
+    auto top_width = [&](const CrossSection& c) { return c.bottom + 2 * c.slope * (c.depth + freeboard); };
+    cs.across = scale_for(std::max(top_width(cs.before), top_width(cs.after)), ACROSS_ROOM);
+    cs.down = scale_for(depth + freeboard, DOWN_ROOM);
+
+    add_frame(s);
+    add_text(s, {CENTRE, 21}, "Przekrój poprzeczny normalny koryta przed regulacją i po regulacji",
+             4.2, 0.5, false, true);
+    std::string scales = "skala: poziomo 1:" + fixed_text(cs.across, 0) + ", pionowo 1:" +
+                         fixed_text(cs.down, 0);
+    if (cs.across != cs.down)
+        scales += " (przewyższenie " + fixed_text(cs.across / cs.down, cs.across / cs.down == std::floor(cs.across / cs.down) ? 0 : 1) + "×)";
+    add_text(s, {CENTRE, 27.5}, scales, 2.7, 0.5);
+
+    // Both sections with the same height of bank above the water, the water
+    // surface placed so that the banks stand DOWN_ROOM below the band's top.
+    const double before_band = 30, after_band = 95;
+    auto water_y = [&](double band) { return band + 14 + freeboard * 1000 / cs.down; };
+    add_text(s, {16, before_band + 4}, "Przed regulacją", 3.2, 0, false, true);
+    add_text(s, {16, after_band + 4}, "Po regulacji", 3.2, 0, false, true);
+
+    SectionGeometry g1 = geometry(cs.before, water_y(before_band), freeboard, cs.across, cs.down);
+    cs.before_on_page = draw_section(
+        s, g1, "b01 + 2·m·H1 = " + fixed_text(cs.before.surface, 2) + " m",
+        "b01 = " + fixed_text(d.b01, 2) + " m", "H1 = " + fixed_text(d.H1, 2) + " m",
+        "1:" + fixed_text(d.m, 0));
+
+    SectionGeometry g2 = geometry(cs.after, water_y(after_band), freeboard, cs.across, cs.down);
+    cs.after_on_page = draw_section(
+        s, g2, "B = " + fixed_text(r.B, 2) + " m", "b0 = " + fixed_text(r.b0, 2) + " m",
+        "Hn = " + fixed_text(r.Hn, 2) + " m", "1:" + fixed_text(cs.after.slope, 2));
+    // The mean depth H, from the water surface down, near the left bank.
+    double hx = CENTRE - g2.bottom_half * 0.75;
+    add_depth(s, hx, g2.water_y + r.H * 1000 / cs.down, g2.water_y, "H = " + fixed_text(r.H, 2) + " m",
+              false);
+
+    // The data and the results beside the title block.
+    const double rows_top = 167;
+    const std::string rows[] = {
+        "Przed regulacją:  v1 = " + fixed_text(d.v1, 3) + " m/s    b01 = " + fixed_text(d.b01, 2) +
+            " m    H1 = " + fixed_text(d.H1, 2) + " m    skarpy 1:" + fixed_text(d.m, 0),
+        "d1 = " + fixed_text(d.d1, 6) + " m    Akl = " + fixed_text(d.Akl, 3) +
+            "    ALFAd = " + fixed_text(d.ALFAd, 3) + "    ALFAr = " + fixed_text(d.ALFAr, 3),
+        "Po regulacji:  B = " + fixed_text(r.B, 2) + " m    H = " + fixed_text(r.H, 2) +
+            " m    b0 = " + fixed_text(r.b0, 2) + " m    Hn = " + fixed_text(r.Hn, 2) + " m",
+        "v = " + fixed_text(r.v, 2) + " m/s    n = " + fixed_text(r.n, 4) + "    skarpy 1:" +
+            fixed_text(cs.after.slope, 2) + " = (B − b0) / (2·Hn)",
+        "H: głębokość średnia, B·H: pole przekroju",
+    };
+    for (std::size_t k = 0; k < std::size(rows); ++k)
+        add_text(s, {16, rows_top + 6.5 * static_cast<double>(k)}, rows[k], 2.7);
+
+    std::string numbering = "raport: " + title.report_name;
+    if (title.designs > 1)
+        numbering += "      obliczenie " + std::to_string(title.design) + " z " +
+                     std::to_string(title.designs);
+    add_title_block(
+        s, {PAGE_WIDTH - 10, PAGE_HEIGHT - 10}, TITLE_WIDTH,
+        {"Projekt przekroju normalnego, Akl = const",
+         "student: " + (d.student.empty() ? std::string("–") : d.student),
+         "Q = " + fixed_text(d.Q, 2) + " m³/s        I = " + fixed_text(d.I, 6),
+         "przed:  Qr1 = " + fixed_text(r.Qr1, 6) + " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) + " m³/dobę",
+         "po:  Qr = " + fixed_text(r.Qr, 6) + " kg/s   Qrd = " + fixed_text(r.Qrd, 4) + " m³/dobę",
+         numbering});
+    return cs;
+}

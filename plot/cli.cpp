@@ -1,0 +1,219 @@
+#include "plot/cli.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "plot/bend_plan.h"
+#include "plot/channel_sheet.h"
+#include "plot/report.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: plot-report REPORT [-o OUTPUT] [--format pdf|svg|png] [--dpi N]\n"
+    "\n"
+    "Draws the design in a report of channel or bend (code page 852, CR LF).\n"
+    "  bend     one page per layout: the plan at the report's scale 1:2000, true\n"
+    "           to size when printed at 100 % (XS, YS in cm are cm on the paper),\n"
+    "           with the numbered part points, the offset points XO, YO, the axes\n"
+    "           from the centre of curvature of the apex, a scale bar and a title\n"
+    "           block with rm, l, sm, fm; the page is the smallest of A4 to A0 that\n"
+    "           holds the plan, or a page of its own beyond A0\n"
+    "  channel  one A4 page per results section: the cross-section before\n"
+    "           regulation (b01, H1, 1:m) and after it (b0, Hn, B, banks\n"
+    "           (B - b0) / (2 Hn)) to one scale, with a title block with the\n"
+    "           student, Q, I and the sediment discharges\n"
+    "\n"
+    "  -o OUTPUT       the file to write; by default the report's name with the\n"
+    "                  format's extension in place of .txt (or added), beside it\n"
+    "  --format F      pdf (default), svg or png; without it the extension of\n"
+    "                  OUTPUT decides when it is one of these\n"
+    "  --dpi N         resolution of a PNG, default 150\n"
+    "  -h, --help      this text\n"
+    "\n"
+    "A PDF holds every page; SVG and PNG hold one page each, the second and later\n"
+    "ones going to OUTPUT with -2, -3 ... before the extension.  A report cut off\n"
+    "in the middle is drawn as far as its sections are complete; what was skipped\n"
+    "is told on standard error.\n"
+    "Exit status: 0 drawn, 1 the output could not be written, 2 no report of\n"
+    "channel or bend, nothing to draw in it, or a bad command line.\n";
+
+struct Options {
+    std::string report, output;
+    Format format = Format::pdf;
+    bool format_given = false;
+    double dpi = PNG_DPI;
+    bool help = false;
+};
+
+bool read_options(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        auto value = [&](std::string& into) {
+            if (k + 1 >= args.size()) return error = a + " needs a value", false;
+            into = args[++k];
+            return true;
+        };
+        std::string v;
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+        } else if (a == "-o" || a == "--output") {
+            if (!value(o.output)) return false;
+        } else if (a == "--format" || a.starts_with("--format=")) {
+            if (a == "--format") {
+                if (!value(v)) return false;
+            } else {
+                v = a.substr(9);
+            }
+            if (!format_from_name(v, o.format))
+                return error = "unknown format \"" + v + "\" (pdf, svg or png)", false;
+            o.format_given = true;
+        } else if (a == "--dpi") {
+            if (!value(v)) return false;
+            int dpi = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), dpi);
+            if (ec != std::errc() || end != v.data() + v.size() || dpi < 10 || dpi > 2400)
+                return error = "--dpi takes a whole number from 10 to 2400", false;
+            o.dpi = dpi;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return error = "unknown option " + a, false;
+        } else if (o.report.empty()) {
+            o.report = a;
+        } else {
+            return error = "one report at a time (" + o.report + ", " + a + ")", false;
+        }
+    }
+    if (!o.help && o.report.empty()) return error = "no report given", false;
+    if (!o.format_given && !o.output.empty()) {
+        for (Format f : {Format::pdf, Format::svg, Format::png})
+            if (o.output.ends_with(format_extension(f))) o.format = f;
+    }
+    return true;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    if (std::filesystem::equivalent(a, b, ea)) return true;
+    auto ca = std::filesystem::weakly_canonical(a, ea);
+    auto cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+
+// The sheets of a bend report: one per layout with parts.
+std::vector<Sheet> bend_sheets(const Report& report, const std::string& name,
+                               std::vector<std::string>& notes) {
+    std::vector<Sheet> sheets;
+    int count = static_cast<int>(report.layouts.size());
+    for (int k = 0; k < count; ++k) {
+        const BendLayout& layout = report.layouts[static_cast<std::size_t>(k)];
+        std::string which = "layout " + std::to_string(k + 1) + " (line " +
+                            std::to_string(layout.line) + ")";
+        if (layout.parts.empty()) {
+            notes.push_back(which + " has no parts; not drawn");
+            continue;
+        }
+        BendPlan plan = plan_bend(layout, {name, k + 1, count});
+        for (int n : plan.left_out)
+            notes.push_back(which + ": part " + std::to_string(n) +
+                            " steps back behind the angle reached before it; left off the plan");
+        if (!plan.fits) {
+            notes.push_back(which + ": the plan needs a page of " + fixed_text(plan.sheet.width, 0) +
+                            " x " + fixed_text(plan.sheet.height, 0) + " mm, more than " +
+                            fixed_text(LARGEST_PAGE, 0) + " mm; not drawn");
+            continue;
+        }
+        sheets.push_back(std::move(plan.sheet));
+    }
+    return sheets;
+}
+
+// The sheets of a channel report: one per results section.
+std::vector<Sheet> channel_sheets(const Report& report, const std::string& name,
+                                  std::vector<std::string>& notes) {
+    std::vector<Sheet> sheets;
+    int count = static_cast<int>(report.designs.size());
+    for (int k = 0; k < count; ++k) {
+        const ChannelDesign& design = report.designs[static_cast<std::size_t>(k)];
+        ChannelSheet cs = plan_channel(design, {name, k + 1, count});
+        if (!cs.drawable) {
+            notes.push_back("results section at line " + std::to_string(design.results.line) +
+                            ": the cross-sections have no real shape (a depth of 0 or less, "
+                            "or a negative width or bank slope); not drawn");
+            continue;
+        }
+        sheets.push_back(std::move(cs.sheet));
+    }
+    return sheets;
+}
+
+}  // namespace
+
+std::string default_output(const std::string& report, Format format) {
+    std::string ext = format_extension(format);
+    std::filesystem::path p(report);
+    std::string last = p.extension().string();
+    bool txt = last.size() == 4;
+    for (std::size_t k = 0; txt && k < 4; ++k)
+        txt = (last[k] | 0x20) == ".txt"[k];
+    if (txt) return report.substr(0, report.size() - 4) + ext;
+    return report + ext;
+}
+
+int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    std::string error;
+    if (!read_options(args, o, error)) {
+        err << "plot-report: " << error << "; see plot-report -h\n";
+        return EXIT_BAD_INPUT;
+    }
+    if (o.help) {
+        out << USAGE;
+        return EXIT_DRAWN;
+    }
+
+    const std::string& name = o.report;
+    std::ifstream in(name, std::ios::binary);
+    if (!in || std::filesystem::is_directory(name)) {
+        err << "plot-report: " << name << ": cannot be read; expected a report of channel or bend\n";
+        return EXIT_BAD_INPUT;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ReportReading reading = read_report(bytes);
+    if (!reading.ok) {
+        err << "plot-report: " << name << ": " << reading.error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+
+    // The title blocks name the report without its directory.
+    std::string title = std::filesystem::path(name).filename().string();
+    std::vector<std::string> notes = reading.report.notes;
+    std::vector<Sheet> sheets = reading.report.kind == ReportKind::bend
+                                    ? bend_sheets(reading.report, title, notes)
+                                    : channel_sheets(reading.report, title, notes);
+    const char* program = reading.report.kind == ReportKind::bend ? "bend" : "channel";
+    for (const std::string& note : notes) err << "plot-report: " << name << ": " << note << "\n";
+    if (sheets.empty()) {
+        err << "plot-report: " << name << ": a report of " << program
+            << " with nothing complete to draw\n";
+        return EXIT_BAD_INPUT;
+    }
+
+    std::string output = o.output.empty() ? default_output(name, o.format) : o.output;
+    for (std::size_t k = 0; k < sheets.size() && (o.format != Format::pdf || k == 0); ++k) {
+        if (same_file(sheet_file(output, o.format, k), name)) {
+            err << "plot-report: " << output << ": is the report itself; give another -o\n";
+            return EXIT_BAD_INPUT;
+        }
+    }
+    RenderOutcome outcome = render_sheets(sheets, o.format, output, o.dpi);
+    if (!outcome.ok) {
+        err << "plot-report: " << output << ": cannot be written: " << outcome.error << "\n";
+        return EXIT_NOT_WRITTEN;
+    }
+    for (const std::string& file : outcome.files) out << file << "\n";
+    return EXIT_DRAWN;
+}

@@ -1,0 +1,250 @@
+#include "plot/render.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double MM_PER_INCH = 25.4;
+constexpr double PT_PER_MM = 72.0 / MM_PER_INCH;
+constexpr double PI = 3.14159265358979323846;
+
+void set_ink(cairo_t* cr, Ink ink) {
+    switch (ink) {
+        case Ink::black: cairo_set_source_rgb(cr, 0, 0, 0); break;
+        case Ink::grey: cairo_set_source_rgb(cr, 0.45, 0.45, 0.45); break;
+        case Ink::blue: cairo_set_source_rgb(cr, 0.05, 0.3, 0.7); break;
+        case Ink::red: cairo_set_source_rgb(cr, 0.75, 0.1, 0.1); break;
+    }
+}
+
+// The fill of a closed line: black stays black, the colours fill lightly.
+void set_fill(cairo_t* cr, Ink ink) {
+    switch (ink) {
+        case Ink::black: cairo_set_source_rgb(cr, 0, 0, 0); break;
+        case Ink::grey: cairo_set_source_rgb(cr, 0.85, 0.85, 0.85); break;
+        case Ink::blue: cairo_set_source_rgb(cr, 0.8, 0.89, 0.98); break;
+        case Ink::red: cairo_set_source_rgb(cr, 0.98, 0.85, 0.85); break;
+    }
+}
+
+// A smooth curve through every point: Catmull-Rom segments as cubic Bézier
+// curves, the end points standing in for their missing neighbours.
+void smooth_path(cairo_t* cr, const std::vector<PagePoint>& p) {
+    cairo_move_to(cr, p[0].x, p[0].y);
+    for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+        const PagePoint& p0 = p[k == 0 ? 0 : k - 1];
+        const PagePoint& p1 = p[k];
+        const PagePoint& p2 = p[k + 1];
+        const PagePoint& p3 = p[k + 2 < p.size() ? k + 2 : k + 1];
+        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
+                       p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+    }
+}
+
+void arrow_head(cairo_t* cr, PagePoint from, PagePoint tip) {
+    double dx = tip.x - from.x, dy = tip.y - from.y;
+    double len = std::hypot(dx, dy);
+    if (len == 0) return;
+    dx /= len, dy /= len;
+    const double length = 2.0, half = 0.55;
+    cairo_move_to(cr, tip.x, tip.y);
+    cairo_line_to(cr, tip.x - dx * length - dy * half, tip.y - dy * length + dx * half);
+    cairo_line_to(cr, tip.x - dx * length + dy * half, tip.y - dy * length - dx * half);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void draw_line(cairo_t* cr, const SheetLine& line) {
+    const std::vector<PagePoint>& p = line.points;
+    if (p.size() < 2) return;
+    if (line.smooth && p.size() > 2) {
+        smooth_path(cr, p);
+    } else {
+        cairo_move_to(cr, p[0].x, p[0].y);
+        for (std::size_t k = 1; k < p.size(); ++k) cairo_line_to(cr, p[k].x, p[k].y);
+    }
+    if (line.closed) cairo_close_path(cr);
+    if (line.filled) {
+        set_fill(cr, line.ink);
+        if (line.width > 0) cairo_fill_preserve(cr);
+        else cairo_fill(cr);
+    }
+    if (line.width > 0) {
+        set_ink(cr, line.ink);
+        cairo_set_line_width(cr, line.width);
+        if (line.dashed) {
+            const double dash[] = {1.6, 1.0};
+            cairo_set_dash(cr, dash, 2, 0);
+        } else {
+            cairo_set_dash(cr, nullptr, 0, 0);
+        }
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    set_ink(cr, line.ink);
+    if (line.arrow_end) arrow_head(cr, p[p.size() - 2], p.back());
+    if (line.arrow_start) arrow_head(cr, p[1], p[0]);
+}
+
+void draw_dot(cairo_t* cr, const SheetDot& dot) {
+    cairo_new_path(cr);
+    cairo_arc(cr, dot.at.x, dot.at.y, dot.radius, 0, 2 * PI);
+    if (dot.filled) {
+        set_ink(cr, dot.ink);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    set_ink(cr, dot.ink);
+    cairo_set_line_width(cr, 0.18);
+    cairo_stroke(cr);
+}
+
+void draw_text(cairo_t* cr, const SheetText& t) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           t.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, t.size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, t.text.c_str(), &ext);
+    cairo_save(cr);
+    cairo_translate(cr, t.at.x, t.at.y);
+    cairo_rotate(cr, -t.angle * PI / 180);
+    set_ink(cr, t.ink);
+    cairo_move_to(cr, -t.align * ext.x_advance, t.middle ? 0.36 * t.size : 0);
+    cairo_show_text(cr, t.text.c_str());
+    cairo_new_path(cr);
+    cairo_restore(cr);
+}
+
+// Draws a sheet on a surface whose unit is the given number of device units
+// per millimetre.
+void draw_scaled(cairo_t* cr, const Sheet& sheet, double per_mm) {
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, per_mm, per_mm);
+    draw_sheet(cr, sheet);
+    cairo_restore(cr);
+}
+
+bool finish(cairo_t* cr, cairo_surface_t* surface, std::string& error) {
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
+    return status == CAIRO_STATUS_SUCCESS;
+}
+
+bool write_pdf(const std::vector<Sheet>& sheets, const std::string& path, std::string& error) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(
+        path.c_str(), sheets[0].width * PT_PER_MM, sheets[0].height * PT_PER_MM);
+    cairo_t* cr = cairo_create(surface);
+    for (const Sheet& sheet : sheets) {
+        cairo_pdf_surface_set_size(surface, sheet.width * PT_PER_MM, sheet.height * PT_PER_MM);
+        draw_scaled(cr, sheet, PT_PER_MM);
+        cairo_show_page(cr);
+    }
+    return finish(cr, surface, error);
+}
+
+bool write_svg(const Sheet& sheet, const std::string& path, std::string& error) {
+    cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), sheet.width * PT_PER_MM,
+                                                        sheet.height * PT_PER_MM);
+    cairo_t* cr = cairo_create(surface);
+    draw_scaled(cr, sheet, PT_PER_MM);
+    cairo_show_page(cr);
+    return finish(cr, surface, error);
+}
+
+bool write_png(const Sheet& sheet, const std::string& path, double dpi, std::string& error) {
+    double pixels = sheet.width * sheet.height * (dpi / MM_PER_INCH) * (dpi / MM_PER_INCH);
+    if (pixels > PNG_MOST_PIXELS) dpi *= std::sqrt(PNG_MOST_PIXELS / pixels);
+    double per_mm = dpi / MM_PER_INCH;
+    int width = static_cast<int>(std::ceil(sheet.width * per_mm));
+    int height = static_cast<int>(std::ceil(sheet.height * per_mm));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    draw_scaled(cr, sheet, per_mm);
+    cairo_status_t status = cairo_status(cr);
+    if (status == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        status = cairo_surface_write_to_png(surface, path.c_str());
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
+    return status == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool format_from_name(const std::string& name, Format& format) {
+    if (name == "pdf") return format = Format::pdf, true;
+    if (name == "svg") return format = Format::svg, true;
+    if (name == "png") return format = Format::png, true;
+    return false;
+}
+
+const char* format_extension(Format format) {
+    switch (format) {
+        case Format::pdf: return ".pdf";
+        case Format::svg: return ".svg";
+        case Format::png: return ".png";
+    }
+    return "";
+}
+
+std::string sheet_file(const std::string& path, Format format, std::size_t k) {
+    if (k == 0) return path;
+    std::string number = "-" + std::to_string(k + 1);
+    std::string ext = format_extension(format);
+    if (path.size() > ext.size() && path.ends_with(ext))
+        return path.substr(0, path.size() - ext.size()) + number + ext;
+    return path + number;
+}
+
+void draw_sheet(cairo_t* cr, const Sheet& sheet) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, sheet.width, sheet.height);
+    cairo_fill(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (const SheetLine& line : sheet.lines) draw_line(cr, line);
+    for (const SheetDot& dot : sheet.dots) draw_dot(cr, dot);
+    for (const SheetText& text : sheet.texts) draw_text(cr, text);
+}
+
+RenderOutcome render_sheets(const std::vector<Sheet>& sheets, Format format,
+                            const std::string& path, double png_dpi) {
+    RenderOutcome outcome;
+    if (sheets.empty()) {
+        outcome.error = "no sheet to draw";
+        return outcome;
+    }
+    bool ok = true;
+    if (format == Format::pdf) {
+        outcome.files.push_back(path);
+        ok = write_pdf(sheets, path, outcome.error);
+    } else {
+        for (std::size_t k = 0; k < sheets.size() && ok; ++k) {
+            std::string file = sheet_file(path, format, k);
+            outcome.files.push_back(file);
+            ok = format == Format::svg ? write_svg(sheets[k], file, outcome.error)
+                                       : write_png(sheets[k], file, png_dpi, outcome.error);
+        }
+    }
+    if (!ok) {
+        for (const std::string& file : outcome.files) std::remove(file.c_str());
+        outcome.files.clear();
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}

@@ -1,0 +1,397 @@
+#include "plot/report.h"
+
+#include <charconv>
+#include <cstddef>
+
+#include "console/cp852.h"
+
+namespace {
+
+// One line of the report in UTF-8, without its line end.  A line that the
+// file ends in before its CR LF is incomplete: its last field may be cut.
+struct ReportLine {
+    std::string text;
+    bool complete = false;
+};
+
+std::vector<ReportLine> split_lines(std::string_view bytes) {
+    std::vector<ReportLine> lines;
+    ReportLine current;
+    char utf8[4];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\n' || (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+            if (byte == '\r') ++i;
+            current.complete = true;
+            lines.push_back(std::move(current));
+            current = ReportLine{};
+            continue;
+        }
+        int n = cp852_to_utf8(byte, utf8);
+        current.text.append(utf8, static_cast<std::size_t>(n));
+    }
+    // A report cut off between the CR and the LF of a line end.
+    if (!current.text.empty() && bytes.back() == '\r') current.text.pop_back();
+    if (!current.text.empty() || bytes.back() == '\r') lines.push_back(std::move(current));
+    return lines;
+}
+
+// The fixed texts of the reports.  In a line pattern '@' stands for a real
+// field and '#' for an integer field; the rest must match byte for byte.
+constexpr std::string_view DATA_HEADING = "  Dane  wyjściowe - przed regulacją";
+constexpr std::string_view DATA_LINES[5] = {
+    "Przepływ  Q  = @ m3/s Spadek    I   = @",
+    "Prędkość  v1 = @ m/s  Szerokość b01 = @ m",
+    "Głębokość H1 = @ m    Nach. skarp 1 : m = 1:@",
+    "Śred.rum. d1 = @ m   Wsp. Akl      = @",
+    "Wsp.   ALFAd = @     Wsp. ALFAr    = @",
+};
+constexpr std::string_view RESULTS_HEADING = "  WYNIKI - koryto po regulacji";
+constexpr std::string_view RESULTS_LINES[4] = {
+    "Szerokość B  = @ m Głębokość H = @ m Szer. w dnie b0 = @ m",
+    "Napełnienie Hn = @ m Pręd. śred.  v = @ m/s Wsp. szorstk. n = @",
+    "Wydatki rumowiska Qr =  @  kg/s  Qr1 =  @ kg/s",
+    "Qrd = @    m3/dobe Qrd1 = @  m3/dobe",
+};
+constexpr std::string_view BEND_RM = "promien minimalny rm=  @ m";
+constexpr std::string_view BEND_L = "dlugosc zakola     l=  @ m";
+constexpr std::string_view BEND_SCALE = "skala   1:sk     = 1 :   #";
+constexpr std::string_view BEND_SM_FM = "sm=  @ m   fm=  @ stopni";
+constexpr std::string_view PART_FIM = "kat fim= @ stopnia";
+constexpr std::string_view PART_R_S = "R= @ m   S= @ m";
+constexpr std::string_view PART_X_Y = "   X= @ m  Y= @ m";
+constexpr std::string_view PART_XS_YS = "XS= @ cm      YS= @ cm";
+constexpr std::string_view PART_XO_YO = "XO= @ cm      YO= @ cm";
+
+std::size_t parse_integer(std::string_view text, std::size_t pos, int& value) {
+    std::size_t start = pos;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    std::size_t token = pos;
+    if (pos < text.size() && text[pos] == '-') ++pos;
+    std::size_t digits = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    if (pos == digits) return 0;
+    auto [end, ec] = std::from_chars(text.data() + token, text.data() + pos, value);
+    if (ec != std::errc() || end != text.data() + pos) return 0;
+    return pos - start;
+}
+
+// Matches a complete line against a pattern and collects its fields, reals
+// into values, integers into integers, in the order of the line.
+bool match_line(const ReportLine& line, std::string_view pattern, double* values,
+                int* integers = nullptr) {
+    if (!line.complete) return false;
+    std::string_view text = line.text;
+    std::size_t pos = 0;
+    for (char piece : pattern) {
+        if (piece == '@') {
+            std::size_t used = parse_fixed(text, pos, *values++);
+            if (used == 0) return false;
+            pos += used;
+        } else if (piece == '#') {
+            std::size_t used = parse_integer(text, pos, *integers++);
+            if (used == 0) return false;
+            pos += used;
+        } else {
+            if (pos >= text.size() || text[pos] != piece) return false;
+            ++pos;
+        }
+    }
+    return pos == text.size();
+}
+
+// Walks the lines of one report, section by section.
+struct Reader {
+    const std::vector<ReportLine>& lines;
+    std::size_t i = 0;
+    std::vector<std::string>& notes;
+
+    bool at_end() const { return i >= lines.size(); }
+    bool is_empty(std::size_t k) const {
+        return k < lines.size() && lines[k].complete && lines[k].text.empty();
+    }
+    bool starts(std::size_t k, std::string_view text) const {
+        return k < lines.size() && lines[k].text.starts_with(text);
+    }
+    bool is(std::size_t k, std::string_view text) const {
+        return k < lines.size() && lines[k].complete && lines[k].text == text;
+    }
+    bool match(std::size_t k, std::string_view pattern, double* values,
+               int* integers = nullptr) const {
+        return k < lines.size() && match_line(lines[k], pattern, values, integers);
+    }
+
+    // Notes a section that could not be read at line bad and gives up the
+    // rest of the report.
+    void give_up(const std::string& what, std::size_t start, std::size_t bad) {
+        std::string note = what + " (line " + std::to_string(start + 1) + ")";
+        bool cut = bad >= lines.size() || (bad + 1 == lines.size() && !lines[bad].complete);
+        if (cut)
+            note += " is cut off; skipped";
+        else
+            note += " does not have the expected form at line " + std::to_string(bad + 1) +
+                    "; skipped, with the rest of the report";
+        notes.push_back(note);
+        i = lines.size();
+    }
+
+    // Notes a line at which no section of the report begins and gives up the
+    // rest of the report.
+    void give_up_unknown(std::size_t k, std::string_view program) {
+        if (k + 1 == lines.size() && !lines[k].complete)
+            notes.push_back("the report ends in an incomplete line " + std::to_string(k + 1) +
+                            "; skipped");
+        else
+            notes.push_back("no section of " + std::string(program) + " begins at line " +
+                            std::to_string(k + 1) + "; skipped, with the rest of the report");
+        i = lines.size();
+    }
+};
+
+std::string line_number(std::size_t k) { return std::to_string(k + 1); }
+
+// Channel: a data section is the student's name, an empty line, the heading
+// and an empty line, then five lines of data.
+bool channel_data_starts(const Reader& r, std::size_t k) {
+    return k < r.lines.size() && r.is_empty(k + 1) && r.starts(k + 2, DATA_HEADING);
+}
+
+// A results section is an empty line, the heading, an empty line, four lines
+// of results and three empty lines.
+bool channel_results_start(const Reader& r, std::size_t k) {
+    return r.is_empty(k) && r.starts(k + 1, RESULTS_HEADING);
+}
+
+// Reads one data section at the reader's line; false when it is incomplete.
+bool read_channel_data(Reader& r, ChannelDataSection& data, std::size_t& bad) {
+    std::size_t k = r.i;
+    data.line = static_cast<int>(k + 1);
+    if (!r.lines[k].complete) return bad = k, false;
+    data.student = r.lines[k].text;
+    if (!r.is(k + 2, DATA_HEADING)) return bad = k + 2, false;
+    if (!r.is_empty(k + 3)) return bad = k + 3, false;
+    double v[2];
+    if (!r.match(k + 4, DATA_LINES[0], v)) return bad = k + 4, false;
+    data.Q = v[0], data.I = v[1];
+    if (!r.match(k + 5, DATA_LINES[1], v)) return bad = k + 5, false;
+    data.v1 = v[0], data.b01 = v[1];
+    if (!r.match(k + 6, DATA_LINES[2], v)) return bad = k + 6, false;
+    data.H1 = v[0], data.m = v[1];
+    if (!r.match(k + 7, DATA_LINES[3], v)) return bad = k + 7, false;
+    data.d1 = v[0], data.Akl = v[1];
+    if (!r.match(k + 8, DATA_LINES[4], v)) return bad = k + 8, false;
+    data.ALFAd = v[0], data.ALFAr = v[1];
+    r.i = k + 9;
+    return true;
+}
+
+bool read_channel_results(Reader& r, ChannelResultsSection& res, std::size_t& bad) {
+    std::size_t k = r.i;
+    res.line = static_cast<int>(k + 1);
+    if (!r.is(k + 1, RESULTS_HEADING)) return bad = k + 1, false;
+    if (!r.is_empty(k + 2)) return bad = k + 2, false;
+    double v[3];
+    if (!r.match(k + 3, RESULTS_LINES[0], v)) return bad = k + 3, false;
+    res.B = v[0], res.H = v[1], res.b0 = v[2];
+    if (!r.match(k + 4, RESULTS_LINES[1], v)) return bad = k + 4, false;
+    res.Hn = v[0], res.v = v[1], res.n = v[2];
+    if (!r.match(k + 5, RESULTS_LINES[2], v)) return bad = k + 5, false;
+    res.Qr = v[0], res.Qr1 = v[1];
+    if (!r.match(k + 6, RESULTS_LINES[3], v)) return bad = k + 6, false;
+    res.Qrd = v[0], res.Qrd1 = v[1];
+    // The three empty lines that close the section; a report cut off among
+    // them still holds every result.
+    r.i = k + 7;
+    for (int e = 0; e < 3 && r.is_empty(r.i); ++e) ++r.i;
+    return true;
+}
+
+void read_channel_report(Reader& r, Report& report) {
+    bool have_data = false;
+    bool data_drawn = false;
+    ChannelDataSection data;
+    int data_count = 0, results_count = 0;
+    auto note_undrawn_data = [&] {
+        if (have_data && !data_drawn)
+            r.notes.push_back("data section " + std::to_string(data_count) + " (line " +
+                              std::to_string(data.line) + ") has no results section after it;" +
+                              " nothing to draw for it");
+    };
+    while (!r.at_end()) {
+        std::size_t start = r.i, bad = 0;
+        if (channel_results_start(r, start)) {
+            ++results_count;
+            ChannelResultsSection res;
+            if (!read_channel_results(r, res, bad)) {
+                r.give_up("results section " + std::to_string(results_count), start, bad);
+                break;
+            }
+            if (!have_data) {
+                r.notes.push_back("results section " + std::to_string(results_count) +
+                                  " (line " + line_number(start) +
+                                  ") has no data section before it; not drawn");
+                continue;
+            }
+            report.designs.push_back({data, res});
+            data_drawn = true;
+        } else if (channel_data_starts(r, start)) {
+            note_undrawn_data();
+            ++data_count;
+            ChannelDataSection next;
+            if (!read_channel_data(r, next, bad)) {
+                have_data = false;
+                r.give_up("data section " + std::to_string(data_count), start, bad);
+                break;
+            }
+            data = next;
+            have_data = true;
+            data_drawn = false;
+        } else {
+            r.give_up_unknown(start, "channel");
+            break;
+        }
+    }
+    note_undrawn_data();
+}
+
+// Bend: option d writes an empty line, rm and l; the scale; sm and fm.
+bool bend_data_starts(const Reader& r, std::size_t k) {
+    return r.is_empty(k) && r.starts(k + 1, "promien minimalny rm=");
+}
+
+// Each part: an empty line and four lines of values, a fifth with XO, YO for
+// the parts past the first zone.
+bool bend_part_starts(const Reader& r, std::size_t k) {
+    return r.is_empty(k) && r.starts(k + 1, "kat fim=");
+}
+
+bool read_bend_data(Reader& r, BendLayout& layout, std::size_t& bad) {
+    std::size_t k = r.i;
+    layout.line = static_cast<int>(k + 1);
+    double v[2];
+    if (!r.match(k + 1, BEND_RM, v)) return bad = k + 1, false;
+    layout.rm = v[0];
+    if (!r.match(k + 2, BEND_L, v)) return bad = k + 2, false;
+    layout.l = v[0];
+    if (!r.match(k + 3, BEND_SCALE, v, &layout.sk)) return bad = k + 3, false;
+    if (!r.match(k + 4, BEND_SM_FM, v)) return bad = k + 4, false;
+    layout.sm = v[0], layout.fm = v[1];
+    r.i = k + 5;
+    return true;
+}
+
+// Once a part has XO and YO, every later part of the layout has them too.
+bool read_bend_part(Reader& r, BendPart& part, bool offset_expected, std::size_t& bad) {
+    std::size_t k = r.i;
+    part.line = static_cast<int>(k + 1);
+    double v[2];
+    if (!r.match(k + 1, PART_FIM, v)) return bad = k + 1, false;
+    part.fim = v[0];
+    if (!r.match(k + 2, PART_R_S, v)) return bad = k + 2, false;
+    part.R = v[0], part.S = v[1];
+    if (!r.match(k + 3, PART_X_Y, v)) return bad = k + 3, false;
+    part.X = v[0], part.Y = v[1];
+    if (!r.match(k + 4, PART_XS_YS, v)) return bad = k + 4, false;
+    part.XS = v[0], part.YS = v[1];
+    // What follows is XO and YO, or the end of the report or the empty line
+    // of the next section; a line cut off there may have been XO and YO.
+    r.i = k + 5;
+    bool next_section = r.at_end() || r.lines[r.i].text.empty();
+    if (offset_expected || !next_section) {
+        if (!r.match(r.i, PART_XO_YO, v)) return bad = r.i, false;
+        part.has_offset = true;
+        part.XO = v[0], part.YO = v[1];
+        ++r.i;
+    }
+    return true;
+}
+
+void read_bend_report(Reader& r, Report& report) {
+    while (!r.at_end()) {
+        std::size_t start = r.i, bad = 0;
+        if (bend_data_starts(r, start)) {
+            BendLayout layout;
+            if (!read_bend_data(r, layout, bad)) {
+                r.give_up("the data of layout " + std::to_string(report.layouts.size() + 1),
+                          start, bad);
+                break;
+            }
+            report.layouts.push_back(std::move(layout));
+        } else if (bend_part_starts(r, start)) {
+            BendPart part;
+            bool no_layout = report.layouts.empty();
+            std::string what = no_layout ? std::string("a part")
+                                         : "part " +
+                                               std::to_string(report.layouts.back().parts.size() + 1) +
+                                               " of layout " + std::to_string(report.layouts.size());
+            bool offset_expected = !no_layout && !report.layouts.back().parts.empty() &&
+                                   report.layouts.back().parts.back().has_offset;
+            if (!read_bend_part(r, part, offset_expected, bad)) {
+                r.give_up(what, start, bad);
+                break;
+            }
+            if (no_layout) {
+                r.notes.push_back("the part at line " + line_number(start) +
+                                  " comes before any bend data; skipped");
+                continue;
+            }
+            report.layouts.back().parts.push_back(part);
+        } else {
+            r.give_up_unknown(start, "bend");
+            break;
+        }
+    }
+}
+
+bool holds(std::string_view bytes, std::string_view text) {
+    return bytes.find(text) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t parse_fixed(std::string_view text, std::size_t pos, double& value) {
+    std::size_t start = pos;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    std::size_t token = pos;
+    if (pos < text.size() && text[pos] == '-') ++pos;
+    std::size_t digits = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    if (pos == digits) return 0;
+    if (pos + 1 < text.size() && text[pos] == '.' && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
+        ++pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    }
+    auto [end, ec] = std::from_chars(text.data() + token, text.data() + pos, value,
+                                     std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + pos) return 0;
+    return pos - start;
+}
+
+ReportReading read_report(std::string_view bytes) {
+    ReportReading reading;
+    if (bytes.empty()) {
+        reading.error = "it is empty; expected a report of channel or bend";
+        return reading;
+    }
+    std::vector<ReportLine> lines = split_lines(bytes);
+    Reader r{lines, 0, reading.report.notes};
+    if (channel_data_starts(r, 0) || channel_results_start(r, 0)) {
+        reading.report.kind = ReportKind::channel;
+        read_channel_report(r, reading.report);
+    } else if (bend_data_starts(r, 0)) {
+        reading.report.kind = ReportKind::bend;
+        read_bend_report(r, reading.report);
+    } else {
+        reading.error =
+            "it is no report of channel or bend: expected a report of channel (the student's "
+            "name, an empty line and \"" + std::string(DATA_HEADING) +
+            "\") or of bend (an empty line and \"promien minimalny rm=  ...\"), in code page "
+            "852 with CR LF line ends";
+        if (holds(bytes, DATA_HEADING) || holds(bytes, "Szerokość B  = "))
+            reading.error += "; this file holds the channel texts in UTF-8, convert it back "
+                             "with: iconv -f UTF-8 -t CP852";
+        return reading;
+    }
+    reading.ok = true;
+    return reading;
+}
