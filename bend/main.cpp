@@ -115,12 +115,10 @@ void read_bend_data(Program& p, Real& rm, Real& l) {
     l = read_number(con);
     open_section(rep);
     write_line_end(rep);
-    write_text(rep, "promien minimalny rm=  ");
-    write_fixed(rep, rm, 8, 3);
+    write_field(rep, "promien minimalny rm=  ", rm, 8, 3);
     write_text(rep, " m");
     write_line_end(rep);
-    write_text(rep, "dlugosc zakola     l=  ");
-    write_fixed(rep, l, 8, 3);
+    write_field(rep, "dlugosc zakola     l=  ", l, 8, 3);
     write_text(rep, " m");
     write_line_end(rep);
     close_section(rep);
@@ -141,19 +139,15 @@ void option_bend_data(Program& p) {
     write_line_end(rep);
     close_section(rep);
     reset_bend_state(p.data, p.state);
-    write_text(con, "sm=  ");
-    write_fixed(con, p.state.sm, 6, 3);
+    write_field(con, "sm=  ", p.state.sm, 6, 3);
     write_text(con, " m");
-    write_text(con, "           fm=");
-    write_fixed(con, p.state.fm, 10, 7);
+    write_field(con, "           fm=", p.state.fm, 10, 7);
     write_text(con, " stopni");
     write_line_end(con);
     open_section(rep);
-    write_text(rep, "sm=  ");
-    write_fixed(rep, p.state.sm, 7, 3);
+    write_field(rep, "sm=  ", p.state.sm, 7, 3);
     write_text(rep, " m");
-    write_text(rep, "   fm=  ");
-    write_fixed(rep, p.state.fm, 6, 3);
+    write_field(rep, "   fm=  ", p.state.fm, 6, 3);
     write_text(rep, " stopni");
     write_line_end(rep);
     close_section(rep);
@@ -192,13 +186,7 @@ int main() {
     start_up(p);
     do {
         draw_menu(con);
-        int option = read_option(con);
-        if (option != NO_OPTION) {
-            char c = static_cast<char>(option);
-            write_text(con, std::string_view(&c, 1));
-        }
-        write_line_end(con);
-        run_option(p, option);
+        run_option(p, read_menu_option(con));
     } while (!p.exit_flag);
     console_close(con);
     return 0;

@@ -122,31 +122,21 @@ void report_data_values(Program& p) {
     ReportFile& rep = p.report;
     const ChannelData& d = p.data;
     write_line_end(rep);
-    write_text(rep, "Przep\x88yw  Q  = ");
-    write_fixed(rep, d.Q, 5, 2);
-    write_text(rep, " m3/s Spadek    I   = ");
-    write_fixed(rep, d.I, 7, 6);
+    write_field(rep, "Przep\x88yw  Q  = ", d.Q, 5, 2);
+    write_field(rep, " m3/s Spadek    I   = ", d.I, 7, 6);
     write_line_end(rep);
-    write_text(rep, "Pr\xA9" "dko\x98\x86  v1 = ");
-    write_fixed(rep, d.v1, 5, 3);
-    write_text(rep, " m/s  Szeroko\x98\x86 b01 = ");
-    write_fixed(rep, d.b01, 5, 2);
+    write_field(rep, "Pr\xA9" "dko\x98\x86  v1 = ", d.v1, 5, 3);
+    write_field(rep, " m/s  Szeroko\x98\x86 b01 = ", d.b01, 5, 2);
     write_text(rep, " m");
     write_line_end(rep);
-    write_text(rep, "G\x88\xA9" "boko\x98\x86 H1 = ");
-    write_fixed(rep, d.H1, 5, 2);
-    write_text(rep, " m    Nach. skarp 1 : m = 1:");
-    write_fixed(rep, d.m, 1, 0);
+    write_field(rep, "G\x88\xA9" "boko\x98\x86 H1 = ", d.H1, 5, 2);
+    write_field(rep, " m    Nach. skarp 1 : m = 1:", d.m, 1, 0);
     write_line_end(rep);
-    write_text(rep, "\x97red.rum. d1 = ");
-    write_fixed(rep, d.d1, 7, 6);
-    write_text(rep, " m   Wsp. Akl      = ");
-    write_fixed(rep, d.Akl, 5, 3);
+    write_field(rep, "\x97red.rum. d1 = ", d.d1, 7, 6);
+    write_field(rep, " m   Wsp. Akl      = ", d.Akl, 5, 3);
     write_line_end(rep);
-    write_text(rep, "Wsp.   ALFAd = ");
-    write_fixed(rep, d.ALFAd, 4, 3);
-    write_text(rep, "     Wsp. ALFAr    = ");
-    write_fixed(rep, d.ALFAr, 4, 3);
+    write_field(rep, "Wsp.   ALFAd = ", d.ALFAd, 4, 3);
+    write_field(rep, "     Wsp. ALFAr    = ", d.ALFAr, 4, 3);
     write_line_end(rep);
 }
 
@@ -220,13 +210,7 @@ int main() {
     do {
         p.exit_flag = false;
         draw_menu(con);
-        int option = read_option(con);
-        if (option != NO_OPTION) {
-            char c = static_cast<char>(option);
-            write_text(con, std::string_view(&c, 1));
-        }
-        write_line_end(con);
-        run_option(p, option);
+        run_option(p, read_menu_option(con));
     } while (!p.exit_flag);
     console_close(con);
     return 0;

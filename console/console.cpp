@@ -188,6 +188,16 @@ int read_option(Console& con) {
     return c == 13 ? NO_OPTION : c;
 }
 
+int read_menu_option(Console& con) {
+    int option = read_option(con);
+    if (option != NO_OPTION) {
+        char c = static_cast<char>(option);
+        write_text(con, std::string_view(&c, 1));
+    }
+    write_text(con, "\r\n");
+    return option;
+}
+
 int read_text(Console& con, char* out, int max) {
     check_signals(con);
     need_input(con);

@@ -48,6 +48,9 @@ void pause_ms(Console& con, std::uint16_t ms);
 
 // Reading.  Each takes pending input, or lets the line editor read a line.
 int read_option(Console& con);  // a byte, or NO_OPTION for an empty line
+// The choice of a menu: read_option, then the option character written back
+// at the cursor, followed by a line end.
+int read_menu_option(Console& con);
 Real read_number(Console& con);
 std::int32_t read_integer(Console& con);
 // A text of at most max characters (1 to 255) into out; returns its length.

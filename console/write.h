@@ -25,3 +25,10 @@ void write_integer(Dest& dest, std::int32_t value, int width) {
     char text[FIXED_TEXT_MAX];
     write_text(dest, std::string_view(text, static_cast<size_t>(format_integer(text, value, width))));
 }
+
+// A label and the value after it: the piece most layout lines are made of.
+template <class Dest>
+void write_field(Dest& dest, std::string_view label, Real value, int width, int decimals) {
+    write_text(dest, label);
+    write_fixed(dest, value, width, decimals);
+}
