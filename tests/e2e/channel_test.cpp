@@ -377,3 +377,22 @@ TEST_F(ChannelRun, EachFailingPlaceHasItsOwnLocation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChannelTerminal, TooSmallATerminalIsRefusedBeforeAnythingElse) {
+    PtySession s;
+    PtyOptions o;
+    o.argv = {CHANNEL};
+    o.rows = 24;
+    ASSERT_TRUE(pty_start(s, o)) << s.error;
+    ASSERT_TRUE(pty_wait_exit(s));
+    EXPECT_EQ(pty_status(s), "exit 1");
+    EXPECT_EQ(pty_stderr(s), "channel: the terminal must have at least 80 columns and 25 rows (it has 80 x 24)\n");
+    EXPECT_TRUE(pty_files(s).empty());
+    PtyCheck modes = pty_modes_restored(s);
+    EXPECT_TRUE(modes.ok) << modes.what;
+    EXPECT_EQ(s.log, "");
+}
+
+}  // namespace
