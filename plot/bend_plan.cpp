@@ -85,6 +85,140 @@ void add_scale_bar(BendPlan& plan, PagePoint left, double width_cm, int sk) {
     add_text(s, {left.x, left.y - 1.5}, "skala 1:" + std::to_string(sk), 2.5);
 }
 
+// The part numbers.  Each stands just beside its point, outside the curve;
+// where the points crowd (the short parts towards the end of the bend) the
+// numbers take the outside and the inside of the curve by turns.  On either
+// side the numbers keep NUMBER_ROOM between them along the curve; where
+// that moves them from their points (as little as can be), they stand
+// further off the curve and point at their part through a leader.
+constexpr double NUMBER_SIZE = 2.2;  // mm, height of the font
+constexpr double NUMBER_ROOM = 3.3;  // mm along the curve between two numbers
+constexpr double BESIDE = 2.2;       // mm from its point to a number in place
+constexpr double LEADER = 7.0;       // mm from the curve to a number moved along it
+
+// The length along the curve at each of its points.
+std::vector<double> lengths_along(const std::vector<PagePoint>& curve) {
+    std::vector<double> at{0};
+    for (std::size_t k = 1; k < curve.size(); ++k)
+        at.push_back(at.back() + std::hypot(curve[k].x - curve[k - 1].x, curve[k].y - curve[k - 1].y));
+    return at;
+}
+
+// The unit normal of the direction (dx, dy) on the side away from the origin
+// of the plan, seen from the point p.
+PagePoint outwards(double dx, double dy, PagePoint p, PagePoint origin) {
+    double len = std::hypot(dx, dy);
+    if (len == 0) return {1, 0};
+    PagePoint n{dy / len, -dx / len};
+    if (n.x * (p.x - origin.x) + n.y * (p.y - origin.y) < 0) n = {-n.x, -n.y};
+    return n;
+}
+
+// The outward normal at the curve's point k: across the chord of its two
+// neighbours.
+PagePoint normal_at_point(const std::vector<PagePoint>& curve, std::size_t k, PagePoint origin) {
+    std::size_t from = k > 0 ? k - 1 : k, to = k + 1 < curve.size() ? k + 1 : k;
+    return outwards(curve[to].x - curve[from].x, curve[to].y - curve[from].y, curve[k], origin);
+}
+
+// The point at length t along the curve, with the outward normal of its
+// chord.  Beyond the end of the curve the way goes on in its last direction.
+void point_along(const std::vector<PagePoint>& curve, const std::vector<double>& at, double t,
+                 PagePoint origin, PagePoint& p, PagePoint& n) {
+    std::size_t k = 1;
+    while (k + 1 < curve.size() && at[k] < t) ++k;
+    PagePoint a = curve[k - 1], b = curve[k];
+    double chord = at[k] - at[k - 1];
+    double f = chord > 0 ? (t - at[k - 1]) / chord : 0;
+    p = {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+    n = outwards(b.x - a.x, b.y - a.y, b, origin);
+}
+
+// Where along the curve the numbers of one side go: t[k + 1] - t[k] >=
+// NUMBER_ROOM, t[0] >= wanted[0], the sum of (t[k] - wanted[k])^2 least.
+// With u[k] = t[k] - k * NUMBER_ROOM the spacing is u ascending: adjacent
+// blocks whose means descend are pooled into their mean.  The numbers of
+// one block press on each other; a block is moved when any of its numbers
+// is, and then all of them stand on leaders.
+struct NumberPlaces {
+    std::vector<double> t;
+    std::vector<bool> moved;
+};
+
+NumberPlaces number_places(const std::vector<double>& wanted) {
+    struct Block {
+        double sum;
+        std::size_t count;
+        double mean() const { return sum / static_cast<double>(count); }
+    };
+    std::vector<Block> blocks;
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        blocks.push_back({wanted[k] - static_cast<double>(k) * NUMBER_ROOM, 1});
+        while (blocks.size() > 1 && blocks[blocks.size() - 2].mean() > blocks.back().mean()) {
+            blocks[blocks.size() - 2].sum += blocks.back().sum;
+            blocks[blocks.size() - 2].count += blocks.back().count;
+            blocks.pop_back();
+        }
+    }
+    NumberPlaces places;
+    std::vector<double>& t = places.t;
+    for (const Block& b : blocks) {
+        bool moved = false;
+        for (std::size_t j = 0; j < b.count; ++j) {
+            std::size_t k = t.size();
+            t.push_back(std::max(b.mean(), wanted[0]) + static_cast<double>(k) * NUMBER_ROOM);
+            moved = moved || std::abs(t[k] - wanted[k]) > 0.2;
+        }
+        places.moved.insert(places.moved.end(), b.count, moved);
+    }
+    return places;
+}
+
+void add_part_numbers(BendPlan& plan) {
+    const std::vector<PagePoint>& curve = plan.curve;
+    std::vector<double> at = lengths_along(curve);
+    plan.number_at.assign(plan.numbers.size(), PagePoint{});
+
+    // The sides: a point nearer than NUMBER_ROOM to the one before it takes
+    // the other side than that one.
+    std::vector<std::size_t> side_points[2];  // outside, inside
+    int run = 0;
+    for (std::size_t k = 1; k < curve.size(); ++k) {
+        run = k > 1 && at[k] - at[k - 1] < NUMBER_ROOM ? run + 1 : 0;
+        side_points[run % 2].push_back(k);
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<std::size_t>& points = side_points[side];
+        if (points.empty()) continue;
+        double sign = side == 0 ? 1 : -1;
+        std::vector<double> wanted;
+        for (std::size_t k : points) wanted.push_back(at[k]);
+        NumberPlaces places = number_places(wanted);
+        const std::vector<double>& t = places.t;
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            std::size_t k = points[j];
+            PagePoint p = curve[k];
+            PagePoint n = normal_at_point(curve, k, plan.origin);
+            n = {sign * n.x, sign * n.y};
+            PagePoint place{p.x + n.x * BESIDE, p.y + n.y * BESIDE};
+            if (places.moved[j]) {
+                PagePoint q, m;
+                point_along(curve, at, t[j], plan.origin, q, m);
+                m = {sign * m.x, sign * m.y};
+                place = {q.x + m.x * LEADER, q.y + m.y * LEADER};
+                add_line(plan.sheet,
+                         {{p.x + n.x * 0.9, p.y + n.y * 0.9}, {place.x - m.x * 0.9, place.y - m.y * 0.9}},
+                         0.1, Ink::grey);
+                n = m;
+            }
+            plan.number_at[k - 1] = place;
+            add_text(plan.sheet, place, std::to_string(plan.numbers[k - 1]), NUMBER_SIZE,
+                     0.5 - 0.5 * n.x, true);
+        }
+    }
+}
+
 }  // namespace
 
 PagePoint plan_point(const BendPlan& plan, double XS, double YS) {
@@ -211,28 +345,9 @@ BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
     curve.points = plan.curve;
     s.lines.push_back(curve);
 
-    // The points with their numbers, written outwards from the origin, or
-    // inwards where the numbers outside would crowd; a point with no room on
-    // either side keeps its number to its neighbours.
     s.dots.push_back({apex, 0.55, true, Ink::black});
-    const double room = 3.3;  // mm between the anchors of two numbers
-    PagePoint last_out{-1e9, -1e9}, last_in{-1e9, -1e9};
-    for (std::size_t k = 1; k < plan.curve.size(); ++k) {
-        PagePoint p = plan.curve[k];
-        s.dots.push_back({p, 0.55, true, Ink::black});
-        double dx = p.x - plan.origin.x, dy = p.y - plan.origin.y;
-        double len = std::hypot(dx, dy);
-        if (len == 0) len = 1, dx = 1, dy = 0;
-        dx /= len, dy /= len;
-        PagePoint out{p.x + dx * 2.2, p.y + dy * 2.2}, in{p.x - dx * 2.2, p.y - dy * 2.2};
-        std::string number = std::to_string(plan.numbers[k - 1]);
-        if (std::hypot(out.x - last_out.x, out.y - last_out.y) >= room) {
-            add_text(s, out, number, 2.2, dx >= 0 ? 0 : 1, true);
-            last_out = out;
-        } else if (std::hypot(in.x - last_in.x, in.y - last_in.y) >= room) {
-            add_text(s, in, number, 2.2, dx >= 0 ? 1 : 0, true);
-            last_in = in;
-        }
-    }
+    for (std::size_t k = 1; k < plan.curve.size(); ++k)
+        s.dots.push_back({plan.curve[k], 0.55, true, Ink::black});
+    add_part_numbers(plan);
     return plan;
 }

@@ -74,7 +74,25 @@ TEST_F(PlotReport, PdfHoldsEveryLayoutOnAPageOfItsPlansSize) {
                         fixed_text(plan.sheet.height * 72 / 25.4, 6) + " ]");
         EXPECT_NE(bytes.find(boxes.back()), std::string::npos) << boxes.back();
     }
-    EXPECT_NE(run.err.find("part 24 steps back"), std::string::npos);
+    EXPECT_EQ(run.err, "");  // a whole report: nothing skipped, nothing left out
+}
+
+// The real program closes the bend at fm; a part stepping back behind it is
+// made here by adding one to the report: it is named and left off the plan.
+TEST_F(PlotReport, PartSteppingBackIsNamedAndTheRestDrawn) {
+    write_bytes(dir / "c:luk1.txt", fixture("bend_rm100_l600.txt") +
+                                        "\r\nkat fim= 54.528 stopnia\r\n"
+                                        "R= 1223.7 m   S= 142.2 m\r\n"
+                                        "   X= 71445.9 m  Y= -50432.8 m\r\n"
+                                        "XS= 3572.30 cm      YS= -2521.64 cm\r\n"
+                                        "XO= 3570.84 cm      YO= -2523.67 cm\r\n");
+    Outcome run = plot({(dir / "c:luk1.txt").string()});
+    ASSERT_EQ(run.status, EXIT_DRAWN) << run.err;
+    EXPECT_NE(run.err.find("layout 1 (line 1): part 33 steps back behind the angle reached "
+                           "before it; left off the plan"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(read_bytes(dir / "c:luk1.pdf").starts_with("%PDF-"));
 }
 
 TEST_F(PlotReport, PngHoldsOneSheetPerFileAtItsResolution) {
@@ -185,7 +203,7 @@ TEST_F(PlotReport, CutOffReportDrawsWhatIsCompleteAndTellsWhatWasSkipped) {
     fs::remove(dir / "c:luk-2.png");
     run = plot({(dir / "c:luk.txt").string(), "--format", "png"});
     ASSERT_EQ(run.status, EXIT_DRAWN);
-    EXPECT_NE(run.err.find("the data of layout 2 (line 145) is cut off"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the data of layout 2 (line 190) is cut off"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::exists(dir / "c:luk.png"));
     EXPECT_FALSE(fs::exists(dir / "c:luk-2.png"));
 }

@@ -56,17 +56,29 @@ TEST(ReadReport, ChannelFixtureGivesEveryQuantityOfBothSections) {
     EXPECT_TRUE(r.report.notes.empty());
     ASSERT_EQ(r.report.designs.size(), 1u);
     const ChannelDataSection& d = r.report.designs[0].data;
-    EXPECT_EQ(d.student, "Jan Wiśniewski");
+    EXPECT_EQ(d.student, "Jan Kowalski");
     EXPECT_EQ(d.line, 1);
     const double data[] = {d.Q, d.I, d.v1, d.b01, d.H1, d.m, d.d1, d.Akl, d.ALFAd, d.ALFAr};
-    const double data_expected[] = {350, 0.0003, 1.05, 142, 2.3, 2, 0.002, 1.1, 0.9, 0.8};
+    const double data_expected[] = {350, 0.0003, 1.2, 80, 3, 2, 0.002, 0.5, 0.9, 0.8};
     for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(data[k], data_expected[k]) << "data field " << k;
     const ChannelResultsSection& s = r.report.designs[0].results;
     EXPECT_EQ(s.line, 10);
     const double res[] = {s.B, s.H, s.b0, s.Hn, s.v, s.n, s.Qr, s.Qr1, s.Qrd, s.Qrd1};
-    const double res_expected[] = {92.14, 3.22, 78.22,    3.48,    1.18,
-                                   0.032, 1.540682, 1.917362, 51.9463, 64.6466};
+    const double res_expected[] = {68.56, 3.92,     50.52,    4.51,    1.30,
+                                   0.033, 1.373394, 1.708595, 46.3059, 57.6077};
     for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(res[k], res_expected[k]) << "result field " << k;
+}
+
+// The student's name as the keyboard gave it, in code page 852: the fixture
+// with its name changed by hand.
+TEST(ReadReport, StudentNameComesBackInUtf8) {
+    std::string report = fixture("channel_q350.txt");
+    ASSERT_TRUE(report.starts_with("Jan Kowalski\r\n"));
+    report.replace(0, 12, "Jan Wi\x98niewski");
+    ReportReading r = read_report(report);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.report.designs.size(), 1u);
+    EXPECT_EQ(r.report.designs[0].data.student, "Jan Wiśniewski");
 }
 
 TEST(ReadReport, EveryResultsSectionPairsWithTheDataBeforeIt) {
@@ -74,12 +86,19 @@ TEST(ReadReport, EveryResultsSectionPairsWithTheDataBeforeIt) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.report.notes.empty());
     ASSERT_EQ(r.report.designs.size(), 3u);
-    EXPECT_EQ(r.report.designs[0].data.student, "Jan Wiśniewski");
-    EXPECT_EQ(r.report.designs[1].data.student, "Jan Wiśniewski");
-    EXPECT_DOUBLE_EQ(r.report.designs[1].results.B, 92.16);
+    // Option o twice on the first data: the second results section pairs
+    // with the same data section and gives the same width.
+    EXPECT_EQ(r.report.designs[0].data.student, "Jan Kowalski");
+    EXPECT_EQ(r.report.designs[1].data.student, "Jan Kowalski");
+    EXPECT_EQ(r.report.designs[1].data.line, 1);
+    EXPECT_EQ(r.report.designs[1].results.line, 20);
+    EXPECT_DOUBLE_EQ(r.report.designs[1].results.B, 68.56);
     EXPECT_EQ(r.report.designs[2].data.student, "Anna Nowak");
-    EXPECT_DOUBLE_EQ(r.report.designs[2].data.Q, 120);
-    EXPECT_DOUBLE_EQ(r.report.designs[2].results.B, 46.62);
+    EXPECT_EQ(r.report.designs[2].data.line, 30);
+    EXPECT_DOUBLE_EQ(r.report.designs[2].data.Q, 200);
+    EXPECT_DOUBLE_EQ(r.report.designs[2].data.b01, 50);
+    EXPECT_DOUBLE_EQ(r.report.designs[2].results.B, 41.11);
+    EXPECT_DOUBLE_EQ(r.report.designs[2].results.Qrd1, 32.8234);
     EXPECT_EQ(r.report.designs[2].results.line, 39);
 }
 
@@ -113,7 +132,7 @@ TEST(ReadReport, BendFixtureGivesTheLayoutWithAllItsParts) {
     EXPECT_EQ(b.sk, 2000);
     EXPECT_DOUBLE_EQ(b.sm, 150);
     EXPECT_DOUBLE_EQ(b.fm, 54.714);
-    ASSERT_EQ(b.parts.size(), 33u);
+    ASSERT_EQ(b.parts.size(), 32u);
     const BendPart& first = b.parts[0];
     EXPECT_DOUBLE_EQ(first.fim, 3.83);
     EXPECT_DOUBLE_EQ(first.R, 100.2);
@@ -126,22 +145,34 @@ TEST(ReadReport, BendFixtureGivesTheLayoutWithAllItsParts) {
     // XO, YO are reported from the ninth part on.
     for (std::size_t k = 0; k < b.parts.size(); ++k)
         EXPECT_EQ(b.parts[k].has_offset, k >= 8) << "part " << k + 1;
-    // The closing part's radius and the last part's point overflow their fields.
-    EXPECT_DOUBLE_EQ(b.parts[31].R, 2739707900.3);
-    EXPECT_DOUBLE_EQ(b.parts[32].XS, 3572.30);
-    EXPECT_DOUBLE_EQ(b.parts[32].YO, -2523.67);
+    // Every part reaches beyond the one before; the closing part ends the
+    // bend at fm, its radius overflowing its field.
+    for (std::size_t k = 1; k < b.parts.size(); ++k)
+        EXPECT_GT(b.parts[k].fim, b.parts[k - 1].fim) << "part " << k + 1;
+    const BendPart& closing = b.parts[31];
+    EXPECT_DOUBLE_EQ(closing.fim, 54.714);
+    EXPECT_DOUBLE_EQ(closing.R, 2739707900.3);
+    EXPECT_DOUBLE_EQ(closing.S, 150);
+    EXPECT_DOUBLE_EQ(closing.XS, 0.91);
+    EXPECT_DOUBLE_EQ(closing.YS, 5.87);
+    EXPECT_DOUBLE_EQ(closing.XO, -0.53);
+    EXPECT_DOUBLE_EQ(closing.YO, 3.83);
+    EXPECT_EQ(closing.line, 6 + 8 * 5 + 23 * 6);  // after 8 parts of five lines and 23 of six
 }
 
 TEST(ReadReport, EveryOptionDStartsANewLayout) {
     ReportReading r = read_report(fixture("bend_two_layouts.txt"));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.report.layouts.size(), 2u);
-    EXPECT_DOUBLE_EQ(r.report.layouts[0].rm, 200);
-    EXPECT_EQ(r.report.layouts[0].parts.size(), 24u);
-    EXPECT_DOUBLE_EQ(r.report.layouts[1].rm, 300);
-    EXPECT_DOUBLE_EQ(r.report.layouts[1].l, 300);
-    EXPECT_EQ(r.report.layouts[1].parts.size(), 16u);
-    EXPECT_EQ(r.report.layouts[1].line, 145);
+    EXPECT_DOUBLE_EQ(r.report.layouts[0].rm, 100);
+    EXPECT_EQ(r.report.layouts[0].parts.size(), 32u);
+    EXPECT_DOUBLE_EQ(r.report.layouts[1].rm, 150);
+    EXPECT_DOUBLE_EQ(r.report.layouts[1].l, 500);
+    EXPECT_DOUBLE_EQ(r.report.layouts[1].sm, 125);
+    EXPECT_DOUBLE_EQ(r.report.layouts[1].fm, 30.396);
+    EXPECT_EQ(r.report.layouts[1].parts.size(), 26u);
+    EXPECT_EQ(r.report.layouts[1].line, 190);
+    EXPECT_DOUBLE_EQ(r.report.layouts[1].parts.back().fim, 30.396);
 }
 
 // Fields take any width, but the fixed texts around them are exact.
