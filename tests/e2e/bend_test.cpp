@@ -153,7 +153,9 @@ TEST_F(BendRun, WholeLayoutOnTheScreenAndInTheReport) {
 TEST_F(BendRun, StepCountsAndSmallBends) {
     start();
     type_line("cx");
-    ASSERT_TRUE(pty_wait_for_row(s, 1, "          Zwykle jest a=5,b=5,c=5")) << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_until(s, [](const PtySession& x) { return pty_cursor(x) == ScreenPos{40, 3}; }))
+        << pty_screen_text(s);
+    EXPECT_EQ(pty_row(s, 1), "          Zwykle jest a=5,b=5,c=5");
     EXPECT_EQ(pty_row(s, 2), "");
     EXPECT_EQ(pty_row_full(s, 3).substr(0, 40), "Ilosc przedzialow a w 1-szej czesci :   ");
     // 300 is kept as 44, -1 as 255.

@@ -156,7 +156,7 @@ TEST_F(ChannelRun, DataSectionAndResults) {
     EXPECT_EQ(pty_row(s, 3), "   Hn =  4.51     m        v=  1.30   m/s       v0 =  0.67     m/s");
     EXPECT_EQ(pty_row(s, 4), "   Qr =  1.373394 kg/s     n=  0.0330          Qr1 =  1.708595 kg/s");
     EXPECT_EQ(pty_row(s, 5), "   Qrd=  46.3059   m3/dobe                      Qrd1=  57.6077   m3/dobe");
-    EXPECT_EQ(pty_cursor(s), (ScreenPos{1, 7}));
+    EXPECT_TRUE(pty_wait_until(s, [](const PtySession& x) { return pty_cursor(x) == ScreenPos{1, 7}; }));
     // The section is in the file before the prompt waits.
     EXPECT_EQ(report("rep1"), DATA_SECTION + RESULTS_SECTION);
     pty_enter(s);
@@ -230,9 +230,10 @@ TEST_F(ChannelRun, StreamDataAssumedWidthAndInfoWriteNoReport) {
     auto back = std::chrono::steady_clock::now();
     EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(back - typed).count(), 120);
     option("i");
-    ASSERT_TRUE(pty_wait_for(s, "Nacisnij Enter")) << pty_screen_text(s);
-    // "Nacisnij Enter" and its line end on row 25 scrolled the screen by one.
-    EXPECT_EQ(pty_find(s, "Nacisnij Enter"), (ScreenPos{62, 24}));
+    // "Nacisnij Enter" and its line end on row 25 scroll the screen by one.
+    ASSERT_TRUE(pty_wait_until(s, [](const PtySession& x) {
+        return pty_find(x, "Nacisnij Enter") == ScreenPos{62, 24} && pty_cursor(x) == ScreenPos{1, 25};
+    })) << pty_screen_text(s);
     EXPECT_EQ(pty_row(s, 3), "          Program KT-WOL - przekroj normalny koryta regulowanego");
     EXPECT_EQ(pty_row(s, 4), "Metode opracowal zespol projektu KT-WOL");
     EXPECT_EQ(pty_row(s, 5), "Program napisal zespol projektu KT-WOL");

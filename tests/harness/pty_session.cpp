@@ -44,7 +44,7 @@ std::string errno_text(const std::string& what, int err) { return what + ": " + 
 void reap(PtySession& s) {
     if (s.pid <= 0 || s.exited) return;
     int status = 0;
-    pid_t r = waitpid(s.pid, &status, WNOHANG);
+    pid_t r = wait4(s.pid, &status, WNOHANG, &s.usage);
     if (r != s.pid) return;
     s.exited = true;
     if (WIFSIGNALED(status)) {
@@ -121,8 +121,8 @@ void remove_tree(const std::string& dir) {
 }
 
 // Stages of the child's preparation, told back through a pipe when one fails.
-enum ChildStage { STAGE_SETSID, STAGE_CTTY, STAGE_DUP, STAGE_CHDIR, STAGE_EXEC };
-const char* const stage_names[] = {"setsid", "controlling terminal", "redirection", "chdir", "exec"};
+enum ChildStage { STAGE_SETSID, STAGE_CTTY, STAGE_DUP, STAGE_CHDIR, STAGE_BEFORE_EXEC, STAGE_EXEC };
+const char* const stage_names[] = {"setsid", "controlling terminal", "redirection", "chdir", "before_exec", "exec"};
 
 [[noreturn]] void child_fail(int pipe_fd, int stage) {
     int report[2] = {stage, errno};
@@ -142,6 +142,12 @@ const char* const stage_names[] = {"setsid", "controlling terminal", "redirectio
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
         signal(sig, SIG_DFL);
+    if (s.opt.before_exec) {
+        if (int err = s.opt.before_exec()) {
+            errno = err;
+            child_fail(pipe_fd, STAGE_BEFORE_EXEC);
+        }
+    }
     execve(argv[0], argv, envp);
     child_fail(pipe_fd, STAGE_EXEC);
 }

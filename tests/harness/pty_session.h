@@ -40,6 +40,7 @@
 #pragma once
 
 #include <termios.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -66,6 +67,11 @@ struct PtyOptions {
     bool answer_queries = true;     // the emulator's answers (cursor reports...) go back as input
     int key_delay_ms = 0;           // after every chunk of keys, read output for this long
     int timeout_ms = 5000;          // the default of every wait
+    // Run in the child right before the exec, after it has joined the
+    // terminal and entered its working directory: to drop privileges, set
+    // resource limits and the like.  Returns 0, or an errno that makes
+    // pty_start fail.
+    std::function<int()> before_exec = {};
 };
 
 // The way into the emulator: rewrites SGR sequences (see above), and keeps
@@ -91,6 +97,7 @@ struct PtySession {
     bool exited = false;
     int exit_code = -1;   // when it exited normally
     int exit_signal = 0;  // when a signal ended it
+    rusage usage{};       // the resources the program used, once it has ended
 
     termios modes_before{};      // the slave's modes before the program ran
     termios modes_after{};       // read from the slave once the program has ended
