@@ -16,11 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "e2e/faults_run.h"
+#include "harness/program_run.h"
 
 namespace {
 
-using namespace faults;
+using namespace runs;
 
 // The ordinary user a read-only file holds back: nobody when the tests run
 // as root (for whom a file's mode counts for nothing), else the user himself.
@@ -234,7 +234,7 @@ struct ReportFileFault : ::testing::TestWithParam<FileCase> {
     std::string closed() const {
         switch (c.when) {
         case When::at_start: return "";
-        case When::after_sections: return r.closed_report();
+        case When::after_sections: return closed_report(r.prog);
         case When::after_data: return c.prog == Prog::channel ? CHANNEL_DATA_SECTION : bend_data_sections();
         }
         return "";

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/faults_run.h"
+#include "harness/program_run.h"
 
 namespace {
 
-using namespace faults;
+using namespace runs;
 using namespace std::string_literals;
 
 // Malformed input of every sort, none of which gives a character: a lone
@@ -56,10 +56,7 @@ TEST_P(NamePrompt, CreatesTheReportUnderTheCleanName) {
     r.type_line(k.keys);
     ASSERT_NO_FATAL_FAILURE(r.wait_menu());
     EXPECT_EQ(pty_files(r.s), k.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.expected});
-    r.type_line("k");
-    ASSERT_NO_FATAL_FAILURE(r.wait_exit());
-    EXPECT_EQ(pty_status(r.s), "exit 0");
-    r.expect_given_back();
+    r.end_run();
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, NamePrompt, ::testing::ValuesIn(NAME_CASES), label_of);
@@ -70,9 +67,7 @@ TEST(BadInputBend, NamePromptIgnoresBadBytesAndKeepsDriveAndExtension) {
     r.type_line("l\x80" "u" + GARBAGE + "k\0" "1"s);
     ASSERT_NO_FATAL_FAILURE(r.wait_menu());
     EXPECT_EQ(pty_files(r.s), std::vector<std::string>{"c:luk1.txt"});
-    r.type_line("k");
-    ASSERT_NO_FATAL_FAILURE(r.wait_exit());
-    EXPECT_EQ(pty_status(r.s), "exit 0");
+    r.end_run();
 }
 
 // --- The menu: which option runs ----------------------------------------
@@ -133,11 +128,7 @@ TEST_P(StudentName, ReachesTheReportClean) {
     const Keys& k = GetParam();
     ProgramRun r(Prog::channel);
     ASSERT_NO_FATAL_FAILURE(r.start_with_report("rep"));
-    r.type_line("d");
-    ASSERT_NO_FATAL_FAILURE(r.wait_row(1, "Nazwisko studenta:   "));
-    r.type_line(k.keys);
-    for (const std::string& v : CHANNEL_DATA) r.type_line(v);
-    ASSERT_NO_FATAL_FAILURE(r.wait_menu());
+    ASSERT_NO_FATAL_FAILURE(r.channel_data(k.keys, CHANNEL_DATA));
     std::string rest = CHANNEL_DATA_SECTION.substr(CHANNEL_DATA_SECTION.find("\r\n"));
     EXPECT_EQ(r.report(), k.expected + rest);
 }
@@ -267,9 +258,7 @@ TEST_P(EnterWait, BadBytesAreIgnoredAndEnterEndsIt) {
     EXPECT_EQ(pty_screen(r.s), screen);
     r.type_line("");
     ASSERT_NO_FATAL_FAILURE(r.wait_menu());
-    r.type_line("k");
-    ASSERT_NO_FATAL_FAILURE(r.wait_exit());
-    EXPECT_EQ(pty_status(r.s), "exit 0");
+    r.end_run();
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, EnterWait, ::testing::ValuesIn(WAIT_CASES),
@@ -348,11 +337,7 @@ TEST(LongLine, EnterWaitTakesItWhole) {
     ProgramRun r(Prog::bend);
     ASSERT_NO_FATAL_FAILURE(r.start_with_report("luk1"));
     ASSERT_NO_FATAL_FAILURE(r.data());
-    r.type_line("d");
-    ASSERT_NO_FATAL_FAILURE(r.wait_row(1, "promien minimalny  rm=  "));
-    r.type_line("100");
-    r.type_line("600");
-    ASSERT_TRUE(pty_wait_for_row(r.s, 5, "nacisnij ENTER")) << pty_screen_text(r.s);
+    ASSERT_NO_FATAL_FAILURE(r.bend_data("100", "600"));
     r.type_line(overlong(""));
     size_t from = r.mark;
     ASSERT_NO_FATAL_FAILURE(r.wait_menu());

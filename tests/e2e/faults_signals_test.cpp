@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "e2e/faults_run.h"
+#include "harness/program_run.h"
 
 namespace {
 
-using namespace faults;
+using namespace runs;
 using Clock = std::chrono::steady_clock;
 
 // --- The break key ------------------------------------------------------
@@ -116,7 +116,7 @@ TEST_P(BreakKey, EndsWith255AndCaretCAtTheCursor) {
     if (c.at_name) {
         EXPECT_EQ(pty_files(r.s), std::vector<std::string>{});
     } else {
-        std::string closed = r.closed_report();
+        std::string closed = closed_report(r.prog);
         if (c.extra == Extra::channel_results) closed += CHANNEL_RESULTS_SECTION;
         if (c.extra == Extra::bend_data) closed += bend_data_sections();
         EXPECT_EQ(r.report(), closed);
@@ -208,7 +208,7 @@ TEST_P(StopSignal, EndsWithinASecondWithoutSpinning) {
     }
     EXPECT_EQ(pty_stdout(r.s), "");
     // An open section is lost; the closed ones are whole.
-    EXPECT_EQ(r.report(), r.closed_report());
+    EXPECT_EQ(r.report(), closed_report(r.prog));
     if (c.event != Event::hangup) r.expect_given_back();
 }
 
@@ -222,7 +222,7 @@ TEST(NoTerminal, OneLineOnStandardErrorStatus1NoReport) {
         SCOPED_TRACE(prog_name(p));
         ProgramRun r(p);
         PtyOptions o;
-        o.argv = {r.program()};
+        o.argv = {r.program};
         o.no_terminal = true;
         ASSERT_TRUE(pty_start(r.s, o)) << r.s.error;
         ASSERT_TRUE(pty_wait_exit(r.s, 1000));

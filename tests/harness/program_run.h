@@ -1,7 +1,12 @@
-// One run of channel or bend in a pseudo-terminal, driven to the place where
-// a fault is made to happen, and the checks of how the run ended: the exit
-// status, the fatal-stop message, the report bytes and the terminal given
-// back.  Shared by the fault, signal and bad-input tests.
+// One run of channel or bend in a pseudo-terminal, driven as a student drives
+// it, and the checks of how the run ended: the exit status, the fatal-stop
+// message, the report bytes and the terminal given back.  With the standard
+// data of both programs and the report sections it leaves.  Shared by the
+// end-to-end tests and the tests that take the programs' reports as fixtures.
+//
+// The e2e tests are built with KT_BUILD_DIR and KT_SOURCE_DIR: there a run
+// finds its program in the build directory and the fixtures in
+// tests/e2e/fixtures.  Other test programs give the program's path.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,17 +14,20 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "harness/pty_session.h"
 
-namespace faults {
+namespace runs {
 
 enum class Prog { channel, bend };
 
 inline const char* prog_name(Prog p) { return p == Prog::channel ? "channel" : "bend"; }
 
-// The data of one option d of channel, as typed, and the section it leaves.
+// The data of one option d of channel, as typed after the student's name,
+// and the section it leaves.
 inline const std::vector<std::string> CHANNEL_DATA = {"350", "0.3", "1.2", "80", "3", "2", "2", "0.5", "0.8", "0.9"};
 
 inline const std::string CHANNEL_DATA_SECTION =
@@ -33,6 +41,7 @@ inline const std::string CHANNEL_DATA_SECTION =
     "\x97red.rum. d1 = 0.002000 m   Wsp. Akl      = 0.500\r\n"
     "Wsp.   ALFAd = 0.900     Wsp. ALFAr    = 0.800\r\n";
 
+// The section of option o on that data.
 inline const std::string CHANNEL_RESULTS_SECTION =
     "\r\n"
     "  WYNIKI - koryto po regulacji\r\n"
@@ -44,19 +53,6 @@ inline const std::string CHANNEL_RESULTS_SECTION =
     "\r\n"
     "\r\n"
     "\r\n";
-
-// bend with rm = 100 and l = 600: option d and then option o.
-inline std::string bend_report() {
-    std::ifstream f(std::string(KT_SOURCE_DIR) + "/tests/e2e/fixtures/bend_rm100_l600_report.txt", std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-// The three sections of option d alone: everything before the first part.
-inline std::string bend_data_sections() {
-    std::string all = bend_report();
-    return all.substr(0, all.find("\r\nkat fim="));
-}
 
 // "Runtime error " + the code in three digits + " at " + SSSS:OOOO (upper-case
 // hexadecimal) + the program's final character + CR LF.
@@ -72,6 +68,23 @@ inline bool fatal_message_form(const std::string& out, const std::string& digits
     return true;
 }
 
+// The SSSS:OOOO of a fatal-stop message of that form; the whole output in
+// angle brackets when it has not the form.
+inline std::string fatal_location(const std::string& out, const std::string& digits, char final_char) {
+    if (!fatal_message_form(out, digits, final_char)) return "<" + out + ">";
+    return out.substr(("Runtime error " + digits + " at ").size(), 9);
+}
+
+// A status code as the fatal-stop message writes it: three digits.
+inline std::string fatal_digits(int code) {
+    std::string digits = std::to_string(code);
+    digits.insert(0, digits.size() < 3 ? 3 - digits.size() : 0, '0');
+    return digits;
+}
+
+// The character that ends each program's fatal-stop message.
+inline char fatal_final_char(Prog p) { return p == Prog::channel ? '!' : '.'; }
+
 // Columns a UTF-8 text takes on the screen.
 inline int columns(std::string_view utf8) {
     int n = 0;
@@ -79,18 +92,43 @@ inline int columns(std::string_view utf8) {
     return n;
 }
 
+#if defined(KT_BUILD_DIR) && defined(KT_SOURCE_DIR)
+// The program as built.
+inline std::string program_path(Prog p) { return std::string(KT_BUILD_DIR) + "/" + prog_name(p); }
+
+// A file of tests/e2e/fixtures, byte for byte.
+inline std::string e2e_fixture(const std::string& name) {
+    std::ifstream f(std::string(KT_SOURCE_DIR) + "/tests/e2e/fixtures/" + name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// bend with rm = 100 and l = 600: option d and then option o.
+inline std::string bend_report() { return e2e_fixture("bend_rm100_l600_report.txt"); }
+// The three sections of option d alone: everything before the first part.
+inline std::string bend_data_sections() {
+    std::string all = bend_report();
+    return all.substr(0, all.find("\r\nkat fim="));
+}
+// The report after ProgramRun::closed_sections.
+inline std::string closed_report(Prog p) { return p == Prog::channel ? CHANNEL_DATA_SECTION : bend_report(); }
+#endif
+
 struct ProgramRun {
     Prog prog = Prog::channel;
+    std::string program;  // the program's path
     PtySession s;
-    size_t mark = 0;  // where in the terminal's log the last typing began
+    size_t mark = 0;   // where in the terminal's log the last typing began
     std::string name;  // the report name as typed
 
-    explicit ProgramRun(Prog p) : prog(p) {}
+    ProgramRun(Prog p, std::string path) : prog(p), program(std::move(path)) {}
+#if defined(KT_BUILD_DIR) && defined(KT_SOURCE_DIR)
+    explicit ProgramRun(Prog p) : ProgramRun(p, program_path(p)) {}
+#endif
 
-    std::string program() const { return std::string(KT_BUILD_DIR) + "/" + prog_name(prog); }
     // The report's file name in the working directory.
     std::string report_file() const { return prog == Prog::channel ? name : "c:" + name + ".txt"; }
-    std::string report_path() const { return pty_file_path(s, report_file()); }
     std::string report() const { return pty_read_file(s, report_file()).value_or("<no file>"); }
 
     void type(std::string_view bytes) {
@@ -99,17 +137,20 @@ struct ProgramRun {
     }
     void type_line(const std::string& text) { type(text + "\r"); }
 
+    // Where the cursor waits at the report-name prompt: right behind it.
+    ScreenPos name_prompt_end() const { return prog == Prog::channel ? ScreenPos{28, 11} : ScreenPos{23, 23}; }
+
     // Starts the program and waits at its report-name prompt.
     void start(PtyOptions o = {}) {
-        o.argv = {program()};
+        o.argv = {program};
         ASSERT_TRUE(pty_start(s, std::move(o))) << s.error;
         if (prog == Prog::channel) {
             ASSERT_TRUE(pty_wait_for_row(s, 11, "Podaj nazwe zbioru wyników:")) << pty_screen_text(s);
         } else {
             ASSERT_TRUE(pty_wait_for_row(s, 23, " Nazwa zbioru wyników:")) << pty_screen_text(s);
         }
+        EXPECT_EQ(pty_cursor(s), name_prompt_end());
     }
-    ScreenPos name_prompt_end() const { return prog == Prog::channel ? ScreenPos{28, 11} : ScreenPos{23, 23}; }
 
     // Waits for the menu drawn after the last typing.
     void wait_menu() {
@@ -126,6 +167,7 @@ struct ProgramRun {
         })) << "waiting for row " << row << " <" << text << "> at " << end << "\n" << pty_screen_text(s);
     }
 
+    // Starts the program, types the report name and waits for the menu.
     void start_with_report(const std::string& report_name, PtyOptions o = {}) {
         ASSERT_NO_FATAL_FAILURE(start(std::move(o)));
         name = report_name;
@@ -133,27 +175,39 @@ struct ProgramRun {
         ASSERT_NO_FATAL_FAILURE(wait_menu());
     }
 
+    // channel: option d with the student's name and the values, back at the
+    // menu.
+    void channel_data(const std::string& student, const std::vector<std::string>& values) {
+        type_line("d");
+        ASSERT_NO_FATAL_FAILURE(wait_row(1, "Nazwisko studenta:   "));
+        type_line(student);
+        for (const std::string& v : values) type_line(v);
+        ASSERT_NO_FATAL_FAILURE(wait_menu());
+    }
+    // bend: option d with rm and l, up to its Enter wait.
+    void bend_data(const std::string& rm, const std::string& l) {
+        type_line("d");
+        ASSERT_NO_FATAL_FAILURE(wait_row(1, "promien minimalny  rm=  "));
+        type_line(rm);
+        type_line(l);
+        ASSERT_TRUE(pty_wait_for_row(s, 5, "nacisnij ENTER")) << pty_screen_text(s);
+    }
     // Option d with the standard data, back at the menu.
     void data() {
-        type_line("d");
         if (prog == Prog::channel) {
-            ASSERT_NO_FATAL_FAILURE(wait_row(1, "Nazwisko studenta:   "));
-            type_line("Jan Kowalski");
-            for (const std::string& v : CHANNEL_DATA) type_line(v);
+            ASSERT_NO_FATAL_FAILURE(channel_data("Jan Kowalski", CHANNEL_DATA));
         } else {
-            ASSERT_NO_FATAL_FAILURE(wait_row(1, "promien minimalny  rm=  "));
-            type_line("100");
-            type_line("600");
-            ASSERT_TRUE(pty_wait_for_row(s, 5, "nacisnij ENTER")) << pty_screen_text(s);
+            ASSERT_NO_FATAL_FAILURE(bend_data("100", "600"));
             type_line("");
+            ASSERT_NO_FATAL_FAILURE(wait_menu());
         }
-        ASSERT_NO_FATAL_FAILURE(wait_menu());
     }
     // Option o with a result (channel: through its Enter wait).
     void results() {
         type_line("o");
         if (prog == Prog::channel) {
-            ASSERT_TRUE(pty_wait_for_row(s, 6, "Nacisnij  >>> ENTER <<<")) << pty_screen_text(s);
+            ASSERT_TRUE(pty_wait_for_row(s, 6, "                         Nacisnij  >>> ENTER <<<"))
+                << pty_screen_text(s);
             type_line("");
         }
         ASSERT_NO_FATAL_FAILURE(wait_menu());
@@ -166,7 +220,6 @@ struct ProgramRun {
             ASSERT_NO_FATAL_FAILURE(results());
         }
     }
-    std::string closed_report() const { return prog == Prog::channel ? CHANNEL_DATA_SECTION : bend_report(); }
 
     void wait_exit() {
         ASSERT_TRUE(pty_wait_exit(s)) << pty_status(s) << "\n" << pty_screen_text(s);
@@ -177,17 +230,22 @@ struct ProgramRun {
         PtyCheck plain = pty_terminal_plain(s);
         EXPECT_TRUE(plain.ok) << plain.what;
     }
+    // Option k: the run ends with status 0 and gives the terminal back.
+    void end_run() {
+        type_line("k");
+        ASSERT_NO_FATAL_FAILURE(wait_exit());
+        EXPECT_EQ(pty_status(s), "exit 0") << pty_stdout(s);
+        expect_given_back();
+    }
     // The run has ended through the fatal stop with the code: the status,
     // the one message on standard output, the terminal given back.
     void expect_fatal(int code) {
         ASSERT_NO_FATAL_FAILURE(wait_exit());
         EXPECT_EQ(pty_status(s), "exit " + std::to_string(code & 0xFF));
-        std::string digits = std::to_string(code);
-        digits.insert(0, digits.size() < 3 ? 3 - digits.size() : 0, '0');
         std::string out = pty_stdout(s);
-        EXPECT_TRUE(fatal_message_form(out, digits, prog == Prog::channel ? '!' : '.')) << "<" << out << ">";
+        EXPECT_TRUE(fatal_message_form(out, fatal_digits(code), fatal_final_char(prog))) << "<" << out << ">";
         expect_given_back();
     }
 };
 
-}  // namespace faults
+}  // namespace runs
