@@ -31,12 +31,22 @@ struct BendRun : ::testing::Test {
     ProgramRun run{Prog::bend};
     PtySession& s = run.s;
 
-    // Option o; returns the bytes it drew, from its option letter to the menu.
-    std::string layout() {
+    // Option o; returns the lines that scrolled past on the screen, from the
+    // option letter up to the menu that follows (replayed from the terminal's
+    // log into an emulator of its own, stopped just before the menu's clear).
+    std::vector<std::string> layout() {
         run.type_line("o");
         size_t from = run.mark;
         run.wait_menu();
-        return s.log.substr(from);
+        size_t clear = s.log.find("\x1b[2J", from);
+        PtySession view;
+        pty_emulator(view);
+        pty_feed(view, std::string_view(s.log).substr(0, clear));
+        std::vector<std::string> lines = view.scrollback;
+        for (int r = 1; r <= 25; ++r) lines.push_back(pty_row(view, r));
+        size_t echo = lines.size();
+        while (echo > 0 && lines[echo - 1].rfind("wybierz opcje - o", 0) != 0) --echo;
+        return std::vector<std::string>(lines.begin() + static_cast<long>(echo), lines.end());
     }
 };
 
@@ -76,14 +86,17 @@ TEST_F(BendRun, WholeLayoutOnTheScreenAndInTheReport) {
     EXPECT_EQ(pty_row(s, 4), "sm=  150.000 m           fm=54.7135316 stopni");
     run.type_line("");
     run.wait_menu();
-    std::string drawn = layout();
-    // Every part's block follows the previous one at the cursor, scrolling.
-    std::string blocks = e2e_fixture("bend_rm100_l600_screen.txt");
-    EXPECT_NE(drawn.find(blocks), std::string::npos) << drawn.substr(0, 400);
+    // Every part's block follows the previous one at the cursor, scrolling:
+    // after the option written back, the 32 blocks, then the empty row the
+    // last line end left.
+    std::vector<std::string> shown = layout();
+    std::string seen;
+    for (const std::string& line : shown) seen += line + "\r\n";
+    EXPECT_EQ(seen, "o\r\n" + e2e_fixture("bend_rm100_l600_screen.txt") + "\r\n");
     EXPECT_EQ(run.report(), bend_report());
     // A second option o without new data adds no part.
-    std::string again = layout();
-    EXPECT_EQ(again.find("kat FIM="), std::string::npos);
+    std::vector<std::string> again = layout();
+    EXPECT_EQ(again, (std::vector<std::string>{"o", ""}));
     EXPECT_EQ(run.report(), bend_report());
     run.end_run();
 }

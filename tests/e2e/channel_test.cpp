@@ -120,9 +120,15 @@ TEST_F(ChannelRun, DataEntryScreen) {
 
 TEST_F(ChannelRun, DataPromptsOnTheScreen) {
     run.start_with_report("rep1");
-    run.data();
-    // Back in the menu at once; look at the prompts in the terminal's log.
-    const char* prompts[] = {
+    run.type_line("d");
+    ASSERT_NO_FATAL_FAILURE(run.wait_row(1, "Nazwisko studenta:   "));
+    run.type_line("Jan Kowalski");
+    for (size_t i = 0; i + 1 < CHANNEL_DATA.size(); ++i) run.type_line(CHANNEL_DATA[i]);
+    // Before the last answer the whole data screen is there, each answer on
+    // the row of its prompt.
+    ASSERT_NO_FATAL_FAILURE(run.wait_row(11, "Wspolczynnik redukcyjny srednicy rumowiska       ALFAd= "));
+    const char* rows[] = {
+        "Nazwisko studenta:   Jan Kowalski",
         "Przeplyw                               [m3/s]    Q    = 350",
         "Spadek zwierciadla wody                [OO/o]    I    = 0.3",
         "Predkosc srednia przed regulacja       [m/s]     v1   = 1.2",
@@ -132,13 +138,12 @@ TEST_F(ChannelRun, DataPromptsOnTheScreen) {
         "Srednica rumowiska przed regulacja     [mm]      d1   = 2",
         "Parametr Akl                                     Akl  = 0.5",
         "Wspolczynnik redukcyjny wydatku rumowiska        ALFAr= 0.8",
-        "Wspolczynnik redukcyjny srednicy rumowiska       ALFAd= 0.9",
+        "Wspolczynnik redukcyjny srednicy rumowiska       ALFAd=",
     };
-    size_t at = 0;
-    for (const char* p : prompts) {
-        at = s.log.find(p, at);
-        EXPECT_NE(at, std::string::npos) << p;
-    }
+    for (int r = 1; r <= 11; ++r) EXPECT_EQ(pty_row(s, r), rows[r - 1]) << "row " << r;
+    run.type_line(CHANNEL_DATA.back());
+    run.wait_menu();
+    EXPECT_EQ(run.report(), CHANNEL_DATA_SECTION);
     run.end_run();
 }
 
