@@ -21,13 +21,61 @@ int put_decimal(char* out, int v) {
     return n;
 }
 
+// The pen that draws an attribute: 1 faint (bit 3 clear), 0 normal.
+int pen_of(unsigned char attr) { return (attr & ATTR_BRIGHT) == 0 ? 1 : 0; }
+
 // Makes the terminal draw with the current attribute.
 void use_attr(Screen& s) {
-    bool dim = (s.attr & ATTR_BRIGHT) == 0;
-    int pen = dim ? 1 : 0;
+    int pen = pen_of(s.attr);
     if (s.pen == pen) return;
-    emit_str(s, dim ? "\x1b[0;2m" : "\x1b[0m");
+    emit_str(s, pen ? "\x1b[0;2m" : "\x1b[0m");
     s.pen = pen;
+}
+
+// --- Blanks the terminal already shows --------------------------------------
+
+bool skip_open(const Screen& s) { return s.skip_at >= 0 && s.skip_end == s.out_len; }
+
+// Whether the blank about to be written at the cursor is shown already.
+bool blank_shown(const Screen& s, unsigned char byte) {
+    if (byte != ' ' || !s.shown) return false;
+    const Cell& cell = s.cells[s.row - 1][s.col - 1];
+    return cell.ch == ' ' && cell.attr == s.attr;
+}
+
+// One more blank held back: the movement at the end of the buffer is
+// written anew, as blanks while they are the shorter form (up to three) and
+// the terminal draws with their attribute, else as CSI n C.
+void hold_back_blank(Screen& s) {
+    if (skip_open(s)) {
+        s.out_len = s.skip_at;
+    } else {
+        s.skip_at = s.out_len;
+        s.skip_cols = 0;
+        s.skip_blanks = true;
+    }
+    ++s.skip_cols;
+    s.skip_blanks = s.skip_blanks && s.pen == pen_of(s.attr);
+    char seq[16];
+    int n = 0;
+    if (s.skip_blanks && s.skip_cols <= 3) {
+        while (n < s.skip_cols) seq[n++] = ' ';
+    } else {
+        seq[n++] = '\x1b';
+        seq[n++] = '[';
+        if (s.skip_cols > 1) n += put_decimal(seq + n, s.skip_cols);
+        seq[n++] = 'C';
+    }
+    if (n <= screen_out_room(s))
+        for (int i = 0; i < n; ++i) s.out[s.out_len++] = seq[i];
+    s.skip_end = s.out_len;
+}
+
+// The movement over held-back blanks is not needed: what follows puts the
+// cursor anew.
+void drop_held_back(Screen& s) {
+    if (skip_open(s)) s.out_len = s.skip_at;
+    s.skip_at = -1;
 }
 
 void blank_row(Screen& s, int row) {
@@ -50,6 +98,7 @@ void line_down(Screen& s) {
 }  // namespace
 
 void screen_emit(Screen& s, const char* bytes, int n) {
+    s.skip_at = -1;  // a movement over held-back blanks stays as it is
     if (n > screen_out_room(s)) return;  // callers write out long before this
     for (int i = 0; i < n; ++i) s.out[s.out_len++] = bytes[i];
 }
@@ -62,11 +111,17 @@ void screen_init(Screen& s, unsigned char normal) {
     s.row = 1;
     s.out_len = 0;
     s.pen = -1;
+    s.shown = false;  // what the terminal shows before the first clear is unknown
+    s.skip_at = -1;
+    s.skip_end = 0;
+    s.skip_cols = 0;
+    s.skip_blanks = false;
 }
 
 void screen_put(Screen& s, unsigned char byte) {
     switch (byte) {
     case 13:
+        drop_held_back(s);
         s.col = 1;
         screen_emit(s, "\r", 1);
         return;
@@ -87,13 +142,18 @@ void screen_put(Screen& s, unsigned char byte) {
     default:
         break;
     }
-    use_attr(s);
-    s.cells[s.row - 1][s.col - 1] = Cell{byte, s.attr};
-    char utf8[4];
-    screen_emit(s, utf8, cp852_to_utf8(byte, utf8));
+    if (blank_shown(s, byte)) {
+        hold_back_blank(s);
+    } else {
+        use_attr(s);
+        s.cells[s.row - 1][s.col - 1] = Cell{byte, s.attr};
+        char utf8[4];
+        screen_emit(s, utf8, cp852_to_utf8(byte, utf8));
+    }
     if (++s.col > SCREEN_COLS) {
         // The program wraps, not the terminal: column 1 of the next row,
         // scrolling below row 25.
+        drop_held_back(s);
         s.col = 1;
         line_down(s);
         screen_emit(s, "\r\n", 2);
@@ -101,6 +161,8 @@ void screen_put(Screen& s, unsigned char byte) {
 }
 
 void screen_clear(Screen& s) {
+    drop_held_back(s);
+    s.shown = true;
     for (int r = 0; r < SCREEN_ROWS; ++r) blank_row(s, r);
     s.col = 1;
     s.row = 1;
@@ -110,6 +172,7 @@ void screen_clear(Screen& s) {
 
 void screen_move(Screen& s, int col, int row) {
     if (col < 1 || col > SCREEN_COLS || row < 1 || row > SCREEN_ROWS) return;
+    drop_held_back(s);
     s.col = col;
     s.row = row;
     char seq[16];

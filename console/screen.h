@@ -2,6 +2,16 @@
 // bytes, the cursor, the current and the normal attribute.  Every change is
 // also translated at once into the ECMA-48 bytes that draw it on a terminal;
 // they gather in the screen's output buffer until the console writes them.
+//
+// From the first clear on, the cells are what the terminal shows.  A blank
+// written over a cell that already holds a blank in the same attribute is
+// then not sent again: a run of such blanks becomes a movement of the
+// terminal's cursor (CSI n C, or the blanks themselves where that is shorter
+// and the terminal draws with their attribute), kept at the end of the output
+// buffer.  When a CR, a wrap, a cursor move or a clear follows at once, the
+// movement is taken back, since that puts the cursor anew anyway.  The buffer
+// can be written out at any moment: the terminal's cursor then stands where
+// the model's does.
 #pragma once
 
 inline constexpr int SCREEN_COLS = 80;
@@ -28,6 +38,13 @@ struct Screen {
     char out[SCREEN_OUT_MAX];
     int out_len;
     int pen;  // the attribute the terminal draws with now; -1 unknown
+    bool shown;  // the cells are what the terminal shows (after the first clear)
+    // The blanks held back: the movement over them is out[skip_at] up to
+    // out[skip_end]; it can still be changed or taken back while it ends the
+    // buffer (skip_end == out_len and nothing emitted since).
+    int skip_at, skip_end;  // skip_at -1: none
+    int skip_cols;          // the columns moved over
+    bool skip_blanks;       // the movement may be written as blanks
 };
 
 void screen_init(Screen& s, unsigned char normal);
