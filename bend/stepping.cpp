@@ -104,10 +104,13 @@ PartResult next_part(const BendData& data, BendState& state) {
     // radius to the new direction angle, then the centre moves along that
     // radius so that the new radius ends at the same point.
     Real thi, X, Y, xo, yo;
+    const Real qfactor = ((rm / l) * Real(2)) * Real(3.14159);
+    const Real scale = l / Real(6.28318);
+    const Real half = Real(0.5) * rm;
     for (int i = 1; i <= 100; ++i) {
         thi = real_of(i) * dth + s.th;
         // q: the direction angle as a fraction of the largest, l / (2 pi rm).
-        const Real q = (((rm / l) * Real(2)) * Real(3.14159)) * thi;
+        const Real q = qfactor * thi;
         const Real qq = q * q;
         const Real radicand = Real(1) - qq;
         Real Rn = s.Ri;
@@ -115,7 +118,6 @@ PartResult next_part(const BendData& data, BendState& state) {
             const Real root = sqrt(radicand);
             Rn = rm / root;
             // S = l / (2 pi) * arcsin q: the distance from the apex.
-            const Real scale = l / Real(6.28318);
             const Real ratio = q / root;
             s.Si = scale * atan(ratio);
         }
@@ -127,7 +129,6 @@ PartResult next_part(const BendData& data, BendState& state) {
         X = cth * Rn + Xn;
         Y = sth * Rn + Yn;
         // The offset point lies on the same radius, 0.5 rm nearer the centre.
-        const Real half = Real(0.5) * rm;
         const Real Ro = Rn - half;
         xo = Ro * cth + Xn;
         yo = Ro * sth + Yn;

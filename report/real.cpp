@@ -8,3 +8,4 @@
 void real_fault_division() { fatal_stop_at(200, __builtin_return_address(0)); }
 void real_fault_overflow() { fatal_stop_at(205, __builtin_return_address(0)); }
 void real_fault_invalid() { fatal_stop_at(207, __builtin_return_address(0)); }
+double real_underflow(double) { return 0.0; }

@@ -16,7 +16,9 @@
 // the place of that operation.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 struct Real {
     double v;
@@ -36,16 +38,24 @@ inline constexpr double EXP_LIMIT = 127.0 * 0.69314718055994530942;
 [[noreturn, gnu::noinline, gnu::cold]] void real_fault_division();
 [[noreturn, gnu::noinline, gnu::cold]] void real_fault_overflow();
 [[noreturn, gnu::noinline, gnu::cold]] void real_fault_invalid();
+[[gnu::noinline, gnu::cold]] double real_underflow(double r);
 
 #define REAL_INLINE [[gnu::always_inline]] inline
 
-// A raw double result brought into the range of the Real type.
+// A raw double result brought into the range of the Real type.  The usual
+// case, a magnitude from REAL_MIN to REAL_MAX, is one comparison of the bit
+// pattern: positive doubles order as their patterns do, and a pattern below
+// that of REAL_MIN wraps round to a large difference.  Zero, a tiny result,
+// an overflow and NaN take the rare path.
+inline constexpr std::uint64_t REAL_MIN_BITS = std::bit_cast<std::uint64_t>(REAL_MIN);
+inline constexpr std::uint64_t REAL_MAX_BITS = std::bit_cast<std::uint64_t>(REAL_MAX);
 REAL_INLINE Real real_result(double r) {
-    double a = std::fabs(r);
-    if (!(a <= REAL_MAX)) [[unlikely]]
-        real_fault_overflow();
-    if (a < REAL_MIN) [[unlikely]]
-        return Real(0.0);
+    std::uint64_t magnitude = std::bit_cast<std::uint64_t>(r) & ~(std::uint64_t(1) << 63);
+    if (magnitude - REAL_MIN_BITS > REAL_MAX_BITS - REAL_MIN_BITS) [[unlikely]] {
+        if (!(std::fabs(r) <= REAL_MAX))
+            real_fault_overflow();
+        return Real(real_underflow(r));
+    }
     return Real(r);
 }
 
@@ -68,32 +78,40 @@ REAL_INLINE bool operator!=(Real a, Real b) { return a.v != b.v; }
 
 REAL_INLINE Real abs(Real x) { return Real(std::fabs(x.v)); }
 
-// Natural logarithm, defined for x > 0.
+// Natural logarithm, defined for x > 0.  Of a Real it lies within +-89 and,
+// but for ln 1 = 0, above 1e-16 in magnitude: always a Real.
 REAL_INLINE Real ln(Real x) {
     if (!(x.v > 0.0)) [[unlikely]]
         real_fault_invalid();
-    return real_result(std::log(x.v));
+    return Real(std::log(x.v));
 }
 
-// Exponential, defined for |x| < 127 * ln 2.
+// Exponential, defined for |x| < 127 * ln 2.  The result lies above 2^-127,
+// never too small; just below the limit it may round beyond the largest Real.
 REAL_INLINE Real exp(Real x) {
     if (!(std::fabs(x.v) < EXP_LIMIT)) [[unlikely]]
         real_fault_overflow();
-    return real_result(std::exp(x.v));
+    double r = std::exp(x.v);
+    if (!(r <= REAL_MAX)) [[unlikely]]
+        real_fault_overflow();
+    return Real(r);
 }
 
-// Square root, defined for x >= 0.
+// Square root, defined for x >= 0.  Of a Real it is 0 or between 2^-64 and
+// 2^64: always a Real.
 REAL_INLINE Real sqrt(Real x) {
     if (x.v < 0.0) [[unlikely]]
         real_fault_invalid();
-    return real_result(std::sqrt(x.v));
+    return Real(std::sqrt(x.v));
 }
 
 // x^a, formed as exp(a * ln x): defined only for x > 0.
 REAL_INLINE Real pow(Real x, Real a) { return exp(a * ln(x)); }
 
-REAL_INLINE Real sin(Real x) { return real_result(std::sin(x.v)); }
-REAL_INLINE Real cos(Real x) { return real_result(std::cos(x.v)); }
-REAL_INLINE Real atan(Real x) { return real_result(std::atan(x.v)); }
+// Of a Real, sine, cosine and arc tangent are 0 or at least 2^-128 in
+// magnitude (a tiny argument gives itself back), and at most 1.6: always Reals.
+REAL_INLINE Real sin(Real x) { return Real(std::sin(x.v)); }
+REAL_INLINE Real cos(Real x) { return Real(std::cos(x.v)); }
+REAL_INLINE Real atan(Real x) { return Real(std::atan(x.v)); }
 
 #undef REAL_INLINE
