@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "bench/exercise_data.h"
 #include "bench/plain_bend.h"
 #include "bench/plain_channel.h"
 #include "bench/plain_numbers.h"
@@ -22,24 +23,6 @@
 namespace {
 
 // --- data --------------------------------------------------------------------
-
-// The exercise's data, as option d stores them (slope and diameter typed in
-// per mille and millimetres), with the default m1, p and Bp.
-ChannelData sample_channel() {
-    ChannelData d;
-    d.Q = 350.0;
-    d.I = Real(0.3) / 1000.0;
-    d.v1 = 1.2;
-    d.b01 = 80.0;
-    d.H1 = 3.0;
-    d.m = 2.0;
-    d.d1 = Real(2.0) / 1000.0;
-    d.Akl = 0.5;
-    d.ALFAr = 0.8;
-    d.ALFAd = 0.9;
-    set_channel_defaults(d);
-    return d;
-}
 
 PlainChannelData plain_of(const ChannelData& d) {
     return PlainChannelData{d.Q.v,   d.I.v,   d.v1.v,    d.b01.v,   d.H1.v, d.m.v, d.d1.v,
@@ -78,7 +61,7 @@ bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // --- compute_channel ---------------------------------------------------------
 
 bool channel_copies_agree() {
-    ChannelData d = sample_channel();
+    ChannelData d = exercise_channel();
     PlainChannelData pd = plain_of(d);
     ChannelResult r;
     PlainChannelResult pr;
@@ -91,7 +74,7 @@ bool channel_copies_agree() {
 }
 
 void compute_channel_checked(benchmark::State& state) {
-    const ChannelData data = sample_channel();
+    const ChannelData data = exercise_channel();
     ChannelResult result;
     for (auto _ : state) {
         ChannelData d = data;  // every run iterates from Bp = 60
@@ -107,7 +90,7 @@ void compute_channel_plain(benchmark::State& state) {
         state.SkipWithError("the plain copy of compute_channel gives other results");
         return;
     }
-    const PlainChannelData data = plain_of(sample_channel());
+    const PlainChannelData data = plain_of(exercise_channel());
     PlainChannelResult result;
     for (auto _ : state) {
         PlainChannelData d = data;
@@ -122,7 +105,7 @@ void compute_channel_plain(benchmark::State& state) {
 
 void newton_step_checked(benchmark::State& state) {
     ChannelCoefficients k;
-    compute_coefficients(sample_channel(), k);
+    compute_coefficients(exercise_channel(), k);
     Real x = 60.0;
     for (auto _ : state) {
         opaque(x);
@@ -133,9 +116,9 @@ void newton_step_checked(benchmark::State& state) {
 
 void newton_step_plain(benchmark::State& state) {
     ChannelCoefficients k;
-    compute_coefficients(sample_channel(), k);
+    compute_coefficients(exercise_channel(), k);
     PlainChannelCoefficients pk;
-    plain_compute_coefficients(plain_of(sample_channel()), pk);
+    plain_compute_coefficients(plain_of(exercise_channel()), pk);
     if (!same(newton_step(k.c, 60.0).v, plain_newton_step(pk.c, 60.0))) {
         state.SkipWithError("the plain copy of newton_step gives another width");
         return;

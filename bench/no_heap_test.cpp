@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/exercise_data.h"
 #include "bend/bend.h"
 #include "channel/channel.h"
 #include "console/number_format.h"
@@ -56,22 +57,6 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
-
-ChannelData exercise_channel() {
-    ChannelData d;
-    d.Q = 350.0;
-    d.I = Real(0.3) / 1000.0;
-    d.v1 = 1.2;
-    d.b01 = 80.0;
-    d.H1 = 3.0;
-    d.m = 2.0;
-    d.d1 = Real(2.0) / 1000.0;
-    d.Akl = 0.5;
-    d.ALFAr = 0.8;
-    d.ALFAd = 0.9;
-    set_channel_defaults(d);
-    return d;
-}
 
 // The counter sees what this executable allocates, a container of the
 // standard library included; without that the tests below would prove nothing.

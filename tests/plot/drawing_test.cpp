@@ -66,7 +66,7 @@ TEST(BendPlan, PointsStandAtTrueScaleFromTheCentreOfCurvature) {
     // The closing part ends the curve at fm: 0.91 cm, 5.87 cm.
     EXPECT_NEAR(plan.curve.back().x - plan.origin.x, 9.1, 1e-9);
     EXPECT_NEAR(plan.origin.y - plan.curve.back().y, 58.7, 1e-9);
-    EXPECT_EQ(plan.offsets.size(), 24u);  // parts 9 to 32
+    EXPECT_EQ(plan.offsets.size(), 24u);  // the parts from the ninth to the last
     EXPECT_NEAR(plan.offsets[0].x, plan.origin.x + 10 * b.parts[8].XO, 1e-9);
     EXPECT_NEAR(plan.offsets.back().x - plan.origin.x, -5.3, 1e-9);  // left of the Y axis
     EXPECT_TRUE(inside_frame(plan.sheet, plan.offsets.back()));

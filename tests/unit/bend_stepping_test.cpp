@@ -184,9 +184,9 @@ TEST(BendRun, MinimumRadius100Length600) {
     EXPECT_EQ(run.data.c, 9);
     ASSERT_EQ(run.parts.size(), 32u);  // last_part first set by part 32
 
-    // Parts 1 to 9 step by dfi1, 10 to 20 by dfi2, 21 to 31 by dfi3: the
-    // tenth sum of dfi1 lies one unit in the last place above 0.7 fm, so
-    // part 10 already takes dfi2.
+    // The first nine parts step by dfi1, the 10th to 20th by dfi2, the 21st to
+    // 31st by dfi3: the tenth sum of dfi1 lies one unit in the last place above
+    // 0.7 fm, so part 10 already takes dfi2.
     for (std::size_t k = 0; k < 31; ++k) {
         SCOPED_TRACE(testing::Message() << "part " << k + 1);
         const double step = k < 9 ? s.dfi1.v : k < 20 ? s.dfi2.v : s.dfi3.v;
