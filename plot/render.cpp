@@ -203,7 +203,8 @@ const char* format_extension(Format format) {
 
 std::string sheet_file(const std::string& path, Format format, std::size_t k) {
     if (k == 0) return path;
-    std::string number = "-" + std::to_string(k + 1);
+    std::string number = "-";
+    number += std::to_string(k + 1);
     std::string ext = format_extension(format);
     if (path.size() > ext.size() && path.ends_with(ext))
         return path.substr(0, path.size() - ext.size()) + number + ext;
