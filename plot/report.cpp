@@ -63,14 +63,26 @@ constexpr std::string_view PART_X_Y = "   X= @ m  Y= @ m";
 constexpr std::string_view PART_XS_YS = "XS= @ cm      YS= @ cm";
 constexpr std::string_view PART_XO_YO = "XO= @ cm      YO= @ cm";
 
-std::size_t parse_integer(std::string_view text, std::size_t pos, int& value) {
-    std::size_t start = pos;
+// The extent of a number written by the programs: blanks of its field, an
+// optional minus, digits and, where a fraction may follow, "." and digits.
+// Returns false when no digit is there.
+bool number_token(std::string_view text, std::size_t& pos, std::size_t& token, bool fraction) {
     while (pos < text.size() && text[pos] == ' ') ++pos;
-    std::size_t token = pos;
+    token = pos;
     if (pos < text.size() && text[pos] == '-') ++pos;
     std::size_t digits = pos;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-    if (pos == digits) return 0;
+    if (pos == digits) return false;
+    if (fraction && pos + 1 < text.size() && text[pos] == '.' && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
+        ++pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    }
+    return true;
+}
+
+std::size_t parse_integer(std::string_view text, std::size_t pos, int& value) {
+    std::size_t start = pos, token;
+    if (!number_token(text, pos, token, false)) return 0;
     auto [end, ec] = std::from_chars(text.data() + token, text.data() + pos, value);
     if (ec != std::errc() || end != text.data() + pos) return 0;
     return pos - start;
@@ -350,17 +362,8 @@ bool holds(std::string_view bytes, std::string_view text) {
 }  // namespace
 
 std::size_t parse_fixed(std::string_view text, std::size_t pos, double& value) {
-    std::size_t start = pos;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    std::size_t token = pos;
-    if (pos < text.size() && text[pos] == '-') ++pos;
-    std::size_t digits = pos;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-    if (pos == digits) return 0;
-    if (pos + 1 < text.size() && text[pos] == '.' && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
-        ++pos;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-    }
+    std::size_t start = pos, token;
+    if (!number_token(text, pos, token, true)) return 0;
     auto [end, ec] = std::from_chars(text.data() + token, text.data() + pos, value,
                                      std::chars_format::fixed);
     if (ec != std::errc() || end != text.data() + pos) return 0;

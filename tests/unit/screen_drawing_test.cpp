@@ -3,50 +3,14 @@
 // not sent, and a terminal emulator still shows what the model holds, its
 // cursor included, whenever the buffer is written out.
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <functional>
 #include <string>
 
-#include "console/cp852.h"
 #include "console/screen.h"
+#include "screen_emulator.h"
 
 namespace {
-
-struct Emulator {
-    VTerm* vt;
-    VTermScreen* vs;
-    Emulator() {
-        vt = vterm_new(25, 80);
-        vterm_set_utf8(vt, 1);
-        vs = vterm_obtain_screen(vt);
-        vterm_screen_reset(vs, 1);
-        feed("\x1b[1;25r");
-    }
-    ~Emulator() { vterm_free(vt); }
-    void feed(const std::string& b) { vterm_input_write(vt, b.data(), b.size()); }
-};
-
-// Writes out what the model drew and compares every cell and the cursor.
-std::string show(Screen& s, Emulator& e) {
-    std::string drawn(s.out, static_cast<size_t>(s.out_len));
-    s.out_len = 0;
-    e.feed(drawn);
-    std::string differences;
-    for (int r = 1; r <= SCREEN_ROWS; ++r)
-        for (int c = 1; c <= SCREEN_COLS; ++c) {
-            VTermScreenCell cell;
-            vterm_screen_get_cell(e.vs, VTermPos{r - 1, c - 1}, &cell);
-            char32_t shown = cell.chars[0] ? cell.chars[0] : U' ';
-            if (shown != cp852_to_unicode(s.cells[r - 1][c - 1].ch))
-                differences += "cell " + std::to_string(c) + "," + std::to_string(r) + " ";
-        }
-    VTermPos pos;
-    vterm_state_get_cursorpos(vterm_obtain_state(e.vt), &pos);
-    if (pos.row + 1 != s.row || pos.col + 1 != s.col)
-        differences += "cursor at " + std::to_string(pos.col + 1) + "," + std::to_string(pos.row + 1);
-    return differences;
-}
 
 void put(Screen& s, const std::string& bytes) {
     for (unsigned char b : bytes) screen_put(s, b);

@@ -1,12 +1,12 @@
 // The screen model: what the programs see, and that the bytes it draws with
 // make a real terminal emulator show the same.
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <string>
 
 #include "console/cp852.h"
 #include "console/screen.h"
+#include "screen_emulator.h"
 
 namespace {
 
@@ -81,44 +81,6 @@ TEST_F(ScreenTest, ClearFillsWithTheCurrentAttribute) {
 
 // --- The same operations drawn through libvterm ---------------------------
 
-struct Emulator {
-    VTerm* vt;
-    VTermScreen* vs;
-    explicit Emulator(int rows) {
-        vt = vterm_new(rows, 80);
-        vterm_set_utf8(vt, 1);
-        vs = vterm_obtain_screen(vt);
-        vterm_screen_reset(vs, 1);
-        // The program sets its scroll region first.
-        feed("\x1b[1;25r");
-    }
-    ~Emulator() { vterm_free(vt); }
-    void feed(const std::string& b) { vterm_input_write(vt, b.data(), b.size()); }
-    void feed(Screen& s) {
-        feed(std::string(s.out, static_cast<size_t>(s.out_len)));
-        s.out_len = 0;
-    }
-    VTermScreenCell cell(int row, int col) {
-        VTermScreenCell c;
-        vterm_screen_get_cell(vs, VTermPos{row - 1, col - 1}, &c);
-        return c;
-    }
-};
-
-void expect_same(Screen& s, Emulator& e) {
-    for (int r = 1; r <= SCREEN_ROWS; ++r)
-        for (int c = 1; c <= SCREEN_COLS; ++c) {
-            VTermScreenCell cell = e.cell(r, c);
-            char32_t shown = cell.chars[0] ? cell.chars[0] : U' ';
-            const Cell& m = s.cells[r - 1][c - 1];
-            ASSERT_EQ(shown, cp852_to_unicode(m.ch)) << "row " << r << " col " << c;
-        }
-    VTermPos pos;
-    vterm_state_get_cursorpos(vterm_obtain_state(e.vt), &pos);
-    EXPECT_EQ(pos.row + 1, s.row);
-    EXPECT_EQ(pos.col + 1, s.col);
-}
-
 TEST(ScreenOnTerminal, EmulatorShowsWhatTheModelHolds) {
     for (int rows : {25, 40}) {
         Screen s;
@@ -135,8 +97,7 @@ TEST(ScreenOnTerminal, EmulatorShowsWhatTheModelHolds) {
         put(s, "ab\bc\nd\r\n");
         for (int i = 0; i < 30; ++i) put(s, "line " + std::to_string(i) + "\r\n");
         std::string drawn(s.out, static_cast<size_t>(s.out_len));
-        e.feed(s);
-        expect_same(s, e);
+        EXPECT_EQ(show(s, e), "") << rows << " rows";
         // The credit is drawn faint, and the text after it plain again.
         size_t credit = drawn.find("(c) zespol");
         ASSERT_NE(credit, std::string::npos);
