@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "report/real.h"
+#include "runtime/real.h"
 
 // The program's one input record.  Every field starts at zero; the program
 // sets the step counts at start-up (set_bend_defaults) and sk at option d.

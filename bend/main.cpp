@@ -10,7 +10,7 @@
 #include "bend/results.h"
 #include "console/console.h"
 #include "console/write.h"
-#include "report/fatal_stop.h"
+#include "runtime/fatal_stop.h"
 #include "report/report_file.h"
 
 namespace {

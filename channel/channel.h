@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "report/real.h"
+#include "runtime/real.h"
 
 // The program's one input record.  Every field starts at zero; the program
 // sets the three defaults itself (set_channel_defaults).

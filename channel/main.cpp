@@ -11,7 +11,7 @@
 #include "channel/results.h"
 #include "console/console.h"
 #include "console/write.h"
-#include "report/fatal_stop.h"
+#include "runtime/fatal_stop.h"
 #include "report/report_file.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "console/number_parse.h"
 #include "console/terminal.h"
-#include "report/fatal_stop.h"
+#include "runtime/fatal_stop.h"
 
 namespace {
 

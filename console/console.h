@@ -11,7 +11,7 @@
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
-#include "report/real.h"
+#include "runtime/real.h"
 
 struct Console {
     Screen screen;

@@ -1,6 +1,6 @@
 #include "console/keyboard.h"
 
-#include "console/cp852.h"
+#include "runtime/cp852.h"
 
 namespace {
 enum : int { IDLE = 0, ESC, CSI, SS3, UTF8 };

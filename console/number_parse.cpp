@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "report/real.h"
+#include "runtime/real.h"
 
 namespace {
 

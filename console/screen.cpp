@@ -1,6 +1,6 @@
 #include "console/screen.h"
 
-#include "console/cp852.h"
+#include "runtime/cp852.h"
 
 namespace {
 

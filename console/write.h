@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/number_format.h"
-#include "report/real.h"
+#include "runtime/real.h"
 
 template <class Dest>
 void write_line_end(Dest& dest) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstddef>
 
-#include "console/cp852.h"
+#include "runtime/cp852.h"
 
 namespace {
 

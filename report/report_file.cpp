@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
-#include "report/fatal_stop.h"
+#include "runtime/fatal_stop.h"
 
 int report_error_code(int err, bool at_create) {
     switch (err) {

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "console/number_parse.h"
-#include "report/real.h"
+#include "runtime/real.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/cp852.h"
+#include "runtime/cp852.h"
 #include "console/screen.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/number_format.h"
-#include "report/real.h"
+#include "runtime/real.h"
 
 namespace {
 

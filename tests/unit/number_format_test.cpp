@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "report/real.h"
+#include "runtime/real.h"
 
 namespace {
 

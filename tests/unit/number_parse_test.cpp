@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/real.h"
+#include "runtime/real.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "report/real.h"
+#include "runtime/real.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/cp852.h"
+#include "runtime/cp852.h"
 #include "console/screen.h"
 
 struct Emulator {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/cp852.h"
+#include "runtime/cp852.h"
 #include "console/screen.h"
 #include "screen_emulator.h"
 

@@ -2,7 +2,7 @@
 // and its meeting with a UTF-8 terminal.
 #pragma once
 
-// The Unicode character of each byte from 128 to 255 (console/cp852_table.cpp,
+// The Unicode character of each byte from 128 to 255 (runtime/cp852_table.cpp,
 // generated from iconv).
 extern const char32_t CP852_HIGH[128];
 

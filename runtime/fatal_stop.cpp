@@ -1,6 +1,6 @@
 // The fatal stop: give the terminal back, write one numbered message on
 // standard output and end the process with the code.
-#include "report/fatal_stop.h"
+#include "runtime/fatal_stop.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "console/cp852.h"
+#include "runtime/cp852.h"
 
 char32_t cp852_to_unicode(unsigned char byte) {
     if (byte >= 128) return CP852_HIGH[byte - 128];
