@@ -10,8 +10,9 @@
 #include "bend/results.h"
 #include "console/console.h"
 #include "console/write.h"
-#include "runtime/fatal_stop.h"
 #include "report/report_file.h"
+#include "runtime/bend_report_layout.h"
+#include "runtime/fatal_stop.h"
 
 namespace {
 
@@ -115,12 +116,8 @@ void read_bend_data(Program& p, Real& rm, Real& l) {
     l = read_number(con);
     open_section(rep);
     write_line_end(rep);
-    write_field(rep, "promien minimalny rm=  ", rm, 8, 3);
-    write_text(rep, " m");
-    write_line_end(rep);
-    write_field(rep, "dlugosc zakola     l=  ", l, 8, 3);
-    write_text(rep, " m");
-    write_line_end(rep);
+    write_layout_line<BEND_RM>(rep, rm);
+    write_layout_line<BEND_L>(rep, l);
     close_section(rep);
 }
 
@@ -134,9 +131,7 @@ void option_bend_data(Program& p) {
     write_integer(con, p.data.sk, 4);
     write_line_end(con);
     open_section(rep);
-    write_text(rep, "skala   1:sk     = 1 :   ");
-    write_integer(rep, p.data.sk, 0);
-    write_line_end(rep);
+    write_layout_line<BEND_SCALE>(rep, p.data.sk);
     close_section(rep);
     reset_bend_state(p.data, p.state);
     write_field(con, "sm=  ", p.state.sm, 6, 3);
@@ -145,11 +140,7 @@ void option_bend_data(Program& p) {
     write_text(con, " stopni");
     write_line_end(con);
     open_section(rep);
-    write_field(rep, "sm=  ", p.state.sm, 7, 3);
-    write_text(rep, " m");
-    write_field(rep, "   fm=  ", p.state.fm, 6, 3);
-    write_text(rep, " stopni");
-    write_line_end(rep);
+    write_layout_line<BEND_SM_FM>(rep, p.state.sm, p.state.fm);
     close_section(rep);
     line(con, "nacisnij ENTER");
     wait_for_enter(con);

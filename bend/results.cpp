@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/write.h"
 #include "report/report_file.h"
+#include "runtime/bend_report_layout.h"
 
 namespace {
 
@@ -30,30 +31,12 @@ void write_screen_block(Console& con, const PartResult& r) {
 
 void write_report_section(ReportFile& rep, const PartResult& r) {
     write_line_end(rep);
-    write_field(rep, "kat fim= ", r.fim, 5, 3);
-    write_text(rep, " stopnia");
-    write_line_end(rep);
-    write_field(rep, "R= ", r.R, 5, 1);
-    write_text(rep, " m");
-    write_field(rep, "   S= ", r.S, 4, 1);
-    write_text(rep, " m");
-    write_line_end(rep);
-    write_field(rep, "   X= ", r.X, 5, 1);
-    write_text(rep, " m");
-    write_field(rep, "  Y= ", r.Y, 4, 1);
-    write_text(rep, " m");
-    write_line_end(rep);
-    write_field(rep, "XS= ", r.XS, 6, 2);
-    write_field(rep, " cm      YS= ", r.YS, 6, 2);
-    write_text(rep, " cm");
-    write_line_end(rep);
-    if (r.past_zone1) {
-        // Past the first zone the offset point goes into the report too.
-        write_field(rep, "XO= ", r.XO, 6, 2);
-        write_field(rep, " cm      YO= ", r.YO, 6, 2);
-        write_text(rep, " cm");
-        write_line_end(rep);
-    }
+    write_layout_line<PART_FIM>(rep, r.fim);
+    write_layout_line<PART_R_S>(rep, r.R, r.S);
+    write_layout_line<PART_X_Y>(rep, r.X, r.Y);
+    write_layout_line<PART_XS_YS>(rep, r.XS, r.YS);
+    // Past the first zone the offset point goes into the report too.
+    if (r.past_zone1) write_layout_line<PART_XO_YO>(rep, r.XO, r.YO);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 #include "channel/results.h"
 #include "console/console.h"
 #include "console/write.h"
-#include "runtime/fatal_stop.h"
 #include "report/report_file.h"
+#include "runtime/channel_report_layout.h"
+#include "runtime/fatal_stop.h"
 
 namespace {
 
@@ -106,38 +107,26 @@ void option_info(Program& p) {
     wait_for_enter(con);
 }
 
-// Report lines 1 to 3 of the data section (code page 852: 0x98 is ś, 0xA5 ą).
+// Report lines 1 to 3 of the data section: the student's name, an empty
+// line, the heading.
 void report_data_head(Program& p) {
     ReportFile& rep = p.report;
     write_text(rep, std::string_view(p.student, static_cast<size_t>(p.student_len)));
     write_line_end(rep);
     write_line_end(rep);
-    write_text(rep, "  Dane  wyj\x98" "ciowe - przed regulacj\xA5");
-    write_line_end(rep);
+    write_layout_line<CHANNEL_DATA_HEADING>(rep);
 }
 
-// Report lines 4 to 9 (0x88 ł, 0xA9 ę, 0x86 ć, 0x97 Ś).  ALFAd comes before
-// ALFAr here although it is asked after it.
+// Report lines 4 to 9: an empty line and the five data lines.
 void report_data_values(Program& p) {
     ReportFile& rep = p.report;
     const ChannelData& d = p.data;
     write_line_end(rep);
-    write_field(rep, "Przep\x88yw  Q  = ", d.Q, 5, 2);
-    write_field(rep, " m3/s Spadek    I   = ", d.I, 7, 6);
-    write_line_end(rep);
-    write_field(rep, "Pr\xA9" "dko\x98\x86  v1 = ", d.v1, 5, 3);
-    write_field(rep, " m/s  Szeroko\x98\x86 b01 = ", d.b01, 5, 2);
-    write_text(rep, " m");
-    write_line_end(rep);
-    write_field(rep, "G\x88\xA9" "boko\x98\x86 H1 = ", d.H1, 5, 2);
-    write_field(rep, " m    Nach. skarp 1 : m = 1:", d.m, 1, 0);
-    write_line_end(rep);
-    write_field(rep, "\x97red.rum. d1 = ", d.d1, 7, 6);
-    write_field(rep, " m   Wsp. Akl      = ", d.Akl, 5, 3);
-    write_line_end(rep);
-    write_field(rep, "Wsp.   ALFAd = ", d.ALFAd, 4, 3);
-    write_field(rep, "     Wsp. ALFAr    = ", d.ALFAr, 4, 3);
-    write_line_end(rep);
+    write_layout_line<CHANNEL_DATA_Q_I>(rep, d.Q, d.I);
+    write_layout_line<CHANNEL_DATA_V1_B01>(rep, d.v1, d.b01);
+    write_layout_line<CHANNEL_DATA_H1_M>(rep, d.H1, d.m);
+    write_layout_line<CHANNEL_DATA_D1_AKL>(rep, d.d1, d.Akl);
+    write_layout_line<CHANNEL_DATA_ALFA>(rep, d.ALFAd, d.ALFAr);
 }
 
 void option_main_data(Program& p) {

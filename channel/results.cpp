@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/write.h"
 #include "report/report_file.h"
+#include "runtime/channel_report_layout.h"
 
 namespace {
 
@@ -29,29 +30,16 @@ void write_screen_rows(Console& con, const ChannelResult& r) {
     write_line_end(con);
 }
 
-// The results section, in code page 852: 0x86 is ć, 0x88 ł, 0x98 ś, 0xA9 ę.
+// The results section: an empty line, the heading, an empty line, the four
+// result lines and three empty lines.
 void write_report_section(ReportFile& rep, const ChannelResult& r) {
     write_line_end(rep);
-    write_text(rep, "  WYNIKI - koryto po regulacji");
+    write_layout_line<CHANNEL_RESULTS_HEADING>(rep);
     write_line_end(rep);
-    write_line_end(rep);
-    write_field(rep, "Szeroko\x98\x86 B  = ", r.B, 5, 2);
-    write_field(rep, " m G\x88\xA9" "boko\x98\x86 H = ", r.H, 5, 2);
-    write_field(rep, " m Szer. w dnie b0 = ", r.b0, 5, 2);
-    write_text(rep, " m");
-    write_line_end(rep);
-    write_field(rep, "Nape\x88nienie Hn = ", r.Hn, 5, 2);
-    write_field(rep, " m Pr\xA9" "d. \x98red.  v = ", r.v, 5, 2);
-    write_field(rep, " m/s Wsp. szorstk. n = ", r.n, 5, 4);
-    write_line_end(rep);
-    write_field(rep, "Wydatki rumowiska Qr =  ", r.Qr, 7, 6);
-    write_field(rep, "  kg/s  Qr1 =  ", r.Qr1, 7, 6);
-    write_text(rep, " kg/s");
-    write_line_end(rep);
-    write_field(rep, "Qrd = ", r.Qrd, 5, 4);
-    write_field(rep, "    m3/dobe Qrd1 = ", r.Qrd1, 5, 4);
-    write_text(rep, "  m3/dobe");
-    write_line_end(rep);
+    write_layout_line<CHANNEL_RESULTS_B_H_B0>(rep, r.B, r.H, r.b0);
+    write_layout_line<CHANNEL_RESULTS_HN_V_N>(rep, r.Hn, r.v, r.n);
+    write_layout_line<CHANNEL_RESULTS_QR>(rep, r.Qr, r.Qr1);
+    write_layout_line<CHANNEL_RESULTS_QRD>(rep, r.Qrd, r.Qrd1);
     write_line_end(rep);
     write_line_end(rep);
     write_line_end(rep);

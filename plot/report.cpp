@@ -3,12 +3,15 @@
 #include <charconv>
 #include <cstddef>
 
+#include "runtime/bend_report_layout.h"
+#include "runtime/channel_report_layout.h"
 #include "runtime/cp852.h"
 
 namespace {
 
-// One line of the report in UTF-8, without its line end.  A line that the
-// file ends in before its CR LF is incomplete: its last field may be cut.
+// One line of the report as the file holds it, code page 852 bytes without
+// the line end.  A line that the file ends in before its CR LF is
+// incomplete: its last field may be cut.
 struct ReportLine {
     std::string text;
     bool complete = false;
@@ -16,52 +19,41 @@ struct ReportLine {
 
 std::vector<ReportLine> split_lines(std::string_view bytes) {
     std::vector<ReportLine> lines;
-    ReportLine current;
-    char utf8[4];
+    std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\n' || (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
-            if (byte == '\r') ++i;
-            current.complete = true;
-            lines.push_back(std::move(current));
-            current = ReportLine{};
+        if (bytes[i] != '\n' && !(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
             continue;
-        }
-        int n = cp852_to_utf8(byte, utf8);
-        current.text.append(utf8, static_cast<std::size_t>(n));
+        lines.push_back({std::string(bytes.substr(start, i - start)), true});
+        if (bytes[i] == '\r') ++i;
+        start = i + 1;
     }
-    // A report cut off between the CR and the LF of a line end.
-    if (!current.text.empty() && bytes.back() == '\r') current.text.pop_back();
-    if (!current.text.empty() || bytes.back() == '\r') lines.push_back(std::move(current));
+    // The rest is an incomplete line; a report cut off between the CR and the
+    // LF of a line end leaves the CR behind, which is no part of the line.
+    std::string_view rest = bytes.substr(start);
+    bool cut_in_line_end = rest.ends_with('\r');
+    if (cut_in_line_end) rest.remove_suffix(1);
+    if (!rest.empty() || cut_in_line_end) lines.push_back({std::string(rest), false});
     return lines;
 }
 
-// The fixed texts of the reports.  In a line pattern '@' stands for a real
-// field and '#' for an integer field; the rest must match byte for byte.
-constexpr std::string_view DATA_HEADING = "  Dane  wyjściowe - przed regulacją";
-constexpr std::string_view DATA_LINES[5] = {
-    "Przepływ  Q  = @ m3/s Spadek    I   = @",
-    "Prędkość  v1 = @ m/s  Szerokość b01 = @ m",
-    "Głębokość H1 = @ m    Nach. skarp 1 : m = 1:@",
-    "Śred.rum. d1 = @ m   Wsp. Akl      = @",
-    "Wsp.   ALFAd = @     Wsp. ALFAr    = @",
-};
-constexpr std::string_view RESULTS_HEADING = "  WYNIKI - koryto po regulacji";
-constexpr std::string_view RESULTS_LINES[4] = {
-    "Szerokość B  = @ m Głębokość H = @ m Szer. w dnie b0 = @ m",
-    "Napełnienie Hn = @ m Pręd. śred.  v = @ m/s Wsp. szorstk. n = @",
-    "Wydatki rumowiska Qr =  @  kg/s  Qr1 =  @ kg/s",
-    "Qrd = @    m3/dobe Qrd1 = @  m3/dobe",
-};
-constexpr std::string_view BEND_RM = "promien minimalny rm=  @ m";
-constexpr std::string_view BEND_L = "dlugosc zakola     l=  @ m";
-constexpr std::string_view BEND_SCALE = "skala   1:sk     = 1 :   #";
-constexpr std::string_view BEND_SM_FM = "sm=  @ m   fm=  @ stopni";
-constexpr std::string_view PART_FIM = "kat fim= @ stopnia";
-constexpr std::string_view PART_R_S = "R= @ m   S= @ m";
-constexpr std::string_view PART_X_Y = "   X= @ m  Y= @ m";
-constexpr std::string_view PART_XS_YS = "XS= @ cm      YS= @ cm";
-constexpr std::string_view PART_XO_YO = "XO= @ cm      YO= @ cm";
+// Code page 852 text in UTF-8.
+std::string to_utf8(std::string_view text) {
+    std::string utf8;
+    char c[4];
+    for (char byte : text) {
+        int n = cp852_to_utf8(static_cast<unsigned char>(byte), c);
+        utf8.append(c, static_cast<std::size_t>(n));
+    }
+    return utf8;
+}
+
+// A line of a layout begins a section when the line starts with the label of
+// its first field, the blanks before the field aside.
+std::string_view first_label(const LayoutLine& layout) {
+    std::string_view label = layout.text[0];
+    while (label.ends_with(' ')) label.remove_suffix(1);
+    return label;
+}
 
 // The extent of a number written by the programs: blanks of its field, an
 // optional minus, digits and, where a fraction may follow, "." and digits.
@@ -88,26 +80,22 @@ std::size_t parse_integer(std::string_view text, std::size_t pos, int& value) {
     return pos - start;
 }
 
-// Matches a complete line against a pattern and collects its fields, reals
-// into values, integers into integers, in the order of the line.
-bool match_line(const ReportLine& line, std::string_view pattern, double* values,
+// Matches a complete line against its layout and collects its fields, reals
+// into values, integers into integers, in the order of the line.  The texts
+// must be there byte for byte; a number may take any width.
+bool match_line(const ReportLine& line, const LayoutLine& layout, double* values,
                 int* integers = nullptr) {
     if (!line.complete) return false;
     std::string_view text = line.text;
     std::size_t pos = 0;
-    for (char piece : pattern) {
-        if (piece == '@') {
-            std::size_t used = parse_fixed(text, pos, *values++);
-            if (used == 0) return false;
-            pos += used;
-        } else if (piece == '#') {
-            std::size_t used = parse_integer(text, pos, *integers++);
-            if (used == 0) return false;
-            pos += used;
-        } else {
-            if (pos >= text.size() || text[pos] != piece) return false;
-            ++pos;
-        }
+    for (int k = 0;; ++k) {
+        if (!text.substr(pos).starts_with(layout.text[k])) return false;
+        pos += layout.text[k].size();
+        if (k == layout.fields) break;
+        std::size_t used = layout.field[k].integer ? parse_integer(text, pos, *integers++)
+                                                   : parse_fixed(text, pos, *values++);
+        if (used == 0) return false;
+        pos += used;
     }
     return pos == text.size();
 }
@@ -125,12 +113,12 @@ struct Reader {
     bool starts(std::size_t k, std::string_view text) const {
         return k < lines.size() && lines[k].text.starts_with(text);
     }
-    bool is(std::size_t k, std::string_view text) const {
-        return k < lines.size() && lines[k].complete && lines[k].text == text;
+    bool is(std::size_t k, const LayoutLine& heading) const {
+        return k < lines.size() && match_line(lines[k], heading, nullptr);
     }
-    bool match(std::size_t k, std::string_view pattern, double* values,
+    bool match(std::size_t k, const LayoutLine& layout, double* values,
                int* integers = nullptr) const {
-        return k < lines.size() && match_line(lines[k], pattern, values, integers);
+        return k < lines.size() && match_line(lines[k], layout, values, integers);
     }
 
     // Notes a section that could not be read at line bad and gives up the
@@ -165,13 +153,13 @@ std::string line_number(std::size_t k) { return std::to_string(k + 1); }
 // Channel: a data section is the student's name, an empty line, the heading
 // and an empty line, then five lines of data.
 bool channel_data_starts(const Reader& r, std::size_t k) {
-    return k < r.lines.size() && r.is_empty(k + 1) && r.starts(k + 2, DATA_HEADING);
+    return k < r.lines.size() && r.is_empty(k + 1) && r.starts(k + 2, CHANNEL_DATA_HEADING.text[0]);
 }
 
 // A results section is an empty line, the heading, an empty line, four lines
 // of results and three empty lines.
 bool channel_results_start(const Reader& r, std::size_t k) {
-    return r.is_empty(k) && r.starts(k + 1, RESULTS_HEADING);
+    return r.is_empty(k) && r.starts(k + 1, CHANNEL_RESULTS_HEADING.text[0]);
 }
 
 // Reads one data section at the reader's line; false when it is incomplete.
@@ -179,19 +167,19 @@ bool read_channel_data(Reader& r, ChannelDataSection& data, std::size_t& bad) {
     std::size_t k = r.i;
     data.line = static_cast<int>(k + 1);
     if (!r.lines[k].complete) return bad = k, false;
-    data.student = r.lines[k].text;
-    if (!r.is(k + 2, DATA_HEADING)) return bad = k + 2, false;
+    data.student = to_utf8(r.lines[k].text);
+    if (!r.is(k + 2, CHANNEL_DATA_HEADING)) return bad = k + 2, false;
     if (!r.is_empty(k + 3)) return bad = k + 3, false;
     double v[2];
-    if (!r.match(k + 4, DATA_LINES[0], v)) return bad = k + 4, false;
+    if (!r.match(k + 4, CHANNEL_DATA_Q_I, v)) return bad = k + 4, false;
     data.Q = v[0], data.I = v[1];
-    if (!r.match(k + 5, DATA_LINES[1], v)) return bad = k + 5, false;
+    if (!r.match(k + 5, CHANNEL_DATA_V1_B01, v)) return bad = k + 5, false;
     data.v1 = v[0], data.b01 = v[1];
-    if (!r.match(k + 6, DATA_LINES[2], v)) return bad = k + 6, false;
+    if (!r.match(k + 6, CHANNEL_DATA_H1_M, v)) return bad = k + 6, false;
     data.H1 = v[0], data.m = v[1];
-    if (!r.match(k + 7, DATA_LINES[3], v)) return bad = k + 7, false;
+    if (!r.match(k + 7, CHANNEL_DATA_D1_AKL, v)) return bad = k + 7, false;
     data.d1 = v[0], data.Akl = v[1];
-    if (!r.match(k + 8, DATA_LINES[4], v)) return bad = k + 8, false;
+    if (!r.match(k + 8, CHANNEL_DATA_ALFA, v)) return bad = k + 8, false;
     data.ALFAd = v[0], data.ALFAr = v[1];
     r.i = k + 9;
     return true;
@@ -200,16 +188,16 @@ bool read_channel_data(Reader& r, ChannelDataSection& data, std::size_t& bad) {
 bool read_channel_results(Reader& r, ChannelResultsSection& res, std::size_t& bad) {
     std::size_t k = r.i;
     res.line = static_cast<int>(k + 1);
-    if (!r.is(k + 1, RESULTS_HEADING)) return bad = k + 1, false;
+    if (!r.is(k + 1, CHANNEL_RESULTS_HEADING)) return bad = k + 1, false;
     if (!r.is_empty(k + 2)) return bad = k + 2, false;
     double v[3];
-    if (!r.match(k + 3, RESULTS_LINES[0], v)) return bad = k + 3, false;
+    if (!r.match(k + 3, CHANNEL_RESULTS_B_H_B0, v)) return bad = k + 3, false;
     res.B = v[0], res.H = v[1], res.b0 = v[2];
-    if (!r.match(k + 4, RESULTS_LINES[1], v)) return bad = k + 4, false;
+    if (!r.match(k + 4, CHANNEL_RESULTS_HN_V_N, v)) return bad = k + 4, false;
     res.Hn = v[0], res.v = v[1], res.n = v[2];
-    if (!r.match(k + 5, RESULTS_LINES[2], v)) return bad = k + 5, false;
+    if (!r.match(k + 5, CHANNEL_RESULTS_QR, v)) return bad = k + 5, false;
     res.Qr = v[0], res.Qr1 = v[1];
-    if (!r.match(k + 6, RESULTS_LINES[3], v)) return bad = k + 6, false;
+    if (!r.match(k + 6, CHANNEL_RESULTS_QRD, v)) return bad = k + 6, false;
     res.Qrd = v[0], res.Qrd1 = v[1];
     // The three empty lines that close the section; a report cut off among
     // them still holds every result.
@@ -268,13 +256,13 @@ void read_channel_report(Reader& r, Report& report) {
 
 // Bend: option d writes an empty line, rm and l; the scale; sm and fm.
 bool bend_data_starts(const Reader& r, std::size_t k) {
-    return r.is_empty(k) && r.starts(k + 1, "promien minimalny rm=");
+    return r.is_empty(k) && r.starts(k + 1, first_label(BEND_RM));
 }
 
 // Each part: an empty line and four lines of values, a fifth with XO, YO for
 // the parts past the first zone.
 bool bend_part_starts(const Reader& r, std::size_t k) {
-    return r.is_empty(k) && r.starts(k + 1, "kat fim=");
+    return r.is_empty(k) && r.starts(k + 1, first_label(PART_FIM));
 }
 
 bool read_bend_data(Reader& r, BendLayout& layout, std::size_t& bad) {
@@ -385,12 +373,13 @@ ReportReading read_report(std::string_view bytes) {
         reading.report.kind = ReportKind::bend;
         read_bend_report(r, reading.report);
     } else {
+        std::string data_heading = to_utf8(CHANNEL_DATA_HEADING.text[0]);
         reading.error =
             "it is no report of channel or bend: expected a report of channel (the student's "
-            "name, an empty line and \"" + std::string(DATA_HEADING) +
-            "\") or of bend (an empty line and \"promien minimalny rm=  ...\"), in code page "
-            "852 with CR LF line ends";
-        if (holds(bytes, DATA_HEADING) || holds(bytes, "Szerokość B  = "))
+            "name, an empty line and \"" + data_heading + "\") or of bend (an empty line and \"" +
+            std::string(BEND_RM.text[0]) + "...\"), in code page 852 with CR LF line ends";
+        // The texts of channel's report converted to UTF-8 by some tool.
+        if (holds(bytes, data_heading) || holds(bytes, to_utf8(CHANNEL_RESULTS_B_H_B0.text[0])))
             reading.error += "; this file holds the channel texts in UTF-8, convert it back "
                              "with: iconv -f UTF-8 -t CP852";
         return reading;

@@ -2,8 +2,10 @@
 // they print, so that the designs can be drawn.
 //
 // Both reports are code page 852 text with CR LF line ends, written in
-// sections.  Each kind is recognised by the shape of its lines: the fixed
-// texts must be there byte for byte, while a number may take any width
+// sections.  Each kind is recognised by the shape of its lines, read by the
+// layouts the programs write them with (runtime/channel_report_layout.h,
+// runtime/bend_report_layout.h): the fixed texts must be there byte for
+// byte, while a number may take any width
 // (a value wider than its field widens the line).  Reading stops at the
 // first section that is cut off or does not have the expected shape; what
 // was complete before it is kept, and the notes tell what was left out.
