@@ -308,6 +308,33 @@ TEST(ReadReport, CutInsideAPartNamesIt) {
                                      ") is cut off; skipped");
 }
 
+// A CR ends a line only together with its LF.  A report cut off between the
+// two leaves a CR that belongs to no line: cut in the empty line that opens
+// part 2, part 1 is complete and drawn.  A CR inside a line is a byte of the
+// line, which then matches no layout.
+TEST(ReadReport, ACrEndsALineOnlyWithItsLf) {
+    std::string full = fixture("bend_rm100_l600.txt");
+    std::size_t part2 = full.find("\r\n\r\nkat fim= 7.660") + 2;
+    ASSERT_NE(part2, std::string::npos + 2);
+    ReportReading cut = read_report(std::string_view(full).substr(0, part2 + 1));
+    ASSERT_TRUE(cut.ok) << cut.error;
+    ASSERT_EQ(cut.report.layouts.size(), 1u);
+    ASSERT_EQ(cut.report.layouts[0].parts.size(), 1u);
+    EXPECT_DOUBLE_EQ(cut.report.layouts[0].parts[0].YS, 0.33);
+    ASSERT_EQ(cut.report.notes.size(), 1u);
+    EXPECT_EQ(cut.report.notes[0], "the report ends in an incomplete line 11; skipped");
+
+    std::string inner = full;
+    inner.replace(inner.find("R= 100.2 m   S="), 15, "R= 100.2 m\r  S=");
+    ReportReading bad = read_report(inner);
+    ASSERT_TRUE(bad.ok) << bad.error;
+    ASSERT_EQ(bad.report.layouts.size(), 1u);
+    EXPECT_TRUE(bad.report.layouts[0].parts.empty());
+    ASSERT_EQ(bad.report.notes.size(), 1u);
+    EXPECT_NE(bad.report.notes[0].find("does not have the expected form at line 8"),
+              std::string::npos) << bad.report.notes[0];
+}
+
 TEST(ParseFixed, ReadsTheFieldsOfWriteFixed) {
     struct Case {
         const char* text;
