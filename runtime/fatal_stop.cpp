@@ -2,9 +2,10 @@
 // standard output and end the process with the code.
 #include "runtime/fatal_stop.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 // The start of the program image, provided by the linker.  A location is the
 // offset of the failing place from it, so it stays the same from run to run
@@ -63,14 +64,12 @@ void fatal_stop_at(int code, const void* where) {
     int n = fatal_message(line, code, where);
     line[n++] = '\r';
     line[n++] = '\n';
-    const char* p = line;
-    while (n > 0) {
-        ssize_t w = write(STDOUT_FILENO, p, static_cast<size_t>(n));
-        if (w <= 0) break;
-        p += w;
-        n -= static_cast<int>(w);
-    }
-    _exit(code & 0xFF);
+    // Unbuffered, so that the line goes out in one write, without a buffer
+    // taken from the heap; nothing else of the program writes to standard
+    // output through the C library.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::fwrite(line, 1, static_cast<std::size_t>(n), stdout);
+    std::_Exit(code & 0xFF);
 }
 
 [[gnu::noinline]] void fatal_stop(int code) { fatal_stop_at(code, __builtin_return_address(0)); }
