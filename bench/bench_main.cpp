@@ -98,10 +98,12 @@ std::vector<Row> table_rows() {
     };
     pair("start-up channel", "startup", "channel_us", "minimal_us", 1e-3, " ms", 2, 1.2);
     pair("start-up bend", "startup", "bend_us", "minimal_us", 1e-3, " ms", 2, 1.2);
-    pair("typing channel", "typing", "channel_us", "canonical_us", 1, " us", 1, 1.5);
-    pair("typing bend", "typing", "bend_us", "canonical_us", 1, " us", 1, 1.5);
-    pair("drawing channel menu", "drawing", "channel_bytes", "channel_limit", 1, " B", 0, 1.15);
-    pair("drawing bend menu", "drawing", "bend_bytes", "bend_limit", 1, " B", 0, 1.15);
+    pair("typing channel", "typing", "channel_us", "raw_echo_us", 1, " us", 1, 1.3);
+    pair("typing bend", "typing", "bend_us", "raw_echo_us", 1, " us", 1, 1.3);
+    // For reference: the kernel's echo, which sees no program at all.
+    pair("  kernel's canonical echo", "typing", "canonical_us", "raw_echo_us", 1, " us", 1, 0);
+    pair("drawing channel menu", "drawing", "channel_bytes", "channel_limit", 1, " B", 0, 1.2);
+    pair("drawing bend menu", "drawing", "bend_bytes", "bend_limit", 1, " B", 0, 1.2);
     pair("memory channel", "memory", "channel_kib", "minimal_kib", 1.0 / 1024, " MiB", 2, 1.2);
     pair("memory bend", "memory", "bend_kib", "minimal_kib", 1.0 / 1024, " MiB", 2, 1.2);
     return rows;
@@ -113,13 +115,17 @@ void print_table() {
               << pad("ratio", 8, false) << pad("goal", 7, false) << "\n";
     for (const Row& r : rows)
         std::cout << pad(r.figure, 26, true) << pad(r.ours, 12, false) << pad(r.limit, 12, false)
-                  << pad(fixed(r.ratio, 2), 8, false) << pad(fixed(r.goal, 2), 7, false) << "\n";
+                  << pad(fixed(r.ratio, 2), 8, false) << pad(r.goal > 0 ? fixed(r.goal, 2) : "-", 7, false)
+                  << "\n";
     std::cout << "\nlimits: the same formulas in plain double arithmetic (computations);\n"
                  "a minimal C++ program that opens /dev/tty and writes one line (start-up, memory);\n"
-                 "the kernel's own echo of a terminal in canonical mode (typing; a program that\n"
-                 "does nothing but echo in raw mode takes "
-              << fixed(counter("typing", "raw_echo_us"), 1) << " us);\n"
-                 "the menu's visible characters plus one screen clear (drawing).\n";
+                 "a program that does nothing but echo in raw mode (typing; the kernel's own echo\n"
+                 "in canonical mode, the row below them, for reference);\n"
+                 "the fewest bytes that put the menu's characters in their places after one screen\n"
+                 "clear, cursor movements and attribute changes counted (drawing; the visible\n"
+                 "characters alone plus the clear: channel "
+              << fixed(counter("drawing", "channel_visible"), 0) << " B, bend "
+              << fixed(counter("drawing", "bend_visible"), 0) << " B).\n";
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 //   startup  exec to the report-name prompt on the terminal, against a minimal
 //            C++ program that opens /dev/tty and writes one line;
 //   typing   a key written into the terminal to its echo coming back, at the
-//            report-name prompt, against the kernel's own echo of a terminal
-//            in canonical mode; beside them a program that does nothing but
-//            echo in raw mode, the least any echo through a program costs;
+//            report-name prompt, against a program that does nothing but
+//            echo in raw mode (a line editor must see every key, so no echo
+//            of ours can be cheaper); beside them, for reference, the
+//            kernel's own echo of a terminal in canonical mode;
 //   drawing  the bytes of one pass of the menu (the menu drawn again after an
-//            option that is none), against the menu's visible characters, as
-//            a terminal emulator shows them, plus one screen clear;
+//            option that is none), against the fewest bytes that put the
+//            menu's characters in their places on a cleared terminal, cursor
+//            movements and attribute changes counted (fewest_bytes);
+//            beside it the visible characters alone plus one screen clear;
 //   memory   the peak resident size of a whole run (start-up, data,
 //            computation, k), against the minimal program.
 //
@@ -172,27 +175,159 @@ void bench_typing(benchmark::State& state) {
 
 constexpr std::string_view SCREEN_CLEAR = "\x1b[H\x1b[2J";
 
-// The bytes of a UTF-8 character.
-int utf8_length(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+// The screen a drawing leaves on a cleared 80 x 25 terminal: each cell's
+// character in UTF-8 (empty for a blank), whether it is dim, the cursor, and
+// whether text written next is dim.
+//
+// libvterm keeps no dim attribute, so a drawing is shown to it with every dim
+// (SGR 2) read as bold (SGR 1); the menus use no bold of their own.
+struct Screen {
+    std::string text[25][80];
+    bool dim[25][80] = {};
+    int row = 0, col = 0;
+    bool pen_dim = false;
+};
 
-// The visible characters the bytes leave on a cleared 80 x 25 terminal, in
-// the bytes of their UTF-8 form.
-int visible_bytes(std::string_view drawing) {
+std::string dim_as_bold(std::string_view drawing) {
+    std::string out(drawing);
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 2)) {
+        std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || out[end] != 'm') continue;
+        for (std::size_t k = at + 2; k < end; ++k)
+            if (out[k] == '2' && (out[k - 1] == '[' || out[k - 1] == ';') && (out[k + 1] == ';' || out[k + 1] == 'm'))
+                out[k] = '1';
+    }
+    return out;
+}
+
+void put_utf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+Screen screen_of(std::string_view drawing) {
     VTerm* vt = vterm_new(25, 80);
     vterm_set_utf8(vt, 1);
     VTermScreen* vs = vterm_obtain_screen(vt);
     vterm_screen_reset(vs, 1);
-    vterm_input_write(vt, drawing.data(), drawing.size());
-    int bytes = 0;
+    std::string shown = dim_as_bold(drawing);
+    vterm_input_write(vt, shown.data(), shown.size());
+    Screen screen;
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) {
             VTermScreenCell cell;
             vterm_screen_get_cell(vs, VTermPos{r, c}, &cell);
             for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i)
-                if (cell.chars[i] != ' ') bytes += utf8_length(cell.chars[i]);
+                if (cell.chars[i] != ' ') put_utf8(screen.text[r][c], cell.chars[i]);
+            screen.dim[r][c] = !screen.text[r][c].empty() && cell.attrs.bold;
         }
+    VTermState* state = vterm_obtain_state(vt);
+    VTermPos cursor;
+    vterm_state_get_cursorpos(state, &cursor);
+    screen.row = cursor.row;
+    screen.col = cursor.col;
+    VTermValue bold;
+    vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+    screen.pen_dim = bold.boolean != 0;
     vterm_free(vt);
-    return bytes;
+    return screen;
+}
+
+bool same_screen(const Screen& a, const Screen& b) {
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            if (a.text[r][c] != b.text[r][c] || a.dim[r][c] != b.dim[r][c]) return false;
+    return a.row == b.row && a.col == b.col && a.pen_dim == b.pen_dim;
+}
+
+std::string csi(int n, char final) {
+    return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
+}
+
+const std::string& shorter(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+
+// The fewest bytes that take the cursor from (row, col) to (to_row, to_col),
+// counted from 0, on a terminal that does no output processing (a line feed
+// keeps the column): an absolute position (CSI row;col H, its parts left out
+// where they are 1), or a move down (line feeds, CSI n B) or up (CSI n A)
+// followed by a move along the row (blanks or CSI n C to the right; back
+// spaces, CSI n D, or a carriage return and then blanks or CSI n C to the
+// left).  Blanks move the cursor only over cells that stay blank.
+std::string cheapest_move(const Screen& target, int row, int col, int to_row, int to_col) {
+    if (row == to_row && col == to_col) return {};
+    auto blank = [&](int from, int to) {
+        for (int c = from; c < to; ++c)
+            if (!target.text[to_row][c].empty()) return false;
+        return true;
+    };
+    auto rightwards = [&](int from, int to) {
+        std::string by_csi = csi(to - from, 'C');
+        return blank(from, to) ? shorter(std::string(static_cast<std::size_t>(to - from), ' '), by_csi) : by_csi;
+    };
+    std::string absolute = "\x1b[" + (to_row == 0 ? std::string() : std::to_string(to_row + 1)) +
+                           (to_col == 0 ? std::string() : ";" + std::to_string(to_col + 1)) + "H";
+    int down = to_row - row;
+    std::string vertical;
+    if (down > 0) vertical = shorter(std::string(static_cast<std::size_t>(down), '\n'), csi(down, 'B'));
+    if (down < 0) vertical = csi(-down, 'A');
+    std::string along;
+    if (to_col > col) along = rightwards(col, to_col);
+    if (to_col < col) {
+        along = shorter(std::string(static_cast<std::size_t>(col - to_col), '\b'), csi(col - to_col, 'D'));
+        along = shorter(along, "\r" + (to_col == 0 ? std::string() : rightwards(0, to_col)));
+    }
+    return shorter(absolute, vertical + along);
+}
+
+// The fewest bytes that put the characters of a drawing in their places: one
+// screen clear, then row by row each character, the cheapest cursor movement
+// before it where the cursor is not there already and, where its attribute
+// differs from the one before, the shortest attribute change (to dim CSI 2 m,
+// back to normal CSI m); at the end the cursor is moved to where the drawing
+// leaves it, in the attribute it leaves.  The bytes are built, not only
+// counted, and must leave the drawing's screen.
+std::string fewest_bytes(const Screen& target) {
+    std::string out(SCREEN_CLEAR);
+    int row = 0, col = 0;
+    bool dim = false;
+    auto pen = [&](bool to_dim) {
+        if (to_dim != dim) out += to_dim ? "\x1b[2m" : "\x1b[m";
+        dim = to_dim;
+    };
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) {
+            if (target.text[r][c].empty()) continue;
+            out += cheapest_move(target, row, col, r, c);
+            pen(target.dim[r][c]);
+            out += target.text[r][c];
+            row = r;
+            col = c + 1;
+        }
+    // Blanks of the final move are written in the attribute in force, which
+    // the screen cannot show: the order of the two does not matter.
+    out += cheapest_move(target, row, col, target.row, target.col);
+    pen(target.pen_dim);
+    return out;
+}
+
+int visible_bytes(const Screen& screen) {
+    int n = 0;
+    for (const auto& row : screen.text)
+        for (const std::string& cell : row) n += static_cast<int>(cell.size());
+    return n;
 }
 
 // The last menu pass in the output: from the screen clear (with the attribute
@@ -230,10 +365,17 @@ void bench_drawing(benchmark::State& state) {
                 state.SkipWithError((std::string(programs[i]->name) + " drew no menu").c_str());
     }
     remove_directory(dir);
-    state.counters["channel_bytes"] = static_cast<double>(pass[0].size());
-    state.counters["channel_limit"] = visible_bytes(pass[0]) + static_cast<double>(SCREEN_CLEAR.size());
-    state.counters["bend_bytes"] = static_cast<double>(pass[1].size());
-    state.counters["bend_limit"] = visible_bytes(pass[1]) + static_cast<double>(SCREEN_CLEAR.size());
+    const char* names[2] = {"channel", "bend"};
+    for (int i = 0; i < 2 && !state.error_occurred(); ++i) {
+        Screen menu = screen_of(pass[i]);
+        std::string limit = fewest_bytes(menu);
+        if (!same_screen(screen_of(limit), menu))
+            state.SkipWithError((std::string(names[i]) + ": the limit's bytes do not draw the menu").c_str());
+        std::string name = names[i];
+        state.counters[name + "_bytes"] = static_cast<double>(pass[i].size());
+        state.counters[name + "_limit"] = static_cast<double>(limit.size());
+        state.counters[name + "_visible"] = visible_bytes(menu) + static_cast<double>(SCREEN_CLEAR.size());
+    }
 }
 
 // --- memory ------------------------------------------------------------------
