@@ -117,7 +117,8 @@ void report_data_head(Program& p) {
     write_layout_line<CHANNEL_DATA_HEADING>(rep);
 }
 
-// Report lines 4 to 9: an empty line and the five data lines.
+// Report lines 4 to 9: an empty line and the five data lines.  ALFAd comes
+// before ALFAr here although it is asked after it.
 void report_data_values(Program& p) {
     ReportFile& rep = p.report;
     const ChannelData& d = p.data;
