@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "bend/bend.h"
+#include "bend/help.h"
 #include "bend/results.h"
 #include "console/console.h"
 #include "console/write.h"
+#include "runtime/command_line.h"
 #include "runtime/fatal_stop.h"
 #include "report/report_file.h"
 
@@ -178,7 +180,9 @@ Program program;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (int status = read_command_line(argc, argv, "bend", BEND_HELP); status != START_DIALOGUE)
+        return status;
     set_fatal_final_char('.');
     Program& p = program;
     p.con = &console_open("bend");
