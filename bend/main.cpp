@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "bend/bend.h"
+#include "bend/help.h"
 #include "bend/results.h"
 #include "console/console.h"
 #include "console/write.h"
 #include "report/report_file.h"
 #include "runtime/bend_report_layout.h"
+#include "runtime/command_line.h"
 #include "runtime/fatal_stop.h"
 
 namespace {
@@ -169,7 +171,9 @@ Program program;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (int status = read_command_line(argc, argv, "bend", BEND_HELP); status != START_DIALOGUE)
+        return status;
     set_fatal_final_char('.');
     Program& p = program;
     p.con = &console_open("bend");

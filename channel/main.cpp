@@ -8,11 +8,13 @@
 #include <string_view>
 
 #include "channel/channel.h"
+#include "channel/help.h"
 #include "channel/results.h"
 #include "console/console.h"
 #include "console/write.h"
 #include "report/report_file.h"
 #include "runtime/channel_report_layout.h"
+#include "runtime/command_line.h"
 #include "runtime/fatal_stop.h"
 
 namespace {
@@ -191,7 +193,9 @@ Program program;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (int status = read_command_line(argc, argv, "channel", CHANNEL_HELP); status != START_DIALOGUE)
+        return status;
     set_fatal_final_char('!');
     Program& p = program;
     p.con = &console_open("channel");

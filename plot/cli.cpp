@@ -10,6 +10,7 @@
 #include "plot/bend_plan.h"
 #include "plot/channel_sheet.h"
 #include "plot/report.h"
+#include "runtime/command_line.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ const char USAGE[] =
     "                  OUTPUT decides when it is one of these\n"
     "  --dpi N         resolution of a PNG, default 150\n"
     "  -h, --help      this text\n"
+    "  --version       the name and version\n"
     "\n"
     "A PDF holds every page; SVG and PNG hold one page each, the second and later\n"
     "ones going to OUTPUT with -2, -3 ... before the extension.  A report cut off\n"
@@ -48,6 +50,7 @@ struct Options {
     bool format_given = false;
     double dpi = PNG_DPI;
     bool help = false;
+    bool version = false;
 };
 
 bool read_options(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -61,6 +64,8 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
         std::string v;
         if (a == "-h" || a == "--help") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "-o" || a == "--output") {
             if (!value(o.output)) return false;
         } else if (a == "--format" || a.starts_with("--format=")) {
@@ -87,7 +92,7 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
             return error = "one report at a time (" + o.report + ", " + a + ")", false;
         }
     }
-    if (!o.help && o.report.empty()) return error = "no report given", false;
+    if (!o.help && !o.version && o.report.empty()) return error = "no report given", false;
     if (!o.format_given && !o.output.empty()) {
         for (Format f : {Format::pdf, Format::svg, Format::png})
             if (o.output.ends_with(format_extension(f))) o.format = f;
@@ -172,6 +177,10 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (o.help) {
         out << USAGE;
+        return EXIT_DRAWN;
+    }
+    if (o.version) {
+        out << version_text("plot-report");
         return EXIT_DRAWN;
     }
 
