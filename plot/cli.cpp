@@ -121,9 +121,9 @@ std::vector<Sheet> bend_sheets(const Report& report, const std::string& name,
             notes.push_back(which + ": part " + std::to_string(n) +
                             " steps back behind the angle reached before it; left off the plan");
         if (!plan.fits) {
-            notes.push_back(which + ": the plan needs a page of " + fixed_text(plan.sheet.width, 0) +
-                            " x " + fixed_text(plan.sheet.height, 0) + " mm, more than " +
-                            fixed_text(LARGEST_PAGE, 0) + " mm; not drawn");
+            std::string largest = fixed_text(LARGEST_PAGE, 0);
+            notes.push_back(which + ": " + plan.misfit + " does not fit on the largest sheet (" +
+                            largest + " x " + largest + " mm); not drawn");
             continue;
         }
         sheets.push_back(std::move(plan.sheet));
@@ -139,10 +139,15 @@ std::vector<Sheet> channel_sheets(const Report& report, const std::string& name,
     for (int k = 0; k < count; ++k) {
         const ChannelDesign& design = report.designs[static_cast<std::size_t>(k)];
         ChannelSheet cs = plan_channel(design, {name, k + 1, count});
+        std::string which = "results section at line " + std::to_string(design.results.line);
+        if (!cs.misfit.empty()) {
+            notes.push_back(which + ": " + cs.misfit + " does not fit on the sheet at any scale to 1:" +
+                            fixed_text(SMALLEST_SCALE, 0) + "; not drawn");
+            continue;
+        }
         if (!cs.drawable) {
-            notes.push_back("results section at line " + std::to_string(design.results.line) +
-                            ": the cross-sections have no real shape (a depth of 0 or less, "
-                            "or a negative width or bank slope); not drawn");
+            notes.push_back(which + ": the cross-sections have no real shape (a depth of 0 or less, "
+                                    "or a negative width or bank slope); not drawn");
             continue;
         }
         sheets.push_back(std::move(cs.sheet));
