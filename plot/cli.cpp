@@ -216,7 +216,8 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     RenderOutcome outcome = render_sheets(sheets, o.format, output, o.dpi);
     if (!outcome.ok) {
-        err << "plot-report: " << output << ": cannot be written: " << outcome.error << "\n";
+        const std::string& file = outcome.failed_file.empty() ? output : outcome.failed_file;
+        err << "plot-report: " << file << ": cannot be written: " << outcome.error << "\n";
         return EXIT_NOT_WRITTEN;
     }
     for (const std::string& file : outcome.files) out << file << "\n";
