@@ -3,7 +3,6 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -38,7 +37,10 @@ const char USAGE[] =
     "A PDF holds every page; SVG and PNG hold one page each, the second and later\n"
     "ones going to OUTPUT with -2, -3 ... before the extension.  A report cut off\n"
     "in the middle is drawn as far as its sections are complete; what was skipped\n"
-    "is told on standard error.\n"
+    "is told on standard error, as is a layout or design too big for the largest\n"
+    "sheet (5080 mm) or for A4 at 1:1000000000000: it is not drawn, the others are.\n"
+    "An OUTPUT that exists must be a regular file you may write; it is replaced\n"
+    "only when the new drawing is complete, and stays as it was on any failure.\n"
     "Exit status: 0 drawn, 1 the output could not be written, 2 no report of\n"
     "channel or bend, nothing to draw in it, or a bad command line.\n";
 
@@ -95,6 +97,18 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
     return true;
 }
 
+// The longest report read and the most pages of one drawing.  Far beyond
+// any run of the programs (a layout of bend takes some 3 kB, a page each),
+// they keep the drawing of any file within time and memory.
+constexpr std::size_t MOST_REPORT_BYTES = 16 << 20;
+constexpr std::size_t MOST_PAGES = 200;
+
+// The note for the layouts or sections past the most pages.
+std::string past_most_pages(const char* what, int from, int count) {
+    return what + std::to_string(from) + (from < count ? " to " + std::to_string(count) : "") +
+           ": not drawn; one drawing holds at most " + std::to_string(MOST_PAGES) + " pages";
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ea, eb;
     if (std::filesystem::equivalent(a, b, ea)) return true;
@@ -109,6 +123,10 @@ std::vector<Sheet> bend_sheets(const Report& report, const std::string& name,
     std::vector<Sheet> sheets;
     int count = static_cast<int>(report.layouts.size());
     for (int k = 0; k < count; ++k) {
+        if (sheets.size() == MOST_PAGES) {
+            notes.push_back(past_most_pages("layouts ", k + 1, count));
+            break;
+        }
         const BendLayout& layout = report.layouts[static_cast<std::size_t>(k)];
         std::string which = "layout " + std::to_string(k + 1) + " (line " +
                             std::to_string(layout.line) + ")";
@@ -137,6 +155,10 @@ std::vector<Sheet> channel_sheets(const Report& report, const std::string& name,
     std::vector<Sheet> sheets;
     int count = static_cast<int>(report.designs.size());
     for (int k = 0; k < count; ++k) {
+        if (sheets.size() == MOST_PAGES) {
+            notes.push_back(past_most_pages("results sections ", k + 1, count));
+            break;
+        }
         const ChannelDesign& design = report.designs[static_cast<std::size_t>(k)];
         ChannelSheet cs = plan_channel(design, {name, k + 1, count});
         std::string which = "results section at line " + std::to_string(design.results.line);
@@ -186,7 +208,15 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "plot-report: " << name << ": cannot be read; expected a report of channel or bend\n";
         return EXIT_BAD_INPUT;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() <= MOST_REPORT_BYTES && in.read(chunk, sizeof chunk).gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > MOST_REPORT_BYTES) {
+        err << "plot-report: " << name << ": longer than " << (MOST_REPORT_BYTES >> 20)
+            << " MB; no report of channel or bend is that long\n";
+        return EXIT_BAD_INPUT;
+    }
     ReportReading reading = read_report(bytes);
     if (!reading.ok) {
         err << "plot-report: " << name << ": " << reading.error << "\n";

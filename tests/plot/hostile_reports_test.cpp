@@ -199,6 +199,27 @@ TEST_F(HostileReport, AnyNumberInAnyFieldEndsInTimeAndMemory) {
               << " MB\n";
 }
 
+// Reports far longer than any run of the programs writes: one drawing
+// holds at most 200 pages, and a report of more than 16 MB is not read.
+TEST_F(HostileReport, ReportsBeyondAnyRunAreBounded) {
+    std::string designs;
+    for (int k = 0; k < 70; ++k) designs += fixture("channel_two_designs.txt");  // 210 results
+    LimitedRun run = draw(designs);
+    EXPECT_EQ(run.status, EXIT_DRAWN) << run.err;
+    EXPECT_NE(run.err.find("results sections 201 to 210: not drawn; one drawing holds at most 200 pages"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(pages_of(read_bytes(dir / "r.pdf")), 200u);
+
+    std::string layouts;
+    while (layouts.size() <= (16u << 20)) layouts += fixture("bend_two_layouts.txt");
+    run = draw(layouts);
+    EXPECT_EQ(run.status, EXIT_BAD_INPUT) << run.err;
+    EXPECT_NE(run.err.find("longer than 16 MB; no report of channel or bend is that long"),
+              std::string::npos)
+        << run.err;
+}
+
 // bend itself with rm = l = 1e12: its report once took plot-report past
 // 9 GB.  The layout is refused, naming the point farthest out.
 TEST_F(HostileReport, BendsOwnReportOfAHugeBendIsRefused) {
