@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -39,7 +40,7 @@ struct RunLimits {
     double seconds = 2;                // wall clock the run must keep to
     long megabytes = 200;              // address space of the child
     long file_bytes = -1;              // largest file it may write; -1 no limit
-    uid_t uid = static_cast<uid_t>(-1);  // run as this user (as root only)
+    uid_t uid = static_cast<uid_t>(-1);  // run as this user (another one as root only)
     std::filesystem::path cwd{};       // working directory, when given
 };
 
@@ -61,6 +62,26 @@ inline double allowed_seconds(const RunLimits& limits) {
 inline LimitedRun run_limited(const std::string& program, const std::vector<std::string>& args,
                               const std::filesystem::path& err_file, const RunLimits& limits = {}) {
     LimitedRun run;
+    // A run as another user must reach the leak checker's suppressions,
+    // which may lie in a home it cannot enter: a copy beside err_file.
+    std::string leak_options;
+    const char* options = std::getenv("LSAN_OPTIONS");
+    const bool other_user = limits.uid != static_cast<uid_t>(-1) && limits.uid != geteuid();
+    if (other_user && options != nullptr) {
+        leak_options = options;
+        const std::string key = "suppressions=";
+        std::size_t at = leak_options.find(key);
+        if (at != std::string::npos) {
+            std::size_t from = at + key.size(), to = leak_options.find(':', from);
+            if (to == std::string::npos) to = leak_options.size();
+            std::filesystem::path copy = err_file.parent_path() / "lsan.supp";
+            std::error_code ec;
+            std::filesystem::copy_file(leak_options.substr(from, to - from), copy,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            std::filesystem::permissions(copy, std::filesystem::perms(0644), ec);
+            leak_options.replace(from, to - from, copy.string());
+        }
+    }
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -83,7 +104,8 @@ inline LimitedRun run_limited(const std::string& program, const std::vector<std:
             if (setrlimit(RLIMIT_FSIZE, &fs) != 0) _exit(123);
         }
         umask(022);
-        if (limits.uid != static_cast<uid_t>(-1)) {
+        if (!leak_options.empty()) setenv("LSAN_OPTIONS", leak_options.c_str(), 1);
+        if (other_user) {
             if (setgroups(0, nullptr) != 0 || setgid(limits.uid) != 0 || setuid(limits.uid) != 0)
                 _exit(124);
         }
