@@ -1,7 +1,6 @@
 #include "plot/bend_plan.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -253,13 +252,6 @@ void add_part_numbers(BendPlan& plan) {
     }
 }
 
-// A value as short as it reads back exactly: 9999999, 1e+12.
-std::string short_text(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "?";
-}
-
 // The quantity of a layout that lies farthest from the origin across the
 // page (x) or down it (y), as the report names it: the apex at rm / sk,
 // or a part's end point or offset point.
@@ -284,7 +276,7 @@ std::string farthest_out(const BendLayout& layout, const std::vector<const BendP
             }
         }
     }
-    return what;
+    return what.empty() ? "the plan" : what;
 }
 
 }  // namespace

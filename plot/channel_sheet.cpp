@@ -1,7 +1,6 @@
 #include "plot/channel_sheet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -161,6 +160,21 @@ SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const SectionText
     return on_page;
 }
 
+struct Quantity {
+    const char* name;
+    double value;
+    const char* unit;
+};
+
+// The largest of the quantities in size: the one that keeps the section off
+// the sheet, as the report names it.
+std::string largest(std::initializer_list<Quantity> quantities) {
+    const Quantity* far = quantities.begin();
+    for (const Quantity& q : quantities)
+        if (std::abs(q.value) > std::abs(far->value)) far = &q;
+    return std::string(far->name) + " = " + short_text(far->value) + far->unit;
+}
+
 }  // namespace
 
 CrossSection section_before(const ChannelDataSection& data) {
@@ -188,32 +202,6 @@ double scale_for(double metres, double room_mm) {
     if (metres * 1000 / SMALLEST_SCALE <= room_mm) return SMALLEST_SCALE;
     return 0;
 }
-
-namespace {
-
-// The value as short as it reads back exactly: 80, 1e+18.
-std::string short_text(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "?";
-}
-
-struct Quantity {
-    const char* name;
-    double value;
-    const char* unit;
-};
-
-// The largest of the quantities in size: the one that keeps the section off
-// the sheet, as the report names it.
-std::string largest(std::initializer_list<Quantity> quantities) {
-    const Quantity* far = quantities.begin();
-    for (const Quantity& q : quantities)
-        if (std::abs(q.value) > std::abs(far->value)) far = &q;
-    return std::string(far->name) + " = " + short_text(far->value) + far->unit;
-}
-
-}  // namespace
 
 ChannelSheet plan_channel(const ChannelDesign& design, const ChannelSheetTitle& title) {
     const ChannelDataSection& d = design.data;

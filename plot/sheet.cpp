@@ -10,6 +10,13 @@ std::string fixed_text(double value, int decimals) {
     return std::string(buf, end);
 }
 
+std::string short_text(double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return "?";
+    return std::string(buf, end);
+}
+
 void add_line(Sheet& sheet, SheetLine line) { sheet.lines.push_back(std::move(line)); }
 
 void add_text(Sheet& sheet, SheetText text) { sheet.texts.push_back(std::move(text)); }

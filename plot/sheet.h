@@ -90,6 +90,10 @@ inline constexpr double LARGEST_PAGE = 5080;
 // programs print it.
 std::string fixed_text(double value, int decimals);
 
+// A value as short as it reads back exactly, for the notes that name a
+// value: 9999999, 1e+18.
+std::string short_text(double value);
+
 // Drawing helpers.  Each takes its piece as a record with named fields,
 // written at the call with designated initializers:
 //   add_text(sheet, {.at = p, .text = "X", .size = 3, .align = 1, .bold = true});
