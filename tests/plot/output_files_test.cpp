@@ -35,7 +35,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path base = fs::temp_directory_path() / ("plot_tests_" + std::string(info->name()));
+        fs::path base = fs::temp_directory_path() /
+                        ("plot_tests_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(base);
         dir = base / "out";
         fs::create_directories(dir);
