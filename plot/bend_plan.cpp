@@ -32,57 +32,86 @@ double scale_bar_metres(double cm, double metres_per_cm) {
 
 std::string whole_text(double v) { return fixed_text(v, 0); }
 
+// The ticks of an axis from `from` to `to` cm: every whole centimetre but
+// the origin, the last one at least half a centimetre before the arrow.  At
+// most one per centimetre of the largest page, whatever the extent.
+std::vector<int> ticks(double from, double to) {
+    const double most = LARGEST_PAGE / MM_PER_CM;
+    std::vector<int> k;
+    if (!(from >= -most && to <= most)) return k;
+    for (int c = static_cast<int>(std::ceil(from)); c <= to - 0.5; ++c)
+        if (c != 0) k.push_back(c);
+    return k;
+}
+
 void add_axes(BendPlan& plan, const Extent& axes) {
     Sheet& s = plan.sheet;
     PagePoint x_from = plan_point(plan, axes.x0, 0), x_to = plan_point(plan, axes.x1, 0);
     PagePoint y_from = plan_point(plan, 0, axes.y0), y_to = plan_point(plan, 0, axes.y1);
-    SheetLine x_axis, y_axis;
-    x_axis.points = {x_from, x_to};
-    y_axis.points = {y_from, y_to};
-    x_axis.width = y_axis.width = 0.25;
-    x_axis.arrow_end = y_axis.arrow_end = true;
-    s.lines.push_back(x_axis);
-    s.lines.push_back(y_axis);
-    add_text(s, {x_to.x - 1, x_to.y - 2.5}, "X", 3, 1, false, true);
-    add_text(s, {y_to.x + 2.5, y_to.y + 2}, "Y", 3, 0, false, true);
-    add_text(s, {plan.origin.x - 1.5, plan.origin.y + 3.8}, "O", 3, 1, false, true);
+    add_line(s, {.points = {x_from, x_to}, .width = 0.25, .arrow_end = true});
+    add_line(s, {.points = {y_from, y_to}, .width = 0.25, .arrow_end = true});
+    add_text(s, {.at = {x_to.x - 1, x_to.y - 2.5}, .text = "X", .size = 3, .align = 1, .bold = true});
+    add_text(s, {.at = {y_to.x + 2.5, y_to.y + 2}, .text = "Y", .size = 3, .bold = true});
+    add_text(s, {.at = {plan.origin.x - 1.5, plan.origin.y + 3.8},
+                 .text = "O",
+                 .size = 3,
+                 .align = 1,
+                 .bold = true});
 
     // A tick at every centimetre, numbered in centimetres of the drawing.
+    // The plan is on its page by now, so an axis has at most a tick per
+    // centimetre of the largest page.
     double span = std::max(axes.x1 - axes.x0, axes.y1 - axes.y0);
     int every = span > 60 ? 10 : span > 30 ? 5 : 1;
-    for (int k = static_cast<int>(std::ceil(axes.x0)); k <= axes.x1 - 0.5; ++k) {
-        if (k == 0) continue;
+    for (int k : ticks(axes.x0, axes.x1)) {
         PagePoint p = plan_point(plan, k, 0);
-        add_line(s, {{p.x, p.y - 0.8}, {p.x, p.y + 0.8}}, 0.2);
-        if (k % every == 0) add_text(s, {p.x, p.y + 3.5}, std::to_string(k), 2.2, 0.5);
+        add_line(s, {.points = {{p.x, p.y - 0.8}, {p.x, p.y + 0.8}}, .width = 0.2});
+        if (k % every == 0)
+            add_text(s, {.at = {p.x, p.y + 3.5}, .text = std::to_string(k), .size = 2.2, .align = 0.5});
     }
-    for (int k = static_cast<int>(std::ceil(axes.y0)); k <= axes.y1 - 0.5; ++k) {
-        if (k == 0) continue;
+    for (int k : ticks(axes.y0, axes.y1)) {
         PagePoint p = plan_point(plan, 0, k);
-        add_line(s, {{p.x - 0.8, p.y}, {p.x + 0.8, p.y}}, 0.2);
-        if (k % every == 0) add_text(s, {p.x - 1.5, p.y}, std::to_string(k), 2.2, 1, true);
+        add_line(s, {.points = {{p.x - 0.8, p.y}, {p.x + 0.8, p.y}}, .width = 0.2});
+        if (k % every == 0)
+            add_text(s, {.at = {p.x - 1.5, p.y},
+                         .text = std::to_string(k),
+                         .size = 2.2,
+                         .align = 1,
+                         .middle = true});
     }
-    add_text(s, {x_to.x - 1, x_to.y + 7}, "[cm]", 2.2, 1);
+    add_text(s, {.at = {x_to.x - 1, x_to.y + 7}, .text = "[cm]", .size = 2.2, .align = 1});
 }
 
-void add_scale_bar(BendPlan& plan, PagePoint left, double width_cm, int sk) {
+// The scale bar with its left end at `left`, about six tenths of the width
+// of the plan long.
+struct ScaleBar {
+    PagePoint left;
+    double plan_width_cm = 0;
+    int sk = 2000;
+};
+
+void add_scale_bar(BendPlan& plan, const ScaleBar& bar) {
     Sheet& s = plan.sheet;
+    const PagePoint left = bar.left;
+    const double width_cm = bar.plan_width_cm;
+    const int sk = bar.sk;
     double metres_per_cm = sk / 100.0;
     double metres = scale_bar_metres(std::max(2.0, 0.6 * width_cm), metres_per_cm);
     double length = metres / metres_per_cm * MM_PER_CM;
     const int segments = 5;
     for (int k = 0; k < segments; ++k) {
-        SheetLine box;
         double x0 = left.x + length * k / segments, x1 = left.x + length * (k + 1) / segments;
-        box.points = {{x0, left.y}, {x1, left.y}, {x1, left.y + 1.5}, {x0, left.y + 1.5}};
-        box.closed = true;
-        box.width = 0.2;
-        box.filled = k % 2 == 0;
-        s.lines.push_back(box);
+        add_line(s, {.points = {{x0, left.y}, {x1, left.y}, {x1, left.y + 1.5}, {x0, left.y + 1.5}},
+                     .width = 0.2,
+                     .closed = true,
+                     .filled = k % 2 == 0});
     }
-    add_text(s, {left.x, left.y + 4.8}, "0", 2.2, 0.5);
-    add_text(s, {left.x + length, left.y + 4.8}, whole_text(metres) + " m", 2.2, 0.5);
-    add_text(s, {left.x, left.y - 1.5}, "skala 1:" + std::to_string(sk), 2.5);
+    add_text(s, {.at = {left.x, left.y + 4.8}, .text = "0", .size = 2.2, .align = 0.5});
+    add_text(s, {.at = {left.x + length, left.y + 4.8},
+                 .text = whole_text(metres) + " m",
+                 .size = 2.2,
+                 .align = 0.5});
+    add_text(s, {.at = {left.x, left.y - 1.5}, .text = "skala 1:" + std::to_string(sk), .size = 2.5});
 }
 
 // The part numbers.  Each stands just beside its point, outside the curve;
@@ -207,16 +236,47 @@ void add_part_numbers(BendPlan& plan) {
                 point_along(curve, at, t[j], plan.origin, q, m);
                 m = {sign * m.x, sign * m.y};
                 place = {q.x + m.x * LEADER, q.y + m.y * LEADER};
-                add_line(plan.sheet,
-                         {{p.x + n.x * 0.9, p.y + n.y * 0.9}, {place.x - m.x * 0.9, place.y - m.y * 0.9}},
-                         0.1, Ink::grey);
+                add_line(plan.sheet, {.points = {{p.x + n.x * 0.9, p.y + n.y * 0.9},
+                                                 {place.x - m.x * 0.9, place.y - m.y * 0.9}},
+                                      .width = 0.1,
+                                      .ink = Ink::grey});
                 n = m;
             }
             plan.number_at[k - 1] = place;
-            add_text(plan.sheet, place, std::to_string(plan.numbers[k - 1]), NUMBER_SIZE,
-                     0.5 - 0.5 * n.x, true);
+            add_text(plan.sheet, {.at = place,
+                                  .text = std::to_string(plan.numbers[k - 1]),
+                                  .size = NUMBER_SIZE,
+                                  .align = 0.5 - 0.5 * n.x,
+                                  .middle = true});
         }
     }
+}
+
+// The quantity of a layout that lies farthest from the origin across the
+// page (x) or down it (y), as the report names it: the apex at rm / sk,
+// or a part's end point or offset point.
+std::string farthest_out(const BendLayout& layout, const std::vector<const BendPart*>& drawn,
+                         const std::vector<int>& numbers, double apex_XS, bool across) {
+    double far = across ? std::abs(apex_XS) : -1;
+    std::string what = across ? "rm = " + short_text(layout.rm) + " m" : "";
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        const BendPart& p = *drawn[k];
+        std::string part = " cm of part " + std::to_string(numbers[k]);
+        struct Candidate {
+            bool given;
+            const char* name;
+            double cm;
+        };
+        const Candidate candidates[] = {{true, across ? "XS" : "YS", across ? p.XS : p.YS},
+                                        {p.has_offset, across ? "XO" : "YO", across ? p.XO : p.YO}};
+        for (const Candidate& c : candidates) {
+            if (c.given && !(std::abs(c.cm) <= far)) {
+                far = std::abs(c.cm);
+                what = std::string(c.name) + " = " + short_text(c.cm) + part;
+            }
+        }
+    }
+    return what.empty() ? "the plan" : what;
 }
 
 }  // namespace
@@ -294,7 +354,14 @@ BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
     s.width = paper.width;
     s.height = paper.height;
     s.paper = paper.name;
+    // Whether it fits is decided before anything is drawn: a plan too big
+    // for the largest page is neither laid out nor drawn.
     plan.fits = paper.width <= LARGEST_PAGE && paper.height <= LARGEST_PAGE;
+    if (!plan.fits) {
+        plan.misfit = farthest_out(layout, drawn, drawn_numbers, apex_XS,
+                                   !(paper.width <= LARGEST_PAGE));
+        return plan;
+    }
 
     // The plan in the middle of the room the title block leaves.
     double room_right = s.width - FRAME, room_bottom = s.height - FRAME;
@@ -307,18 +374,25 @@ BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
     plan.origin = {left + MARGIN - axes.x0 * MM_PER_CM, top + MARGIN + axes.y1 * MM_PER_CM};
 
     add_frame(s);
-    add_title_block(s, {s.width - FRAME + 5, s.height - FRAME + 5}, TITLE_WIDTH, rows);
+    add_title_block(s, {.corner = {s.width - FRAME + 5, s.height - FRAME + 5},
+                        .width = TITLE_WIDTH,
+                        .rows = rows});
     add_axes(plan, axes);
 
     // The minimum radius from the origin to the apex.
     PagePoint apex = plan_point(plan, apex_XS, 0);
     double below_axis = plan.origin.y + 7;
-    add_line(s, {{apex.x, apex.y + 1}, {apex.x, below_axis + 1}}, 0.15);
-    add_line(s, {{plan.origin.x, plan.origin.y + 1}, {plan.origin.x, below_axis + 1}}, 0.15);
-    add_dimension(s, {plan.origin.x, below_axis}, {apex.x, below_axis},
-                  "rm = " + fixed_text(layout.rm, 3) + " m", -1.2);
+    add_line(s, {.points = {{apex.x, apex.y + 1}, {apex.x, below_axis + 1}}, .width = 0.15});
+    add_line(s, {.points = {{plan.origin.x, plan.origin.y + 1}, {plan.origin.x, below_axis + 1}},
+                 .width = 0.15});
+    add_dimension(s, {.from = {plan.origin.x, below_axis},
+                      .to = {apex.x, below_axis},
+                      .text = "rm = " + fixed_text(layout.rm, 3) + " m",
+                      .offset = -1.2});
 
-    add_scale_bar(plan, {left + MARGIN, top + plan_height - 7}, axes.x1 - axes.x0, sk);
+    add_scale_bar(plan, {.left = {left + MARGIN, top + plan_height - 7},
+                         .plan_width_cm = axes.x1 - axes.x0,
+                         .sk = sk});
 
     // The offset points, joined by a dashed line.
     SheetLine offset_line;
@@ -330,7 +404,7 @@ BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
         PagePoint p = plan_point(plan, part->XO, part->YO);
         plan.offsets.push_back(p);
         offset_line.points.push_back(p);
-        s.dots.push_back({p, 0.45, false, Ink::black});
+        s.dots.push_back({.at = p, .radius = 0.45, .filled = false});
     }
     if (offset_line.points.size() > 1) s.lines.push_back(offset_line);
 
@@ -345,9 +419,9 @@ BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
     curve.points = plan.curve;
     s.lines.push_back(curve);
 
-    s.dots.push_back({apex, 0.55, true, Ink::black});
+    s.dots.push_back({.at = apex, .radius = 0.55});
     for (std::size_t k = 1; k < plan.curve.size(); ++k)
-        s.dots.push_back({plan.curve[k], 0.55, true, Ink::black});
+        s.dots.push_back({.at = plan.curve[k], .radius = 0.55});
     add_part_numbers(plan);
     return plan;
 }

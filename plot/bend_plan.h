@@ -32,7 +32,11 @@ struct BendPlan {
     // put together by hand; such a point may lie far off the bend, so it
     // stays off the plan.
     std::vector<int> left_out;
-    bool fits = true;  // false when the plan needs more than the largest page
+    // false when the plan needs more than the largest page; it is then
+    // neither laid out nor drawn, and misfit names the quantity farthest out
+    // in the direction that does not fit ("XS = 9999999 cm of part 5").
+    bool fits = true;
+    std::string misfit;
 };
 
 // The page point of drawing coordinates (cm, y upwards) in a plan.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -26,8 +27,16 @@ struct SectionGeometry {
     double bottom_half, surface_half, top_half;  // mm from the centre line
 };
 
-SectionGeometry geometry(const CrossSection& c, double water_y, double freeboard,
-                         double across, double down) {
+// Where a section stands and the scales it is drawn to.
+struct Placing {
+    double water_y = 0;    // mm on the page
+    double freeboard = 0;  // m of bank above the water
+    double across = 1, down = 1;
+};
+
+SectionGeometry geometry(const CrossSection& c, const Placing& at) {
+    const double water_y = at.water_y, freeboard = at.freeboard;
+    const double across = at.across, down = at.down;
     SectionGeometry g;
     g.water_y = water_y;
     g.bottom_y = water_y + c.depth * 1000 / down;
@@ -40,23 +49,37 @@ SectionGeometry geometry(const CrossSection& c, double water_y, double freeboard
 
 // A depth dimensioned from the bottom up to the water surface.  A depth too
 // short for its text along it has the text level beside it.
-void add_depth(Sheet& s, double x, double from_y, double to_y, const std::string& text,
-               bool text_left) {
+struct Depth {
+    double x = 0, from_y = 0, to_y = 0;  // mm on the page
+    std::string text;
+    bool text_left = false;
+};
+
+void add_depth(Sheet& s, const Depth& d) {
+    const double x = d.x, from_y = d.from_y, to_y = d.to_y;
     double length = from_y - to_y;
-    if (length >= 0.6 * 2.5 * static_cast<double>(text.size()) + 2) {
-        add_dimension(s, {x, from_y}, {x, to_y}, text, text_left ? 1.2 : -1.2);
+    if (length >= 0.6 * 2.5 * static_cast<double>(d.text.size()) + 2) {
+        add_dimension(s, {.from = {x, from_y},
+                          .to = {x, to_y},
+                          .text = d.text,
+                          .offset = d.text_left ? 1.2 : -1.2});
         return;
     }
-    add_dimension(s, {x, from_y}, {x, to_y}, "");
-    add_text(s, {text_left ? x - 1.5 : x + 1.5, (from_y + to_y) / 2}, text, 2.5,
-             text_left ? 1 : 0, true);
+    add_dimension(s, {.from = {x, from_y}, .to = {x, to_y}});
+    add_text(s, {.at = {d.text_left ? x - 1.5 : x + 1.5, (from_y + to_y) / 2},
+                 .text = d.text,
+                 .size = 2.5,
+                 .align = d.text_left ? 1.0 : 0.0,
+                 .middle = true});
 }
 
 // Draws one cross-section: the water, the bed with its banks and ground, the
 // water surface mark, the widths and the depth dimensioned.
-SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const std::string& surface_text,
-                           const std::string& bottom_text, const std::string& depth_text,
-                           const std::string& slope_text) {
+struct SectionTexts {
+    std::string surface, bottom, depth, slope;
+};
+
+SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const SectionTexts& texts) {
     SectionOnPage on_page;
     on_page.bottom_left = {CENTRE - g.bottom_half, g.bottom_y};
     on_page.bottom_right = {CENTRE + g.bottom_half, g.bottom_y};
@@ -72,27 +95,31 @@ SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const std::string
     water.width = 0;
     water.ink = Ink::blue;
     s.lines.push_back(water);
-    add_line(s, {on_page.surface_left, on_page.surface_right}, 0.35, Ink::blue);
+    add_line(s, {.points = {on_page.surface_left, on_page.surface_right}, .width = 0.35, .ink = Ink::blue});
 
     // The bed, with a hatch of short strokes under it.
     std::vector<PagePoint> bed = {{top_left.x - GROUND, g.top_y}, top_left, on_page.bottom_left,
                                   on_page.bottom_right, top_right, {top_right.x + GROUND, g.top_y}};
     // Going along the bed from left to right the ground lies to the right.
+    // The scales keep the section on the page, so no part of the bed is
+    // longer than the page's diagonal; the strokes never pass that.
+    const double longest = std::hypot(PAGE_WIDTH, PAGE_HEIGHT);
     for (std::size_t k = 0; k + 1 < bed.size(); ++k) {
         PagePoint a = bed[k], b = bed[k + 1];
         double len = std::hypot(b.x - a.x, b.y - a.y);
-        int strokes = static_cast<int>(len / 2.5);
+        int strokes = len <= longest ? static_cast<int>(len / 2.5) : 0;
         if (strokes == 0) continue;
         double dx = (b.x - a.x) / len, dy = (b.y - a.y) / len;
         double nx = -dy, ny = dx;
         for (int j = 1; j <= strokes; ++j) {
             double t = (j - 0.5) / strokes;
             PagePoint p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-            add_line(s, {p, {p.x + 1.3 * nx - 0.9 * dx, p.y + 1.3 * ny - 0.9 * dy}}, 0.15,
-                     Ink::grey);
+            add_line(s, {.points = {p, {p.x + 1.3 * nx - 0.9 * dx, p.y + 1.3 * ny - 0.9 * dy}},
+                         .width = 0.15,
+                         .ink = Ink::grey});
         }
     }
-    add_line(s, bed, 0.6);
+    add_line(s, {.points = bed, .width = 0.6});
 
     // The water surface mark.
     SheetLine mark;
@@ -105,24 +132,47 @@ SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const std::string
 
     // The width of the water surface, above the banks.
     double above = g.top_y - 4;
-    add_line(s, {{on_page.surface_left.x, g.water_y - 0.8}, {on_page.surface_left.x, above - 1}}, 0.12);
-    add_line(s, {{on_page.surface_right.x, g.water_y - 0.8}, {on_page.surface_right.x, above - 1}}, 0.12);
-    add_dimension(s, {on_page.surface_left.x, above}, {on_page.surface_right.x, above}, surface_text);
+    for (double x : {on_page.surface_left.x, on_page.surface_right.x})
+        add_line(s, {.points = {{x, g.water_y - 0.8}, {x, above - 1}}, .width = 0.12});
+    add_dimension(s, {.from = {on_page.surface_left.x, above},
+                      .to = {on_page.surface_right.x, above},
+                      .text = texts.surface});
 
     // The bottom width, under the bed.
     double below = g.bottom_y + 4.5;
-    add_line(s, {{on_page.bottom_left.x, g.bottom_y + 0.8}, {on_page.bottom_left.x, below + 1}}, 0.12);
-    add_line(s, {{on_page.bottom_right.x, g.bottom_y + 0.8}, {on_page.bottom_right.x, below + 1}}, 0.12);
-    add_dimension(s, {on_page.bottom_left.x, below}, {on_page.bottom_right.x, below}, bottom_text,
-                  -1.2);
+    for (double x : {on_page.bottom_left.x, on_page.bottom_right.x})
+        add_line(s, {.points = {{x, g.bottom_y + 0.8}, {x, below + 1}}, .width = 0.12});
+    add_dimension(s, {.from = {on_page.bottom_left.x, below},
+                      .to = {on_page.bottom_right.x, below},
+                      .text = texts.bottom,
+                      .offset = -1.2});
 
     // The depth, in the water near the right bank.
-    add_depth(s, CENTRE + g.bottom_half * 0.75, g.bottom_y, g.water_y, depth_text, true);
+    add_depth(s, {.x = CENTRE + g.bottom_half * 0.75,
+                  .from_y = g.bottom_y,
+                  .to_y = g.water_y,
+                  .text = texts.depth,
+                  .text_left = true});
 
     // The bank slope, beside the middle of the left bank.
     PagePoint bank{(top_left.x + on_page.bottom_left.x) / 2, (g.top_y + g.bottom_y) / 2};
-    add_text(s, {bank.x - 2.5, bank.y}, slope_text, 2.7, 1, true);
+    add_text(s, {.at = {bank.x - 2.5, bank.y}, .text = texts.slope, .size = 2.7, .align = 1, .middle = true});
     return on_page;
+}
+
+struct Quantity {
+    const char* name;
+    double value;
+    const char* unit;
+};
+
+// The largest of the quantities in size: the one that keeps the section off
+// the sheet, as the report names it.
+std::string largest(std::initializer_list<Quantity> quantities) {
+    const Quantity* far = quantities.begin();
+    for (const Quantity& q : quantities)
+        if (std::abs(q.value) > std::abs(far->value)) far = &q;
+    return std::string(far->name) + " = " + short_text(far->value) + far->unit;
 }
 
 }  // namespace
@@ -146,10 +196,11 @@ CrossSection section_after(const ChannelResultsSection& results) {
 }
 
 double scale_for(double metres, double room_mm) {
-    for (double decade = 1; decade < 1e12; decade *= 10)
+    for (double decade = 1; decade < SMALLEST_SCALE; decade *= 10)
         for (double step : {1.0, 2.0, 2.5, 5.0})
             if (metres * 1000 / (step * decade) <= room_mm) return step * decade;
-    return 1e12;
+    if (metres * 1000 / SMALLEST_SCALE <= room_mm) return SMALLEST_SCALE;
+    return 0;
 }
 
 ChannelSheet plan_channel(const ChannelDesign& design, const ChannelSheetTitle& title) {
@@ -165,42 +216,72 @@ ChannelSheet plan_channel(const ChannelDesign& design, const ChannelSheetTitle& 
     s.paper = "A4";
     if (!cs.drawable) return cs;
 
+    // The scales, and whether the sections fit the sheet at them, before
+    // anything is drawn.  The mean depth H is marked in the regulated
+    // section and needs its room too (it is less than Hn in any report of
+    // the program).
     double depth = std::max(cs.before.depth, cs.after.depth);
     double freeboard = FREEBOARD * depth;
     auto top_width = [&](const CrossSection& c) { return c.bottom + 2 * c.slope * (c.depth + freeboard); };
     cs.across = scale_for(std::max(top_width(cs.before), top_width(cs.after)), ACROSS_ROOM);
-    cs.down = scale_for(depth + freeboard, DOWN_ROOM);
+    cs.down = scale_for(std::max(depth + freeboard, std::abs(r.H)), DOWN_ROOM);
+    if (cs.across == 0) {
+        cs.drawable = false;
+        cs.misfit = largest({{"b01", d.b01, " m"}, {"H1", d.H1, " m"}, {"m", d.m, ""},
+                             {"B", r.B, " m"}, {"b0", r.b0, " m"}, {"Hn", r.Hn, " m"},
+                             {"(B - b0) / (2 Hn)", cs.after.slope, ""}});
+        return cs;
+    }
+    if (cs.down == 0) {
+        cs.drawable = false;
+        cs.misfit = largest({{"H1", d.H1, " m"}, {"Hn", r.Hn, " m"}, {"H", r.H, " m"}});
+        return cs;
+    }
 
     add_frame(s);
-    add_text(s, {CENTRE, 21}, "Przekrój poprzeczny normalny koryta przed regulacją i po regulacji",
-             4.2, 0.5, false, true);
+    add_text(s, {.at = {CENTRE, 21},
+                 .text = "Przekrój poprzeczny normalny koryta przed regulacją i po regulacji",
+                 .size = 4.2,
+                 .align = 0.5,
+                 .bold = true});
     std::string scales = "skala: poziomo 1:" + fixed_text(cs.across, 0) + ", pionowo 1:" +
                          fixed_text(cs.down, 0);
     if (cs.across != cs.down)
         scales += " (przewyższenie " + fixed_text(cs.across / cs.down, cs.across / cs.down == std::floor(cs.across / cs.down) ? 0 : 1) + "×)";
-    add_text(s, {CENTRE, 27.5}, scales, 2.7, 0.5);
+    add_text(s, {.at = {CENTRE, 27.5}, .text = scales, .size = 2.7, .align = 0.5});
 
     // Both sections with the same height of bank above the water, the water
     // surface placed so that the banks stand DOWN_ROOM below the band's top.
     const double before_band = 30, after_band = 95;
     auto water_y = [&](double band) { return band + 14 + freeboard * 1000 / cs.down; };
-    add_text(s, {16, before_band + 4}, "Przed regulacją", 3.2, 0, false, true);
-    add_text(s, {16, after_band + 4}, "Po regulacji", 3.2, 0, false, true);
+    add_text(s, {.at = {16, before_band + 4}, .text = "Przed regulacją", .size = 3.2, .bold = true});
+    add_text(s, {.at = {16, after_band + 4}, .text = "Po regulacji", .size = 3.2, .bold = true});
 
-    SectionGeometry g1 = geometry(cs.before, water_y(before_band), freeboard, cs.across, cs.down);
-    cs.before_on_page = draw_section(
-        s, g1, "b01 + 2·m·H1 = " + fixed_text(cs.before.surface, 2) + " m",
-        "b01 = " + fixed_text(d.b01, 2) + " m", "H1 = " + fixed_text(d.H1, 2) + " m",
-        "1:" + fixed_text(d.m, 0));
+    SectionGeometry g1 = geometry(cs.before, {.water_y = water_y(before_band),
+                                              .freeboard = freeboard,
+                                              .across = cs.across,
+                                              .down = cs.down});
+    cs.before_on_page = draw_section(s, g1,
+                                     {.surface = "b01 + 2·m·H1 = " + fixed_text(cs.before.surface, 2) + " m",
+                                      .bottom = "b01 = " + fixed_text(d.b01, 2) + " m",
+                                      .depth = "H1 = " + fixed_text(d.H1, 2) + " m",
+                                      .slope = "1:" + fixed_text(d.m, 0)});
 
-    SectionGeometry g2 = geometry(cs.after, water_y(after_band), freeboard, cs.across, cs.down);
-    cs.after_on_page = draw_section(
-        s, g2, "B = " + fixed_text(r.B, 2) + " m", "b0 = " + fixed_text(r.b0, 2) + " m",
-        "Hn = " + fixed_text(r.Hn, 2) + " m", "1:" + fixed_text(cs.after.slope, 2));
+    SectionGeometry g2 = geometry(cs.after, {.water_y = water_y(after_band),
+                                             .freeboard = freeboard,
+                                             .across = cs.across,
+                                             .down = cs.down});
+    cs.after_on_page = draw_section(s, g2,
+                                    {.surface = "B = " + fixed_text(r.B, 2) + " m",
+                                     .bottom = "b0 = " + fixed_text(r.b0, 2) + " m",
+                                     .depth = "Hn = " + fixed_text(r.Hn, 2) + " m",
+                                     .slope = "1:" + fixed_text(cs.after.slope, 2)});
     // The mean depth H, from the water surface down, near the left bank.
-    double hx = CENTRE - g2.bottom_half * 0.75;
-    add_depth(s, hx, g2.water_y + r.H * 1000 / cs.down, g2.water_y, "H = " + fixed_text(r.H, 2) + " m",
-              false);
+    add_depth(s, {.x = CENTRE - g2.bottom_half * 0.75,
+                  .from_y = g2.water_y + r.H * 1000 / cs.down,
+                  .to_y = g2.water_y,
+                  .text = "H = " + fixed_text(r.H, 2) + " m",
+                  .text_left = false});
 
     // The data and the results beside the title block.
     const double rows_top = 167;
@@ -216,19 +297,20 @@ ChannelSheet plan_channel(const ChannelDesign& design, const ChannelSheetTitle& 
         "H: głębokość średnia, B·H: pole przekroju",
     };
     for (std::size_t k = 0; k < std::size(rows); ++k)
-        add_text(s, {16, rows_top + 6.5 * static_cast<double>(k)}, rows[k], 2.7);
+        add_text(s, {.at = {16, rows_top + 6.5 * static_cast<double>(k)}, .text = rows[k], .size = 2.7});
 
     std::string numbering = "raport: " + title.report_name;
     if (title.designs > 1)
         numbering += "      obliczenie " + std::to_string(title.design) + " z " +
                      std::to_string(title.designs);
     add_title_block(
-        s, {PAGE_WIDTH - 10, PAGE_HEIGHT - 10}, TITLE_WIDTH,
-        {"Projekt przekroju normalnego, Akl = const",
+        s, {.corner = {PAGE_WIDTH - 10, PAGE_HEIGHT - 10},
+            .width = TITLE_WIDTH,
+            .rows = {"Projekt przekroju normalnego, Akl = const",
          "student: " + (d.student.empty() ? std::string("–") : d.student),
          "Q = " + fixed_text(d.Q, 2) + " m³/s        I = " + fixed_text(d.I, 6),
          "przed:  Qr1 = " + fixed_text(r.Qr1, 6) + " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) + " m³/dobę",
          "po:  Qr = " + fixed_text(r.Qr, 6) + " kg/s   Qrd = " + fixed_text(r.Qrd, 4) + " m³/dobę",
-         numbering});
+         numbering}});
     return cs;
 }

@@ -44,11 +44,19 @@ struct ChannelSheet {
     double down = 0;    // vertical scale 1:down
     CrossSection before, after;
     SectionOnPage before_on_page, after_on_page;
-    bool drawable = true;  // false when a section has no real shape
+    // false when a section has no real shape, or does not fit the sheet at
+    // any scale to 1:SMALLEST_SCALE; misfit then names the quantity at fault
+    // ("b01 = 1e+18 m").  Nothing is drawn then.
+    bool drawable = true;
+    std::string misfit;
 };
 
-// The scales: 1, 2, 2.5 or 5 times a power of ten, the smallest that brings
-// the given length in metres onto the given room in millimetres.
+// The smallest scale of a drawing, 1:SMALLEST_SCALE.
+inline constexpr double SMALLEST_SCALE = 1e12;
+
+// The scales: 1, 2, 2.5 or 5 times a power of ten up to SMALLEST_SCALE, the
+// largest that brings the given length in metres onto the given room in
+// millimetres; 0 when none does.
 double scale_for(double metres, double room_mm);
 
 ChannelSheet plan_channel(const ChannelDesign& design, const ChannelSheetTitle& title);

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -40,7 +39,10 @@ const char USAGE[] =
     "A PDF holds every page; SVG and PNG hold one page each, the second and later\n"
     "ones going to OUTPUT with -2, -3 ... before the extension.  A report cut off\n"
     "in the middle is drawn as far as its sections are complete; what was skipped\n"
-    "is told on standard error.\n"
+    "is told on standard error, as is a layout or design too big for the largest\n"
+    "sheet (5080 mm) or for A4 at 1:1000000000000: it is not drawn, the others are.\n"
+    "An OUTPUT that exists must be a regular file you may write; it is replaced\n"
+    "only when the new drawing is complete, and stays as it was on any failure.\n"
     "Exit status: 0 drawn, 1 the output could not be written, 2 no report of\n"
     "channel or bend, nothing to draw in it, or a bad command line.\n";
 
@@ -100,6 +102,18 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
     return true;
 }
 
+// The longest report read and the most pages of one drawing.  Far beyond
+// any run of the programs (a layout of bend takes some 3 kB, a page each),
+// they keep the drawing of any file within time and memory.
+constexpr std::size_t MOST_REPORT_BYTES = 16 << 20;
+constexpr std::size_t MOST_PAGES = 200;
+
+// The note for the layouts or sections past the most pages.
+std::string past_most_pages(const char* what, int from, int count) {
+    return what + std::to_string(from) + (from < count ? " to " + std::to_string(count) : "") +
+           ": not drawn; one drawing holds at most " + std::to_string(MOST_PAGES) + " pages";
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ea, eb;
     if (std::filesystem::equivalent(a, b, ea)) return true;
@@ -114,6 +128,10 @@ std::vector<Sheet> bend_sheets(const Report& report, const std::string& name,
     std::vector<Sheet> sheets;
     int count = static_cast<int>(report.layouts.size());
     for (int k = 0; k < count; ++k) {
+        if (sheets.size() == MOST_PAGES) {
+            notes.push_back(past_most_pages("layouts ", k + 1, count));
+            break;
+        }
         const BendLayout& layout = report.layouts[static_cast<std::size_t>(k)];
         std::string which = "layout " + std::to_string(k + 1) + " (line " +
                             std::to_string(layout.line) + ")";
@@ -126,9 +144,9 @@ std::vector<Sheet> bend_sheets(const Report& report, const std::string& name,
             notes.push_back(which + ": part " + std::to_string(n) +
                             " steps back behind the angle reached before it; left off the plan");
         if (!plan.fits) {
-            notes.push_back(which + ": the plan needs a page of " + fixed_text(plan.sheet.width, 0) +
-                            " x " + fixed_text(plan.sheet.height, 0) + " mm, more than " +
-                            fixed_text(LARGEST_PAGE, 0) + " mm; not drawn");
+            std::string largest = fixed_text(LARGEST_PAGE, 0);
+            notes.push_back(which + ": " + plan.misfit + " does not fit on the largest sheet (" +
+                            largest + " x " + largest + " mm); not drawn");
             continue;
         }
         sheets.push_back(std::move(plan.sheet));
@@ -142,12 +160,21 @@ std::vector<Sheet> channel_sheets(const Report& report, const std::string& name,
     std::vector<Sheet> sheets;
     int count = static_cast<int>(report.designs.size());
     for (int k = 0; k < count; ++k) {
+        if (sheets.size() == MOST_PAGES) {
+            notes.push_back(past_most_pages("results sections ", k + 1, count));
+            break;
+        }
         const ChannelDesign& design = report.designs[static_cast<std::size_t>(k)];
         ChannelSheet cs = plan_channel(design, {name, k + 1, count});
+        std::string which = "results section at line " + std::to_string(design.results.line);
+        if (!cs.misfit.empty()) {
+            notes.push_back(which + ": " + cs.misfit + " does not fit on the sheet at any scale to 1:" +
+                            fixed_text(SMALLEST_SCALE, 0) + "; not drawn");
+            continue;
+        }
         if (!cs.drawable) {
-            notes.push_back("results section at line " + std::to_string(design.results.line) +
-                            ": the cross-sections have no real shape (a depth of 0 or less, "
-                            "or a negative width or bank slope); not drawn");
+            notes.push_back(which + ": the cross-sections have no real shape (a depth of 0 or less, "
+                                    "or a negative width or bank slope); not drawn");
             continue;
         }
         sheets.push_back(std::move(cs.sheet));
@@ -190,7 +217,15 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "plot-report: " << name << ": cannot be read; expected a report of channel or bend\n";
         return EXIT_BAD_INPUT;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() <= MOST_REPORT_BYTES && in.read(chunk, sizeof chunk).gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > MOST_REPORT_BYTES) {
+        err << "plot-report: " << name << ": longer than " << (MOST_REPORT_BYTES >> 20)
+            << " MB; no report of channel or bend is that long\n";
+        return EXIT_BAD_INPUT;
+    }
     ReportReading reading = read_report(bytes);
     if (!reading.ok) {
         err << "plot-report: " << name << ": " << reading.error << "\n";
@@ -220,7 +255,8 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     RenderOutcome outcome = render_sheets(sheets, o.format, output, o.dpi);
     if (!outcome.ok) {
-        err << "plot-report: " << output << ": cannot be written: " << outcome.error << "\n";
+        const std::string& file = outcome.failed_file.empty() ? output : outcome.failed_file;
+        err << "plot-report: " << file << ": cannot be written: " << outcome.error << "\n";
         return EXIT_NOT_WRITTEN;
     }
     for (const std::string& file : outcome.files) out << file << "\n";

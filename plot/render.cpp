@@ -4,7 +4,8 @@
 #include <cairo-svg.h>
 
 #include <cmath>
-#include <cstdio>
+
+#include "plot/output_file.h"
 
 namespace {
 
@@ -132,38 +133,51 @@ void draw_scaled(cairo_t* cr, const Sheet& sheet, double per_mm) {
     cairo_restore(cr);
 }
 
-bool finish(cairo_t* cr, cairo_surface_t* surface, std::string& error) {
+// The bytes cairo writes go into the new output file.
+cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
+    return output_write(*static_cast<OutputFile*>(closure), data, length) ? CAIRO_STATUS_SUCCESS
+                                                                          : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// The error of a drawing: the system's word for a failed write, cairo's for
+// the rest.
+bool finished(cairo_status_t status, OutputFile& file, std::string& error) {
+    if (file.failed) error = file.error;
+    else if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
+    return status == CAIRO_STATUS_SUCCESS && !file.failed;
+}
+
+bool finish(cairo_t* cr, cairo_surface_t* surface, OutputFile& file, std::string& error) {
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
-    return status == CAIRO_STATUS_SUCCESS;
+    return finished(status, file, error);
 }
 
-bool write_pdf(const std::vector<Sheet>& sheets, const std::string& path, std::string& error) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(
-        path.c_str(), sheets[0].width * PT_PER_MM, sheets[0].height * PT_PER_MM);
+bool write_pdf(const std::vector<Sheet>& sheets, OutputFile& file, std::string& error) {
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+        write_out, &file, sheets[0].width * PT_PER_MM, sheets[0].height * PT_PER_MM);
     cairo_t* cr = cairo_create(surface);
     for (const Sheet& sheet : sheets) {
         cairo_pdf_surface_set_size(surface, sheet.width * PT_PER_MM, sheet.height * PT_PER_MM);
         draw_scaled(cr, sheet, PT_PER_MM);
         cairo_show_page(cr);
     }
-    return finish(cr, surface, error);
+    return finish(cr, surface, file, error);
 }
 
-bool write_svg(const Sheet& sheet, const std::string& path, std::string& error) {
-    cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), sheet.width * PT_PER_MM,
-                                                        sheet.height * PT_PER_MM);
+bool write_svg(const Sheet& sheet, OutputFile& file, std::string& error) {
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
+        write_out, &file, sheet.width * PT_PER_MM, sheet.height * PT_PER_MM);
     cairo_t* cr = cairo_create(surface);
     draw_scaled(cr, sheet, PT_PER_MM);
     cairo_show_page(cr);
-    return finish(cr, surface, error);
+    return finish(cr, surface, file, error);
 }
 
-bool write_png(const Sheet& sheet, const std::string& path, double dpi, std::string& error) {
+bool write_png(const Sheet& sheet, double dpi, OutputFile& file, std::string& error) {
     double pixels = sheet.width * sheet.height * (dpi / MM_PER_INCH) * (dpi / MM_PER_INCH);
     if (pixels > PNG_MOST_PIXELS) dpi *= std::sqrt(PNG_MOST_PIXELS / pixels);
     double per_mm = dpi / MM_PER_INCH;
@@ -175,12 +189,11 @@ bool write_png(const Sheet& sheet, const std::string& path, double dpi, std::str
     cairo_status_t status = cairo_status(cr);
     if (status == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(surface);
-        status = cairo_surface_write_to_png(surface, path.c_str());
+        status = cairo_surface_write_to_png_stream(surface, write_out, &file);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
-    return status == CAIRO_STATUS_SUCCESS;
+    return finished(status, file, error);
 }
 
 }  // namespace
@@ -229,23 +242,50 @@ RenderOutcome render_sheets(const std::vector<Sheet>& sheets, Format format,
         outcome.error = "no sheet to draw";
         return outcome;
     }
-    bool ok = true;
-    if (format == Format::pdf) {
-        outcome.files.push_back(path);
-        ok = write_pdf(sheets, path, outcome.error);
-    } else {
-        for (std::size_t k = 0; k < sheets.size() && ok; ++k) {
-            std::string file = sheet_file(path, format, k);
-            outcome.files.push_back(file);
-            ok = format == Format::svg ? write_svg(sheets[k], file, outcome.error)
-                                       : write_png(sheets[k], file, png_dpi, outcome.error);
+    // The files: a PDF holds every sheet, SVG and PNG one each.  Each is
+    // checked before any is made, so that a refused name leaves nothing.
+    std::size_t count = format == Format::pdf ? 1 : sheets.size();
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < count; ++k) {
+        names.push_back(sheet_file(path, format, k));
+        if (!output_allowed(names.back(), outcome.error)) {
+            outcome.failed_file = names.back();
+            return outcome;
         }
     }
-    if (!ok) {
-        for (const std::string& file : outcome.files) std::remove(file.c_str());
-        outcome.files.clear();
-        return outcome;
+    // Every file drawn into a new file of its own, then all of them take
+    // their names; a failure on the way removes the new files and nothing
+    // else.
+    std::vector<OutputFile> files(count);
+    bool ok = true;
+    for (std::size_t k = 0; k < count && ok; ++k) {
+        OutputFile& file = files[k];
+        ok = output_open(file, names[k]);
+        if (!ok) {
+            outcome.error = file.error;
+        } else if (format == Format::pdf) {
+            ok = write_pdf(sheets, file, outcome.error);
+        } else if (format == Format::svg) {
+            ok = write_svg(sheets[k], file, outcome.error);
+        } else {
+            ok = write_png(sheets[k], png_dpi, file, outcome.error);
+        }
+        if (ok && !output_close(file)) {
+            ok = false;
+            outcome.error = file.error;
+        }
+        if (!ok) outcome.failed_file = names[k];
     }
-    outcome.ok = true;
+    for (std::size_t k = 0; k < count && ok; ++k) {
+        ok = output_commit(files[k]);
+        if (ok) {
+            outcome.files.push_back(names[k]);
+        } else {
+            outcome.error = files[k].error;
+            outcome.failed_file = names[k];
+        }
+    }
+    for (OutputFile& file : files) output_discard(file);
+    outcome.ok = ok;
     return outcome;
 }

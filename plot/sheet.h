@@ -4,6 +4,7 @@
 // PNG.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ Paper choose_paper(double width, double height, Fits fits) {
         if (fits(p.width, p.height)) return p;
         if (fits(p.height, p.width)) return {p.name, p.height, p.width};
     }
-    auto whole_cm = [](double mm) { return 10.0 * static_cast<double>(static_cast<long long>(mm / 10.0) + 1); };
+    auto whole_cm = [](double mm) { return 10.0 * (std::floor(mm / 10.0) + 1); };
     return {"", whole_cm(width), whole_cm(height)};
 }
 
@@ -89,25 +90,38 @@ inline constexpr double LARGEST_PAGE = 5080;
 // programs print it.
 std::string fixed_text(double value, int decimals);
 
-// Drawing helpers.
-void add_line(Sheet& sheet, std::vector<PagePoint> points, double width, Ink ink = Ink::black,
-              bool dashed = false);
-void add_text(Sheet& sheet, PagePoint at, std::string text, double size, double align = 0,
-              bool middle = false, bool bold = false, double angle = 0);
+// A value as short as it reads back exactly, for the notes that name a
+// value: 9999999, 1e+18.
+std::string short_text(double value);
+
+// Drawing helpers.  Each takes its piece as a record with named fields,
+// written at the call with designated initializers:
+//   add_text(sheet, {.at = p, .text = "X", .size = 3, .align = 1, .bold = true});
+void add_line(Sheet& sheet, SheetLine line);
+void add_text(Sheet& sheet, SheetText text);
 
 // A dimension between two points on the page: a thin line with arrows at
 // both ends and its text written along it, on the side given by offset
-// (mm from the line, positive to the left of the direction a -> b).
-void add_dimension(Sheet& sheet, PagePoint a, PagePoint b, const std::string& text,
-                   double offset = 1.5);
+// (mm from the line, positive to the left of the direction from -> to).
+struct Dimension {
+    PagePoint from, to;
+    std::string text{};  // none: the line alone
+    double offset = 1.5;
+};
+void add_dimension(Sheet& sheet, const Dimension& dimension);
 
 // The frame of a drawing, 10 mm inside the edge of the page.
 void add_frame(Sheet& sheet);
 
 // A title block of rows of text, with its lower right corner at corner.
-// The first row is bold.  Returns its top left corner.
-PagePoint add_title_block(Sheet& sheet, PagePoint corner, double width,
-                          const std::vector<std::string>& rows);
+// The first row is bold.
+struct TitleBlock {
+    PagePoint corner;
+    double width = 0;  // mm
+    std::vector<std::string> rows;
+};
+// Returns the top left corner of the block.
+PagePoint add_title_block(Sheet& sheet, const TitleBlock& block);
 
 // The height of a title block of n rows.
 double title_block_height(std::size_t rows);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,11 @@ protected:
     std::filesystem::path dir;
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process in the name: runs of the tests from other checkouts
+        // on the same machine keep to folders of their own.
         dir = std::filesystem::temp_directory_path() /
-              ("plot_tests_" + std::string(info->test_suite_name()) + "_" + info->name());
+              ("plot_tests_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+               std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
