@@ -220,8 +220,8 @@ int read_text(Console& con, char* out, int max) {
 
 [[gnu::noinline]] Real read_number(Console& con) {
     check_signals(con);
-    char word[64];
-    int n = read_word(con, word, 64);
+    char word[REAL_WORD_MAX];
+    int n = read_word(con, word, REAL_WORD_MAX);
     double value;
     if (!parse_real(std::string_view(word, static_cast<size_t>(n)), &value))
         fatal_stop_at(106, __builtin_return_address(0));
@@ -230,8 +230,8 @@ int read_text(Console& con, char* out, int max) {
 
 [[gnu::noinline]] std::int32_t read_integer(Console& con) {
     check_signals(con);
-    char word[32];
-    int n = read_word(con, word, 32);
+    char word[INTEGER_WORD_MAX];
+    int n = read_word(con, word, INTEGER_WORD_MAX);
     std::int32_t value;
     if (!parse_integer(std::string_view(word, static_cast<size_t>(n)), &value))
         fatal_stop_at(106, __builtin_return_address(0));
