@@ -73,6 +73,10 @@ void end_the_wait(ProgramRun& r, Event e, int row) {
     ASSERT_TRUE(pty_wait_exit(r.s, 1000)) << "still running a second after " << event_name(e);
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
     EXPECT_LT(took.count(), 1000);
+    // The wait looks at the file now and then, it does not spin.
+    const rusage& u = r.s.usage;
+    long cpu_ms = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000L + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+    EXPECT_LT(cpu_ms, 100) << "CPU time of the whole run, a wait of at least 300 ms included";
     switch (e) {
     case Event::break_key:
         EXPECT_EQ(pty_status(r.s), "exit 255");
