@@ -54,10 +54,15 @@ void flush(Console& con) {
     if (!ok) end_on_lost_terminal(con);
 }
 
+// Before the message of the fatal stop.  Nothing here may end the program:
+// a failing write is ignored, so that the message and its code still follow.
 void fatal_cleanup() {
     if (!active) return;
-    flush(*active);
-    terminal_restore(active->screen.col, active->screen.row);
+    Console& con = *active;
+    active = nullptr;
+    if (con.screen.out_len > 0) con.write_bytes(con.screen.out, con.screen.out_len);
+    con.screen.out_len = 0;
+    terminal_restore(con.screen.col, con.screen.row);
 }
 
 // The next key's character code, through the key decoder.
@@ -139,10 +144,16 @@ Console& console_open(const char* program) {
         _exit(1);
     }
     console_init(the_console, terminal_read_byte, terminal_write);
-    active = &the_console;
-    set_fatal_cleanup(fatal_cleanup);
+    console_set_fatal_cleanup(the_console);
     return the_console;
 }
+
+void console_set_fatal_cleanup(Console& con) {
+    active = &con;
+    set_fatal_cleanup(fatal_cleanup);
+}
+
+void console_check_signals(Console& con) { check_signals(con); }
 
 void console_close(Console& con) {
     flush(con);
@@ -209,8 +220,8 @@ int read_text(Console& con, char* out, int max) {
 
 [[gnu::noinline]] Real read_number(Console& con) {
     check_signals(con);
-    char word[64];
-    int n = read_word(con, word, 64);
+    char word[REAL_WORD_MAX];
+    int n = read_word(con, word, REAL_WORD_MAX);
     double value;
     if (!parse_real(std::string_view(word, static_cast<size_t>(n)), &value))
         fatal_stop_at(106, __builtin_return_address(0));
@@ -219,8 +230,8 @@ int read_text(Console& con, char* out, int max) {
 
 [[gnu::noinline]] std::int32_t read_integer(Console& con) {
     check_signals(con);
-    char word[32];
-    int n = read_word(con, word, 32);
+    char word[INTEGER_WORD_MAX];
+    int n = read_word(con, word, INTEGER_WORD_MAX);
     std::int32_t value;
     if (!parse_integer(std::string_view(word, static_cast<size_t>(n)), &value))
         fatal_stop_at(106, __builtin_return_address(0));

@@ -36,6 +36,19 @@ void console_init(Console& con, int (*read_byte)(int), bool (*write_bytes)(const
 // The normal end: the terminal given back, the screen as it is.
 void console_close(Console& con);
 
+// Ends the program as a prompt does when the break key has been pressed
+// ("^C" at the cursor, then status 255) or a stop signal has arrived, and
+// returns otherwise.  For the operations outside the console that may wait,
+// such as a report file that is not ready to take its bytes.
+void console_check_signals(Console& con);
+
+// The fatal stop gives this console back before its message: what the
+// screen still holds is written out, then the terminal is restored.  A
+// terminal that has gone meanwhile changes nothing of the message or the
+// status.  console_open does it for the terminal; the tests for a console of
+// their own.
+void console_set_fatal_cleanup(Console& con);
+
 // Writing.
 void write_text(Console& con, std::string_view text);
 

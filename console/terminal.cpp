@@ -39,20 +39,40 @@ void on_signal(int sig) {
     errno = saved_errno;
 }
 
+// The signals the terminal takes over, and what they did before.
+const int HANDLED[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+struct sigaction before[4];
+
 void install_handlers() {
     struct sigaction sa {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a blocked call returns at once
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
     // A closed pipe on standard output is an error of the write, not a death.
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
-    sigaction(SIGPIPE, &ign, nullptr);
+    for (int i = 0; i < 4; ++i) sigaction(HANDLED[i], HANDLED[i] == SIGPIPE ? &ign : &sa, &before[i]);
 }
+
+void remove_handlers() {
+    for (int i = 0; i < 4; ++i) sigaction(HANDLED[i], &before[i], nullptr);
+}
+
+// A terminal_open that fails leaves nothing behind; returns its result.
+int give_up(int result) {
+    if (wake_pipe[0] >= 0) {
+        close(wake_pipe[0]);
+        close(wake_pipe[1]);
+        wake_pipe[0] = wake_pipe[1] = -1;
+    }
+    close(tty);
+    tty = -1;
+    return result;
+}
+
+// The size found by the last terminal_open, for a terminal refused as too small.
+int open_cols = 0, open_rows = 0;
 
 termios raw_modes(termios t) {
     t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
@@ -99,27 +119,28 @@ void terminal_size(int* cols, int* rows) {
         *cols = ws.ws_col;
         *rows = ws.ws_row;
     } else {
-        *cols = 0;
-        *rows = 0;
+        *cols = open_cols;
+        *rows = open_rows;
     }
 }
 
 int terminal_open() {
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return errno;
-    int cols, rows;
-    terminal_size(&cols, &rows);
-    if ((cols > 0 && cols < SCREEN_COLS) || (rows > 0 && rows < SCREEN_ROWS)) return -1;
-    if (tcgetattr(tty, &saved_modes) != 0) {
-        int e = errno;
-        close(tty);
-        tty = -1;
-        return e;
-    }
-    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return errno;
+    terminal_size(&open_cols, &open_rows);
+    int cols = open_cols, rows = open_rows;
+    if ((cols > 0 && cols < SCREEN_COLS) || (rows > 0 && rows < SCREEN_ROWS)) return give_up(-1);
+    if (tcgetattr(tty, &saved_modes) != 0) return give_up(errno);
+    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return give_up(errno);
+    // The handlers come first: a Ctrl-C right after the switch to raw mode
+    // must find them.
     install_handlers();
     termios raw = raw_modes(saved_modes);
-    if (tcsetattr(tty, TCSANOW, &raw) != 0) return errno;
+    if (tcsetattr(tty, TCSANOW, &raw) != 0) {
+        int e = errno;
+        remove_handlers();
+        return give_up(e);
+    }
     modes_changed = true;
     // The program's screen is rows 1 to 25: a line feed on row 25 scrolls
     // only those, also in a taller terminal.

@@ -18,7 +18,8 @@ inline constexpr int TERM_LOST = -4;     // the terminal hung up or read end-of-
 // known to be smaller than 80 x 25, returns -1 and changes nothing.
 int terminal_open();
 
-// The size the terminal reports, 0 where unknown.
+// The size the terminal reports, 0 where unknown; after terminal_open has
+// refused a terminal, the size it found there.
 void terminal_size(int* cols, int* rows);
 
 // One byte of keyboard input, waiting at most timeout_ms (-1: as long as it

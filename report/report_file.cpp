@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/console.h"
@@ -33,27 +35,68 @@ int report_error_code(int err, bool at_create) {
 
 namespace {
 
+// How long one wait for a file that is not ready lasts before the break key
+// and the stop signals are looked at again.
+constexpr unsigned WAIT_STEP_MS = 50;
+
 [[noreturn]] void fail(int err, bool at_create, const void* where) {
     fatal_stop_at(report_error_code(err, at_create), where);
 }
 
-int open_retrying(const char* name, int flags, mode_t mode = 0) {
-    int fd;
-    do fd = open(name, flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+// The break key or a stop signal ends the run here as at a prompt.
+void give_way(const ReportFile& report) {
+    if (report.dialogue) console_check_signals(*report.dialogue);
+}
+
+bool is_fifo(const char* name) {
+    struct stat st {};
+    return stat(name, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Opens the report file by its name; -1 with errno on failure.  The open
+// itself never waits: a FIFO opened for writing before anyone reads it is
+// tried again every moment until a reader comes, so that the wait gives way.
+// The file is then used as any other, its writes blocking.
+int open_report(const ReportFile& report, int flags, mode_t mode = 0) {
+    for (;;) {
+        give_way(report);
+        int fd = open(report.name, flags | O_CLOEXEC | O_NONBLOCK, mode);
+        if (fd >= 0) {
+            int fl = fcntl(fd, F_GETFL);
+            if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+                int err = errno;
+                close(fd);
+                errno = err;
+                return -1;
+            }
+            return fd;
+        }
+        if (errno == EINTR) continue;
+        if (errno != ENXIO) return -1;
+        if (!is_fifo(report.name)) {  // a device that is not there
+            errno = ENXIO;
+            return -1;
+        }
+        terminal_pause_ms(WAIT_STEP_MS);
+    }
 }
 
 // Writes the buffered text; a file system that stores fewer bytes than given
-// is a disk write error.
+// is a disk write error.  Each write waits first until the file takes bytes,
+// a moment at a time, so that a pipe nobody empties gives way too.
 void write_buffer(ReportFile& report, const void* where) {
     int fd = report.to_stdout ? STDOUT_FILENO : report.fd;
     const unsigned char* p = report.buf;
     int left = report.used;
     report.used = 0;
     while (left > 0) {
+        give_way(report);
+        pollfd ready{fd, POLLOUT, 0};
+        int r = poll(&ready, 1, static_cast<int>(WAIT_STEP_MS));
+        if (r == 0 || (r < 0 && errno == EINTR)) continue;
+        // Ready, or poll cannot tell: the write says what is wrong.
         ssize_t w = write(fd, p, static_cast<size_t>(left));
-        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (w < 0) fail(errno, false, where);
         if (w == 0) fatal_stop_at(101, where);
         p += w;
@@ -73,14 +116,15 @@ void write_buffer(ReportFile& report, const void* where) {
     report.state = ReportState::held;
     report.to_stdout = n == 0;
     report.console = nullptr;
+    report.dialogue = console;
     if (report.to_stdout) {
         if (console && terminal_is_stdout()) report.console = console;
         return;
     }
-    int fd = open_retrying(report.name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int fd = open_report(report, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) fail(errno, true, where);
     if (close(fd) != 0) fail(errno, true, where);
-    report.fd = open_retrying(report.name, O_RDONLY);
+    report.fd = open_report(report, O_RDONLY);
     if (report.fd < 0) fail(errno, true, where);
 }
 
@@ -93,7 +137,7 @@ void write_buffer(ReportFile& report, const void* where) {
         close(report.fd);  // the handle held since the report was created
         report.fd = -1;
     }
-    report.fd = open_retrying(report.name, O_WRONLY | O_APPEND);
+    report.fd = open_report(report, O_WRONLY | O_APPEND);
     if (report.fd < 0) fail(errno, false, where);
 }
 

@@ -13,6 +13,10 @@
 // An empty name makes no file: every section goes to standard output, and
 // where standard output is the terminal itself, through the console so that
 // the screen stays true.
+//
+// A file may keep the program waiting: a FIFO opens only once someone reads
+// it, and a pipe or FIFO that nobody empties takes no more bytes.  Such a
+// wait gives way to the break key and the stop signals as a prompt does.
 #pragma once
 
 #include <string_view>
@@ -30,6 +34,7 @@ struct ReportFile {
     int fd;             // the held or open file; -1 when none
     bool to_stdout;     // empty name
     Console* console;   // standard output is the console's terminal
+    Console* dialogue;  // the console of the run, which ends a wait; or none
     unsigned char buf[REPORT_BUFFER];
     int used;
 };

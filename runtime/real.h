@@ -34,10 +34,18 @@ inline constexpr double REAL_MIN = 0x1p-128;
 inline constexpr double EXP_LIMIT = 127.0 * 0.69314718055994530942;
 
 // The failure paths.  Each takes the address it was called from, which lies in
-// the inlined operation that failed.
-[[noreturn, gnu::noinline, gnu::cold]] void real_fault_division();
-[[noreturn, gnu::noinline, gnu::cold]] void real_fault_overflow();
-[[noreturn, gnu::noinline, gnu::cold]] void real_fault_invalid();
+// the inlined operation that failed.  Calls of them must stay apart: GCC is
+// told so by its switches (the build gives them), clang by the attribute
+// nomerge, without which it joins identical calls that do not return.
+#if defined(__clang__)
+#define REAL_FAULT [[noreturn, gnu::noinline, gnu::cold, clang::nomerge]]
+#else
+#define REAL_FAULT [[noreturn, gnu::noinline, gnu::cold]]
+#endif
+REAL_FAULT void real_fault_division();
+REAL_FAULT void real_fault_overflow();
+REAL_FAULT void real_fault_invalid();
+#undef REAL_FAULT
 [[gnu::noinline, gnu::cold]] double real_underflow(double r);
 
 #define REAL_INLINE [[gnu::always_inline]] inline

@@ -290,6 +290,7 @@ struct ReportFileFault : ::testing::TestWithParam<FileCase> {
 TEST_P(ReportFileFault, EndsWithItsCodeAndKeepsTheClosedSections) {
     PtyOptions o;
     if (c.fault == Fault::read_only && as_root()) {
+        o.reachable_copy = true;  // nobody cannot always reach the build folder
         o.before_exec = [] {
             if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0) return errno;
             return 0;

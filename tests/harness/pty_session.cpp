@@ -152,6 +152,26 @@ const char* const stage_names[] = {"setsid", "controlling terminal", "redirectio
     child_fail(pipe_fd, STAGE_EXEC);
 }
 
+// Copies the program into dir/bin and points program at the copy.  dir may
+// then be passed through by every user and bin read too; the modes are set
+// outright, whatever the umask.  Returns why it failed, or nothing.
+std::string make_reachable_copy(const std::string& dir, std::string& program) {
+    namespace fs = std::filesystem;
+    const auto passable = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+    const auto readable = passable | fs::perms::group_read | fs::perms::others_read;
+    fs::path bin = fs::path(dir) / "bin";
+    fs::path copy = bin / fs::path(program).filename();
+    std::error_code ec;
+    fs::create_directory(bin, ec);
+    if (!ec) fs::permissions(bin, readable, ec);
+    if (!ec) fs::permissions(dir, passable, ec);
+    if (!ec) fs::copy_file(program, copy, ec);
+    if (!ec) fs::permissions(copy, readable, ec);
+    if (ec) return "copying " + program + " to " + bin.string() + ": " + ec.message();
+    program = copy.string();
+    return "";
+}
+
 bool start_failed(PtySession& s, const std::string& why) {
     s.error = why;
     return false;
@@ -246,6 +266,10 @@ bool pty_start(PtySession& s, PtyOptions opt) {
         if (mkdir(s.workdir.c_str(), 0755) != 0) return start_failed(s, errno_text("mkdir " + s.workdir, errno));
     } else {
         s.workdir = s.opt.cwd;
+    }
+    if (s.opt.reachable_copy) {
+        std::string why = make_reachable_copy(s.dir, s.opt.argv[0]);
+        if (!why.empty()) return start_failed(s, why);
     }
     s.stderr_path = s.dir + "/stderr";
     s.stdout_path = s.opt.stdout_to_file || s.opt.no_terminal ? s.dir + "/stdout" : "";

@@ -64,6 +64,12 @@ struct PtyOptions {
     bool stdout_to_file = true;     // false: standard output is the terminal itself
     bool no_terminal = false;       // no pty at all: a new session without a controlling terminal
     bool keep_dir = false;          // keep the temp directory after the session
+    // Run a copy of the program from the session's temp directory, which
+    // every user may pass through: for a program run as another user, who
+    // may not be able to enter the folder it was built in (a checkout in a
+    // home directory of mode 700).  The copy runs the same where the program
+    // is static or links only system libraries.
+    bool reachable_copy = false;
     bool answer_queries = true;     // the emulator's answers (cursor reports...) go back as input
     int key_delay_ms = 0;           // after every chunk of keys, read output for this long
     int timeout_ms = 5000;          // the default of every wait

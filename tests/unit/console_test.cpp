@@ -2,12 +2,17 @@
 // editor and the reading operations, on a console whose keyboard is a script.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/terminal.h"
+#include "runtime/fatal_stop.h"
 
 namespace {
 
@@ -220,6 +225,35 @@ TEST_F(ConsoleTest, EchoIsOneWritePerKey) {
     text(255);
     EXPECT_EQ(drawn, "\x1b[0mab\b \b\r\n");
     EXPECT_EQ(writes, 4);
+}
+
+// A terminal that has gone: every write fails.
+bool gone(const char*, int) { return false; }
+
+TEST(ConsoleFatalStop, ATerminalGoneKeepsTheMessageAndTheCode) {
+    // Screen output still waits to be written when the fatal stop comes, and
+    // the terminal takes it no more: the message and the code win all the same.
+    char path[] = "/tmp/console_fatal_XXXXXX";
+    int out = mkstemp(path);
+    ASSERT_GE(out, 0);
+    EXPECT_EXIT(
+        {
+            static Console con;
+            console_init(con, script_byte, gone);
+            console_set_fatal_cleanup(con);
+            screen_put(con.screen, 'x');
+            dup2(out, STDOUT_FILENO);
+            set_fatal_final_char('!');
+            fatal_stop(205);
+        },
+        ::testing::ExitedWithCode(205), "");
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream got;
+    got << f.rdbuf();
+    std::string msg = got.str();
+    EXPECT_TRUE(msg.starts_with("Runtime error 205 at ") && msg.ends_with("!\r\n") && msg.size() == 33) << "<" << msg << ">";
+    close(out);
+    std::remove(path);
 }
 
 }  // namespace
