@@ -33,6 +33,7 @@
 
 #include "bench/bench.h"
 #include "bench/tty_run.h"
+#include "runtime/cp852.h"
 
 namespace {
 
@@ -201,21 +202,8 @@ std::string dim_as_bold(std::string_view drawing) {
 }
 
 void put_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(unicode_to_utf8(cp, bytes)));
 }
 
 Screen screen_of(std::string_view drawing) {

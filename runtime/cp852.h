@@ -10,6 +10,10 @@ extern const char32_t CP852_HIGH[128];
 // picture of their own on the terminal and show as '?'.
 char32_t cp852_to_unicode(unsigned char byte);
 
+// Writes the UTF-8 form of a Unicode character into out (at most 4 bytes) and
+// returns its length.
+int unicode_to_utf8(char32_t cp, char* out);
+
 // Writes the UTF-8 form of the screen byte into out (at most 4 bytes) and
 // returns its length.
 int cp852_to_utf8(unsigned char byte, char* out);

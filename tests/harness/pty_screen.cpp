@@ -1,6 +1,7 @@
 // The emulator side of a session: bytes into libvterm, the screen read back,
 // and the check that the program left the terminal plain.
 #include "harness/pty_session.h"
+#include "runtime/cp852.h"
 
 #include <vterm.h>
 
@@ -15,21 +16,8 @@ namespace {
 constexpr int FAINT_FONT = 9;
 
 void append_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(unicode_to_utf8(c, bytes)));
 }
 
 // The parameters of one SGR with the intensity ones rewritten.  The
