@@ -1,10 +1,12 @@
 #include "plot/render.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+
+#include "plot/svg_writer.h"
 
 namespace {
 
@@ -154,13 +156,13 @@ bool write_pdf(const std::vector<Sheet>& sheets, const std::string& path, std::s
     return finish(cr, surface, error);
 }
 
+// SVG is written by the one SVG writer of plot-report and the web page.
 bool write_svg(const Sheet& sheet, const std::string& path, std::string& error) {
-    cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), sheet.width * PT_PER_MM,
-                                                        sheet.height * PT_PER_MM);
-    cairo_t* cr = cairo_create(surface);
-    draw_scaled(cr, sheet, PT_PER_MM);
-    cairo_show_page(cr);
-    return finish(cr, surface, error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << svg_of_sheet(sheet);
+    out.close();
+    if (!out) error = "write error";
+    return static_cast<bool>(out);
 }
 
 bool write_png(const Sheet& sheet, const std::string& path, double dpi, std::string& error) {
