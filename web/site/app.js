@@ -59,6 +59,11 @@
     return loading[src];
   }
 
+  // The program asked for in the address starts loading before anything
+  // else is done.
+  var asked = new URLSearchParams(location.search).get('program');
+  if (PROGRAMS[asked]) loadScript(PROGRAMS[asked].script).catch(function () {});
+
   // ---- The terminal ------------------------------------------------------
 
   var term = new Terminal({
@@ -72,7 +77,13 @@
 
   var run = null;  // the run shown in the terminal
 
+  // A benchmark may set window.ktTiming before the page loads: it learns
+  // when a key arrives from the terminal and when the program's next output
+  // has been written to the screen.
+  var timing = window.ktTiming || null;
+
   term.onData(function (data) {
+    if (timing) timing.key(performance.now());
     if (!run) return;
     if (run.ended) {
       if (data === '\r') start(run.program);
@@ -113,7 +124,11 @@
     var spec = PROGRAMS[program];
     loadScript(spec.script).then(function () {
       return window[spec.factory]({
-        ktOutput: function (bytes) { if (run === me) term.write(bytes.slice()); },
+        ktOutput: function (bytes) {
+          if (run !== me) return;
+          if (timing) term.write(bytes.slice(), function () { timing.written(performance.now()); });
+          else term.write(bytes.slice());
+        },
         ktSize: function () { return { cols: COLS, rows: ROWS }; },
         ktReportClosed: function (name, bytes) { if (run === me) reportClosed(me, name, bytes.slice()); },
         ktExit: function (status) { if (run === me) ended(me, status); }
@@ -330,7 +345,6 @@
   listStored().catch(function (e) {
     $('stored-info').textContent = 'Przeglądarka nie daje miejsca na raporty: ' + e.message;
   });
-  var asked = new URLSearchParams(location.search).get('program');
   if (PROGRAMS[asked]) start(asked);
   else term.write('Wybierz program przyciskiem u góry strony: channel albo bend.\r\n');
 })();

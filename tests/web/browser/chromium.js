@@ -18,18 +18,23 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.svg': 'image/svg+xml'
 };
 
-// Serves the files of root on 127.0.0.1 at a free port; resolves to
-// { server, origin }.
-function serve(root) {
+// Serves the files of root on 127.0.0.1 at a free port, and those of the
+// folders in mounts under their prefixes ({ '/bench/': folder }); resolves
+// to { server, origin }.  headers go with every file.
+function serve(root, mounts = {}, headers = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
-    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
+    let base = root, rest = url.pathname;
+    for (const [prefix, folder] of Object.entries(mounts)) {
+      if (rest.startsWith(prefix)) { base = folder; rest = rest.slice(prefix.length - 1); }
+    }
+    let file = path.normalize(path.join(base, decodeURIComponent(rest)));
+    if (!file.startsWith(base)) { res.writeHead(403); res.end(); return; }
     if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
       res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
-                           'cache-control': 'no-store' });
+                           'cache-control': 'no-store', ...headers });
       res.end(data);
     });
   });
