@@ -352,8 +352,21 @@ async function main() {
     local.on('pageerror', (e) => localProblems.push(e.message));
     await local.goto('file://' + path.join(SITE, 'index.html') + '?program=bend');
     const fromFolder = await waitScreen(local, 'Nazwa zbioru wyników:').then(() => true, (e) => e.message);
-    check('the page works opened from a folder (file://)', () => {
+    // A closed section is stored there too.
+    await local.keyboard.type('luk9');
+    await local.keyboard.press('Enter');
+    await waitScreen(local, 'wybierz opcje');
+    await local.keyboard.type('d');
+    await local.keyboard.press('Enter');
+    await waitScreen(local, 'rm=');
+    await local.keyboard.type('100');
+    await local.keyboard.press('Enter');
+    await local.keyboard.type('600');
+    await local.keyboard.press('Enter');
+    const storedThere = await listed(local).then((r) => r.map((x) => x.cells[1]), (e) => e.message);
+    check('the page works opened from a folder (file://), storage included', () => {
       assert.equal(fromFolder, true);
+      assert.deepEqual(storedThere, ['c:luk9.txt']);
       assert.deepEqual(localProblems, []);
     });
   } finally {
