@@ -57,21 +57,26 @@ test('bend with rm 100, l 600 and option o, and other layouts', async () => {
   }
 });
 
-test('1,5 at a number prompt stops with 106, each prompt at its own place', async () => {
+// The fatal stop: its message on standard output, which is the terminal,
+// and a location of its own for every failing place.
+test('1,5 at a number prompt stops with 106, an arithmetic fault with its code, each place its own location', async () => {
   const cases = [
-    { prog: 'channel', keys: lines('rep1', 'd', 'Jan', '1,5'), end: '!' },
-    { prog: 'channel', keys: lines('rep1', 'd', 'Jan', '350', '1,5'), end: '!' },
-    { prog: 'bend', keys: lines('luk1', 'd', '1,5'), end: '.' },
-    { prog: 'bend', keys: lines('luk1', 'd', '100', '1,5'), end: '.' },
+    { prog: 'channel', keys: lines('rep1', 'd', 'Jan', '1,5'), status: 106 },
+    { prog: 'channel', keys: lines('rep1', 'd', 'Jan', '350', '1,5'), status: 106 },
+    { prog: 'channel', keys: lines('rep1', 'd', 'Jan', ...CHANNEL_DATA, 'b', '0', 'o'), status: 207 },
+    { prog: 'bend', keys: lines('luk1', 'd', '1,5'), status: 106 },
+    { prog: 'bend', keys: lines('luk1', 'd', '100', '1,5'), status: 106 },
+    { prog: 'bend', keys: lines('luk1', 'd', '0', '600'), status: 200 },
   ];
-  const seen = new Map();
+  const seen = new Set();
   for (const c of cases) {
-    const { web, locations } = await compare(c.prog, c.keys, 106);
+    const { web, locations } = await compare(c.prog, c.keys, c.status);
     assert.equal(locations.length, 1);
-    assert.ok(web.screen.toString('latin1').endsWith(c.end + '\r\n'), 'message ends with ' + c.end);
+    const end = c.prog === 'channel' ? '!' : '.';
+    assert.ok(web.screen.toString('latin1').endsWith(end + '\r\n'), 'message ends with ' + end);
     const key = c.prog + ' ' + locations[0];
     assert.ok(!seen.has(key), c.prog + ': two failing places share the location ' + locations[0]);
-    seen.set(key, c);
+    seen.add(key);
   }
 });
 
@@ -104,4 +109,13 @@ test('a student name with Polish letters typed in UTF-8 reaches the report in co
   const report = web.reports.get('rep1');
   assert.ok(report.subarray(0, 11).equals(Buffer.from([0x9d, 0x75, 0x6b, 0x61, 0x73, 0x7a, 0x20, 0xbd, 0xa2, 0x88, 0x86])),
     'name bytes ' + report.subarray(0, 11).toString('hex'));
+});
+
+test('a page terminal smaller than 80 x 25 is refused', async () => {
+  for (const size of [{ cols: 80, rows: 24 }, { cols: 79, rows: 25 }]) {
+    const web = await runWeb('bend', [], size);
+    assert.equal(web.status, 1);
+    assert.equal(web.screen.toString(),
+      `bend: the terminal must have at least 80 columns and 25 rows (it has ${size.cols} x ${size.rows})\n`);
+  }
 });
