@@ -261,13 +261,15 @@ async function main() {
     const channel = await session(page, origin, 'channel', {
       results: async () => {
         await drawingShown(page);
-        await page.screenshot({ path: path.join(TOP, 'docs/web-channel.png') });
+        await page.screenshot({ path: path.join(TOP, 'docs/web-channel.png'), fullPage: true });
       }
     });
     await checkReportAndDrawing(page, 'channel', channel, {
       name: 'wyn1', download: 'wyn1', drawing: 'wyn1.svg',
-      texts: ['Michał Żółw', 'WYNIKI - koryto po regulacji']
+      texts: ['Żółw <i>&amp;', 'WYNIKI - koryto po regulacji']
     });
+    const markup = await page.$eval('#report-text', (e) => e.children.length);
+    check('channel: markup in the report stays text', () => assert.equal(markup, 0));
 
     // bend, the screenshot with its drawing.
     const bend = await session(page, origin, 'bend', {
@@ -286,9 +288,41 @@ async function main() {
       assert.equal(points, parts + 1);
     });
 
+    // Download names: the characters Windows refuses become "_", the rest
+    // stays.  Stored by hand, as the page stores a closed section.
+    const names = [
+      ['c:luk1.txt', 'c_luk1.txt'],
+      ['a\\b/c:d*e?f"g<h>i|j', 'a_b_c_d_e_f_g_h_i_j'],
+      ['łuk ść.txt', 'łuk ść.txt'],
+      ['wyn1', 'wyn1']
+    ];
+    await page.evaluate((list) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('river-training-reports', 1);
+      open.onsuccess = () => {
+        const t = open.result.transaction('reports', 'readwrite');
+        list.forEach(([name], k) => t.objectStore('reports').put({
+          key: 'names|' + k, program: 'names', name, started: '2000-01-01T00:00:0' + k + '.000Z',
+          size: 1, bytes: new Uint8Array([65])
+        }));
+        t.oncomplete = () => { open.result.close(); resolve(); };
+        t.onerror = () => reject(t.error);
+      };
+      open.onerror = () => reject(open.error);
+    }), names);
+
     // After a reload both reports are listed, each with its bytes.
     await page.reload();
-    const rows = await listed(page);
+    const all = await listed(page);
+    const rows = all.filter((r) => r.cells[0] !== 'names');
+    check('download names of stored reports', () => {
+      const got = all.filter((r) => r.cells[0] === 'names').map((r) => [r.cells[1], r.download]);
+      assert.deepEqual(got.sort(), names.slice().sort());
+    });
+    for (let k = 0; k < names.length; k++) {
+      const row = '#stored tbody tr[data-key="names|' + k + '"]';
+      await page.click(row + ' button');
+      await page.waitForFunction((sel) => !document.querySelector(sel), { timeout: TIMEOUT_MS }, row);
+    }
     check('a reload lists the stored reports: program, name, time, size', () => {
       const byName = Object.fromEntries(rows.map((r) => [r.cells[1], r]));
       assert.deepEqual(Object.keys(byName).sort(), ['c:luk1.txt', 'wyn1']);
