@@ -25,6 +25,9 @@
 // directory /student; its name is the one the student typed.
 
 var ktKeys = [];          // key bytes not yet read
+// At most as many as a terminal's input queue holds; what comes beyond them
+// (a huge paste) is dropped, so that no input can take unbounded memory.
+var KT_KEYS_MAX = 4096;
 var ktBreak = false;      // Ctrl-C arrived
 var ktWake = null;        // ends the current wait for a key or a pause
 var ktEnded = false;
@@ -53,7 +56,7 @@ Module['ktInput'] = function (data) {
   var bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
   for (var i = 0; i < bytes.length; i++) {
     if (bytes[i] === 3) ktBreak = true;
-    else ktKeys.push(bytes[i]);
+    else if (ktKeys.length < KT_KEYS_MAX) ktKeys.push(bytes[i] & 0xFF);
   }
   if (ktWake) ktWake();
 };
