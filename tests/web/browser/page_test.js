@@ -112,13 +112,24 @@ async function waitStatus(page, pattern) {
   return page.$eval('#status', (e) => e.textContent);
 }
 
-// The bytes behind a link's blob: URL.
-async function linkBytes(page, selector) {
-  const numbers = await page.$eval(selector, async (a) => {
-    const buffer = await (await fetch(a.href)).arrayBuffer();
-    return Array.from(new Uint8Array(buffer));
-  });
-  return Buffer.from(numbers);
+// Downloads go to a folder of the test's own (see main).
+let downloads = null;
+
+// Clicks a download link and waits for the file the browser saves; returns
+// its bytes and the name it was saved under.
+async function download(page, selector) {
+  for (const f of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, f), { force: true });
+  await page.click(selector);
+  const end = Date.now() + TIMEOUT_MS;
+  for (;;) {
+    const files = fs.readdirSync(downloads);
+    if (files.length === 1 && !files[0].endsWith('.crdownload')) {
+      await sleep(50);  // the file is renamed when complete; let its writing end
+      return { name: files[0], bytes: fs.readFileSync(path.join(downloads, files[0])) };
+    }
+    if (Date.now() > end) throw new Error('no download from ' + selector + ': ' + files.join(' '));
+    await sleep(25);
+  }
 }
 
 function diffRows(want, got) {
@@ -205,11 +216,13 @@ async function checkReportAndDrawing(page, program, run, want) {
     assert.match(run.status, /stanem 0\b/);
   });
   const link = await page.$eval('#report-download', (a) => ({ name: a.download, hidden: a.hidden }));
-  const bytes = await linkBytes(page, '#report-download');
+  const saved = await download(page, '#report-download');
+  const bytes = saved.bytes;
   const text = await page.$eval('#report-text', (e) => e.textContent);
   check(`${program}: the report's download, its bytes and its name`, () => {
     assert.equal(link.hidden, false);
     assert.equal(link.name, want.download);
+    assert.equal(saved.name, want.download);
     assert.ok(bytes.equals(run.report), `page ${bytes.length} bytes, native ${run.report.length}`);
   });
   check(`${program}: the report shown as text from code page 852`, () => {
@@ -219,9 +232,11 @@ async function checkReportAndDrawing(page, program, run, want) {
 
   await drawingShown(page);
   const drawing = await page.$eval('#drawing-download', (a) => a.download);
-  const svg = await linkBytes(page, '#drawing-download');
+  const svgSaved = await download(page, '#drawing-download');
+  const svg = svgSaved.bytes;
   check(`${program}: the drawing is plot-report's SVG of the report, sized in mm`, () => {
     assert.equal(drawing, want.drawing);
+    assert.equal(svgSaved.name, want.drawing);
     assert.ok(svg.equals(nativeSvg(run.report, want.name)), 'the SVG differs from plot-report\'s');
     assert.match(svg.toString(), /<svg [^>]*width="\d+(\.\d+)?mm" height="\d+(\.\d+)?mm"/);
   });
@@ -239,6 +254,9 @@ async function listed(page) {
 async function main() {
   const { server, origin } = await serve(SITE);
   const chromium = await launch();
+  downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-downloads-'));
+  const cdp = await chromium.browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   const requests = [];
   const problems = [];
   try {
@@ -333,7 +351,7 @@ async function main() {
       assert.equal(byName['c:luk1.txt'].download, 'c_luk1.txt');
       assert.match(byName.wyn1.cells[2], /\d/);
     });
-    const storedBend = await linkBytes(page, '#stored tbody tr:has(a[download="c_luk1.txt"]) a');
+    const storedBend = (await download(page, '#stored tbody tr:has(a[download="c_luk1.txt"]) a')).bytes;
     check('a stored report downloads with the bytes of the native report', () => {
       assert.ok(storedBend.equals(bend.report));
     });
@@ -406,6 +424,7 @@ async function main() {
   } finally {
     await chromium.close();
     server.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
   }
   console.log(`browser tests: ${passed} passed, ${failures} failed`);
   process.exit(failures ? 1 : 0);
