@@ -17,9 +17,11 @@
 // m.ktInput(bytes | string)   keys as a terminal sends them (a string is
 //                             taken as UTF-8).  Byte 3 (Ctrl-C) is the
 //                             break key.
-// ktWaiting()                 optional: called each time the program starts
-//                             to wait for a key with none queued (tests feed
-//                             their next keys there).
+// ktWaiting(timeoutMs)        optional: called each time the program starts
+//                             to wait for a key with none queued; timeoutMs
+//                             is -1 for a wait without end, 50 for the wait
+//                             after a lone Esc (tests feed their next keys
+//                             at a wait without end).
 //
 // The report lives in the in-memory file system, in the program's working
 // directory /student; its name is the one the student typed.
@@ -93,7 +95,7 @@ function ktWaitByte(timeoutMs) {
         ktResume(wakeUp, -1);
       }, timeoutMs);
     }
-    ktCall('ktWaiting');
+    ktCall('ktWaiting', timeoutMs);
   });
 }
 

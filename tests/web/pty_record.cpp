@@ -1,7 +1,8 @@
 // Records a native run for the web edition's tests: the program in a
 // pseudo-terminal of its own (standard output the terminal itself, as in
 // the page), fed a key script one chunk at a time, each chunk once the
-// program waits for a key and has written everything before it.  Every byte
+// program waits for a key with no timeout and has written everything before
+// it.  Every byte
 // the program writes to the terminal goes to the output file unchanged: the
 // terminal does no output processing, so that a line end the program writes
 // after giving the terminal back stays its own CR LF.
@@ -50,27 +51,23 @@ std::vector<std::string> read_chunks(const char* path) {
     return chunks;
 }
 
-// The system call the program is blocked in, -1 when running or unknown.
-long blocked_call(pid_t pid) {
+// The program is blocked waiting for a key with no timeout: in poll (7)
+// with the timeout -1, or in ppoll (271) with no timespec.  A wait with a
+// timeout (the one after a lone Esc) is not yet a wait for the next key.
+bool waits_without_timeout(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
-    std::string first;
-    if (!(f >> first) || first == "running") return -1;
-    try {
-        return std::stol(first);
-    } catch (...) {
-        return -1;
-    }
+    std::string call, fds, nfds, timeout;
+    if (!(f >> call >> fds >> nfds >> timeout)) return false;
+    return (call == "7" && timeout == "0xffffffff") || (call == "271" && timeout == "0x0");
 }
 
-// The program waits for a key: it sits in poll (7) or ppoll (271) and no
-// output is left to read.
+// The program waits for a key and no output is left to read.
 bool wait_for_key_wait(PtySession& s, int timeout_ms) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < deadline) {
         if (pty_pump(s, 10) > 0) continue;
         if (pty_finished(s)) return false;
-        long call = blocked_call(s.pid);
-        if ((call == 7 || call == 271) && pty_pump(s, 5) == 0) return true;
+        if (waits_without_timeout(s.pid) && pty_pump(s, 5) == 0) return true;
     }
     return false;
 }

@@ -93,6 +93,15 @@ test('Ctrl-C at a prompt ends with 255', async () => {
   }
 });
 
+// Keys as a terminal sends them: Backspace as 127, an arrow and F1 as
+// escape sequences (nothing), Alt+x (nothing), and a lone Esc, which clears
+// the line once its wait has run out.
+test('keys through the same key decoder, line editor and lone-Esc wait', async () => {
+  const chunks = ['rep9', '\x1b', 'x\x7f\x1b[A\x1bOP\x1bxrep1\r', 'k\r'];
+  const { web } = await compare('channel', chunks, 0);
+  assert.deepEqual([...web.reports.keys()], ['rep1']);
+});
+
 test('channel with an empty report name writes its sections on the terminal', async () => {
   const chunks = lines('', 'd', 'Jan Kowalski', ...CHANNEL_DATA, 'o', '', 'k');
   const { web } = await compare('channel', chunks, 0);

@@ -1,6 +1,6 @@
 // One run of a program, natively in a pseudo-terminal and as the web
 // edition's module under node, with the same key script: each chunk of keys
-// goes in once the program waits for a key.  Both give the bytes written to
+// goes in once the program waits for a key with no timeout.  Both give the bytes written to
 // the terminal, the report files and the exit status.
 //
 // Environment: KT_SITE (the site with channel.js and bend.js), KT_NATIVE
@@ -57,7 +57,10 @@ function runWeb(prog, chunks, size = { cols: 80, rows: 25 }) {
         // Let the module finish its exit before the next run starts.
         setImmediate(() => resolve({ screen: Buffer.concat(out), reports, closes, status, fed: next }));
       },
-      ktWaiting: () => {
+      // Only a wait without end takes the next chunk: a wait with a
+      // timeout (after a lone Esc) runs out first, as natively.
+      ktWaiting: (timeoutMs) => {
+        if (timeoutMs >= 0) return;
         waiting = true;
         setImmediate(feed);
       },
