@@ -2,8 +2,8 @@
 // session typed on the keyboard, the terminal's rows against the native
 // program's for the same keys, the downloaded report against the native
 // report, the drawing against plot-report's SVG of that report, the stored
-// reports after a reload, the break key and a new run, the question before
-// a reload during a run, and a request log that holds the page's own
+// reports after a reload, the break key and a new run, a fatal stop, the
+// question before a reload during a run, and a request log that holds the page's own
 // origin alone.  Screenshots of the page go to docs/.
 //
 //   node page_test.js NATIVE_DIR
@@ -390,6 +390,26 @@ async function main() {
     await waitScreen(page, 'Podaj nazwe zbioru');
     const again = await page.$eval('#status', (e) => e.textContent);
     check('Enter after the end starts the program again', () => assert.match(again, /działa/));
+
+    // A fatal stop in the new run: "1,5" at a number prompt; its message on
+    // the terminal, the status 106.
+    await page.keyboard.type('wyn3');
+    await page.keyboard.press('Enter');
+    await waitScreen(page, 'wybierz opcje');
+    await page.keyboard.type('d');
+    await page.keyboard.press('Enter');
+    await waitScreen(page, 'Nazwisko studenta:');
+    await page.keyboard.type('Ala');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('1,5');
+    await page.keyboard.press('Enter');
+    const fatal = await waitStatus(page, /zakończył się ze stanem/);
+    const fatalRows = await screenRows(page);
+    check('a fatal stop shows its message on the terminal and ends with 106', () => {
+      assert.match(fatal, /stanem 106\b/);
+      assert.ok(fatalRows.some((r) => /^Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}!$/.test(r)),
+                fatalRows.join('\n'));
+    });
 
     check('the page asked for nothing beyond its own origin', () => {
       const foreign = requests.filter((u) => !u.startsWith(origin + '/') && !/^(data|blob):/.test(u));
