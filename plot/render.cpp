@@ -2,8 +2,10 @@
 
 #include <cairo-pdf.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "plot/svg_writer.h"
@@ -158,11 +160,13 @@ bool write_pdf(const std::vector<Sheet>& sheets, const std::string& path, std::s
 
 // SVG is written by the one SVG writer of plot-report and the web page.
 bool write_svg(const Sheet& sheet, const std::string& path, std::string& error) {
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << svg_of_sheet(sheet);
-    out.close();
-    if (!out) error = "write error";
-    return static_cast<bool>(out);
+    if (out) out << svg_of_sheet(sheet);
+    if (out) out.close();
+    if (out) return true;
+    error = errno != 0 ? std::strerror(errno) : "write error";
+    return false;
 }
 
 bool write_png(const Sheet& sheet, const std::string& path, double dpi, std::string& error) {

@@ -2,9 +2,12 @@
 // once with its geometry, text kept as text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "plot/bend_plan.h"
+#include "plot/cli.h"
 #include "plot/report.h"
 #include "plot/svg_writer.h"
 #include "plot_test_util.h"
@@ -90,6 +93,26 @@ TEST(SvgWriter, BendPlanHasOneFilledPointPerPartBesideTheApex) {
                                    "\" r=\"0.55\""))
             << p.x << " " << p.y;
     EXPECT_EQ(count(svg, "r=\"0.45\""), plan.offsets.size());
+}
+
+class SvgFile : public ScratchDir {};
+
+// plot-report's SVG comes from the writer, and an SVG that cannot be written
+// says why and leaves nothing behind.
+TEST_F(SvgFile, PlotReportWritesTheWritersTextOrSaysWhyNot) {
+    std::string report = place("bend_rm100_l600.txt", "c:luk.txt");
+    std::ostringstream out, err;
+    ASSERT_EQ(plot_main({report, "--format", "svg"}, out, err), EXIT_DRAWN) << err.str();
+    ReportReading r = read_report(fixture("bend_rm100_l600.txt"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(read_bytes(dir / "c:luk.svg"), svg_of_sheet(plan_bend(r.report.layouts.at(0), {"c:luk.txt", 1, 1}).sheet));
+
+    std::ostringstream out2, err2;
+    std::string missing = (dir / "no-such-dir" / "x.svg").string();
+    EXPECT_EQ(plot_main({report, "-o", missing}, out2, err2), EXIT_NOT_WRITTEN);
+    EXPECT_NE(err2.str().find(missing + ": cannot be written: No such file or directory"), std::string::npos)
+        << err2.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-such-dir"));
 }
 
 }  // namespace
