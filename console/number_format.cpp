@@ -5,10 +5,19 @@
 // ever printed.
 #include "console/number_format.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "console/exact_decimal.h"
 #include "runtime/real.h"
+
+// Where the standard library has no floating-point to_chars (the web build),
+// the digits come from the integer expansion of exact_decimal.h, always.
+#if !defined(KT_PORTABLE_NUMBERS) && defined(__EMSCRIPTEN__)
+#define KT_PORTABLE_NUMBERS 1
+#endif
+#if !KT_PORTABLE_NUMBERS
+#include <charconv>
+#endif
 
 namespace {
 
@@ -20,6 +29,20 @@ struct CutDigits {
     int digit[CUT_DIGITS];
     int E;
 };
+
+#if KT_PORTABLE_NUMBERS
+
+// The first twelve digits of the exact decimal expansion of a > 0, cut off,
+// formed by integer arithmetic alone.
+CutDigits cut_digits(double a) {
+    CutDigits c{};
+    if (a == 0.0)
+        return c;  // twelve zeros, E = 0
+    c.E = exact_leading_digits(a, c.digit, CUT_DIGITS);
+    return c;
+}
+
+#else
 
 // A double's exact decimal expansion has at most 767 significant digits.
 inline constexpr int EXACT_PRECISION = 766;
@@ -84,6 +107,8 @@ CutDigits cut_digits(double a) {
     c.E = scientific_exponent(e + 1, end);
     return c;
 }
+
+#endif
 
 // Keeps k = E + 1 + decimals digits, at most 11, and rounds the last of them
 // from digit k + 1: 5 or more adds one to digit k, carrying to the left.  A

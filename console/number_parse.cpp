@@ -2,13 +2,22 @@
 // character; the decimal value of a real is then formed by the standard
 // library's correctly rounded conversion from a normalised text (digits,
 // point, "e" and a decimal exponent), which takes neither a "+" nor a lone
-// point.
+// point.  Where the standard library has no floating-point from_chars (the
+// web build), the same correctly rounded value comes from the integer
+// arithmetic of exact_decimal.h, from the digits and the exponent.
 #include "console/number_parse.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "console/exact_decimal.h"
 #include "runtime/real.h"
+
+#if !defined(KT_PORTABLE_NUMBERS) && defined(__EMSCRIPTEN__)
+#define KT_PORTABLE_NUMBERS 1
+#endif
+#if !KT_PORTABLE_NUMBERS
+#include <charconv>
+#endif
 
 namespace {
 
@@ -124,6 +133,17 @@ bool parse_real(std::string_view word, double* value) {
     if (i != n)
         return false;
 
+#if KT_PORTABLE_NUMBERS
+    // The magnitude as all the mantissa's digits times a power of ten.
+    char digits[REAL_WORD_MAX];
+    int len = 0;
+    append(digits, len, int_digits.empty() ? std::string_view("0") : int_digits);
+    append(digits, len, frac_digits);
+    double magnitude = 0.0;
+    if (!exact_decimal_value(std::string_view(digits, static_cast<std::size_t>(len)),
+                             exponent - static_cast<int>(frac_digits.size()), &magnitude))
+        return false;
+#else
     // The magnitude as digits[.digits]e[-]dd.
     char text[REAL_WORD_MAX + 8];
     int len = 0;
@@ -144,6 +164,8 @@ bool parse_real(std::string_view word, double* value) {
     auto [end, ec] = std::from_chars(text, text + len, magnitude);
     if (ec != std::errc() || end != text + len)
         return false;
+
+#endif
 
     if (magnitude > REAL_MAX)
         return false;

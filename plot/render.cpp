@@ -1,11 +1,12 @@
 #include "plot/render.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 
+#include <cerrno>
 #include <cmath>
 
 #include "plot/output_file.h"
+#include "plot/svg_writer.h"
 
 namespace {
 
@@ -168,13 +169,13 @@ bool write_pdf(const std::vector<Sheet>& sheets, OutputFile& file, std::string& 
     return finish(cr, surface, file, error);
 }
 
+// SVG is written by the one SVG writer of plot-report and the web page.
 bool write_svg(const Sheet& sheet, OutputFile& file, std::string& error) {
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
-        write_out, &file, sheet.width * PT_PER_MM, sheet.height * PT_PER_MM);
-    cairo_t* cr = cairo_create(surface);
-    draw_scaled(cr, sheet, PT_PER_MM);
-    cairo_show_page(cr);
-    return finish(cr, surface, file, error);
+    std::string text = svg_of_sheet(sheet);
+    if (output_write(file, reinterpret_cast<const unsigned char*>(text.data()), text.size()))
+        return true;
+    error = file.error;
+    return false;
 }
 
 bool write_png(const Sheet& sheet, double dpi, OutputFile& file, std::string& error) {

@@ -1,5 +1,5 @@
-// Putting sheets on paper through cairo: one drawing routine for every
-// format.  A PDF holds every sheet as a page of its own size; SVG and PNG
+// Putting sheets on paper: cairo for PDF and PNG, the SVG writer
+// (svg_writer.h) for SVG.  A PDF holds every sheet as a page of its own size; SVG and PNG
 // hold one sheet each, so the second and later sheets go into files named
 // after the first with "-2", "-3" ... before the extension.
 #pragma once

@@ -7,10 +7,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__EMSCRIPTEN__)
+// WebAssembly code has no image in memory: a code address is already the
+// offset of the place in the module's code (its offset converter maps the
+// engine's stack frames back to it), the same from run to run.
+namespace {
+std::uintptr_t image_start() { return 0; }
+}  // namespace
+#else
 // The start of the program image, provided by the linker.  A location is the
 // offset of the failing place from it, so it stays the same from run to run
 // even when the image is loaded at another address.
 extern "C" char __executable_start;
+namespace {
+std::uintptr_t image_start() { return reinterpret_cast<std::uintptr_t>(&__executable_start); }
+}  // namespace
+#endif
 
 namespace {
 char final_char = '!';
@@ -47,8 +59,7 @@ int fatal_message(char* out, int code, const void* where) {
     out[n++] = 'a';
     out[n++] = 't';
     out[n++] = ' ';
-    auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(where) -
-                                             reinterpret_cast<std::uintptr_t>(&__executable_start));
+    auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(where) - image_start());
     put_hex4(out + n, offset >> 16);
     n += 4;
     out[n++] = ':';

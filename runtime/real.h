@@ -16,7 +16,6 @@
 // the place of that operation.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -55,10 +54,15 @@ REAL_FAULT void real_fault_invalid();
 // pattern: positive doubles order as their patterns do, and a pattern below
 // that of REAL_MIN wraps round to a large difference.  Zero, a tiny result,
 // an overflow and NaN take the rare path.
-inline constexpr std::uint64_t REAL_MIN_BITS = std::bit_cast<std::uint64_t>(REAL_MIN);
-inline constexpr std::uint64_t REAL_MAX_BITS = std::bit_cast<std::uint64_t>(REAL_MAX);
+// The bit pattern of a double.  The compilers' own bit cast, which both GCC
+// and clang have: not every standard library the programs are built with has
+// std::bit_cast.
+constexpr std::uint64_t double_bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }
+
+inline constexpr std::uint64_t REAL_MIN_BITS = double_bits(REAL_MIN);
+inline constexpr std::uint64_t REAL_MAX_BITS = double_bits(REAL_MAX);
 REAL_INLINE Real real_result(double r) {
-    std::uint64_t magnitude = std::bit_cast<std::uint64_t>(r) & ~(std::uint64_t(1) << 63);
+    std::uint64_t magnitude = double_bits(r) & ~(std::uint64_t(1) << 63);
     if (magnitude - REAL_MIN_BITS > REAL_MAX_BITS - REAL_MIN_BITS) [[unlikely]] {
         if (!(std::fabs(r) <= REAL_MAX))
             real_fault_overflow();

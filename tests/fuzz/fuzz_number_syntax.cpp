@@ -1,7 +1,10 @@
 // Typed number words against a second reading of the same grammar: a regular
 // expression for the syntax, the range rules applied on their own, and the
 // C library's decimal conversion (strtod in the "C" locale) for the value of
-// a real, where the readers use the standard library's from_chars.
+// a real, where the readers use the standard library's from_chars.  The
+// value of a real is also formed the way the web build forms it, by the
+// integer arithmetic of exact_decimal_value, and checked against the same
+// reference.
 //
 // The word of a real is the first 64 characters of the input and the word of
 // an integer the first 32, as read_number and read_integer cut them.
@@ -15,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/exact_decimal.h"
 #include "console/number_parse.h"
 #include "runtime/real.h"
 
@@ -77,6 +81,33 @@ locale_t c_locale() {
     return loc;
 }
 
+[[noreturn]] void disagree(const char* what, const std::string& word, const char* detail);
+
+// The web build's reading of the mantissa's digits times the exponent's
+// power of ten, against strtod's magnitude.
+void check_exact_value(const std::string& word, const std::string& mantissa, std::int32_t exponent, double want) {
+    std::string digits;
+    int fraction = 0;
+    bool point = false;
+    for (char ch : mantissa) {
+        if (ch == '.') {
+            point = true;
+            continue;
+        }
+        digits += ch;
+        if (point) ++fraction;
+    }
+    if (digits.empty()) digits = "0";
+    double got = -1.0;
+    if (!exact_decimal_value(digits, exponent - fraction, &got))
+        disagree("exact_decimal_value", word, "refuses the digits of a typed word");
+    if (std::memcmp(&got, &want, sizeof got) != 0) {
+        char detail[128];
+        std::snprintf(detail, sizeof detail, "value %a, strtod %a", got, want);
+        disagree("exact_decimal_value", word, detail);
+    }
+}
+
 bool reference_real(const std::string& word, double* value) {
     if (word.size() > 64) return false;
     std::smatch m;
@@ -95,6 +126,7 @@ bool reference_real(const std::string& word, double* value) {
         std::fprintf(stderr, "reference conversion failed on \"%s\"\n", text.c_str());
         abort();
     }
+    check_exact_value(word, mantissa, exponent, magnitude);
     if (magnitude > REAL_MAX) return false;
     if (magnitude < REAL_MIN) magnitude = 0.0;  // always a positive zero
     *value = m[1].str() == "-" && magnitude != 0.0 ? -magnitude : magnitude;

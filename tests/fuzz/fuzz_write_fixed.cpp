@@ -8,6 +8,9 @@
 // ninth byte, when present, replaces its binary exponent by one between
 // 2^-45 and 2^45, where most printed digits are significant.  Every width 0
 // to 12 and every number of decimals 0 to 11 is tried on the value.
+//
+// The twelve digits are also formed the way the web build forms them, by
+// exact_leading_digits, and checked against the reference's.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "console/exact_decimal.h"
 #include "console/number_format.h"
 #include "runtime/real.h"
 
@@ -171,6 +175,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::isnan(v) || !(std::fabs(v) <= REAL_MAX)) return 0;
 
     Leading c = leading_digits(v);
+    if (v != 0.0) {
+        int digit[12];
+        int E = exact_leading_digits(std::fabs(v), digit, 12);
+        if (E != c.E || std::memcmp(digit, c.digit, sizeof digit) != 0) {
+            std::fprintf(stderr, "exact_leading_digits(%a) differs from the reference's digits\n", v);
+            std::abort();
+        }
+    }
     bool negative = v < 0.0;
     for (int decimals = 0; decimals <= 11; ++decimals) {
         std::string narrow = reference_fixed(c, negative, 0, decimals);

@@ -132,7 +132,7 @@ TEST_F(PlotReport, SvgIsChosenByFormatOrByTheOutputsExtension) {
     ASSERT_EQ(plot({report, "--format=svg"}).status, EXIT_DRAWN);
     std::string svg = read_bytes(dir / "wyn1.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_NE(svg.find("width=\"841.889764pt\""), std::string::npos);
+    EXPECT_NE(svg.find("width=\"297mm\" height=\"210mm\""), std::string::npos);
 
     ASSERT_EQ(plot({report, "-o", (dir / "x.svg").string()}).status, EXIT_DRAWN);
     EXPECT_NE(read_bytes(dir / "x.svg").find("<svg"), std::string::npos);

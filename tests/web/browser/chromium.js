@@ -1,0 +1,64 @@
+// Debian's chromium in headless mode through puppeteer-core, and the site
+// served on 127.0.0.1 by a small server of the test's own: the pieces the
+// browser test and the browser benchmark share.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const TOP = path.resolve(__dirname, '../../..');
+process.env.PUPPETEER_SKIP_DOWNLOAD = '1';
+const puppeteer = require(path.join(TOP, 'web/node_modules/puppeteer-core'));
+
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.svg': 'image/svg+xml'
+};
+
+// Serves the files of root on 127.0.0.1 at a free port, and those of the
+// folders in mounts under their prefixes ({ '/bench/': folder }); resolves
+// to { server, origin }.  headers go with every file.
+function serve(root, mounts = {}, headers = {}) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    let base = root, rest = url.pathname;
+    for (const [prefix, folder] of Object.entries(mounts)) {
+      if (rest.startsWith(prefix)) { base = folder; rest = rest.slice(prefix.length - 1); }
+    }
+    let file = path.normalize(path.join(base, decodeURIComponent(rest)));
+    if (!file.startsWith(base)) { res.writeHead(403); res.end(); return; }
+    if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
+                           'cache-control': 'no-store', ...headers });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ server, origin: 'http://127.0.0.1:' + server.address().port });
+    });
+  });
+}
+
+// A headless chromium with a fresh profile; close() removes the profile.
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  };
+}
+
+module.exports = { TOP, serve, launch };
