@@ -43,17 +43,17 @@ TEST(SvgWriter, WritesEveryElementOfASheetOnce) {
     Sheet s;
     s.width = 420;
     s.height = 297;
-    add_line(s, {{10, 10}, {20, 10}, {20, 30}}, 0.5, Ink::blue, true);
+    add_line(s, {.points = {{10, 10}, {20, 10}, {20, 30}}, .width = 0.5, .ink = Ink::blue, .dashed = true});
     SheetLine area;
     area.points = {{1, 1}, {5, 1}, {5, 5}};
     area.closed = area.filled = true;
     area.width = 0;
     area.ink = Ink::grey;
     s.lines.push_back(area);
-    add_dimension(s, {30, 40}, {70, 40}, "b0 = 12.50 m");  // a line with two arrow heads
+    add_dimension(s, {.from = {30, 40}, .to = {70, 40}, .text = "b0 = 12.50 m"});  // a line with two arrow heads
     s.dots.push_back({{33.5, 44.25}, 0.55, true, Ink::black});
     s.dots.push_back({{8, 9}, 0.45, false, Ink::black});
-    add_text(s, {100, 50}, "<Q & I>", 3.2, 1, true, true, 90);
+    add_text(s, {.at = {100, 50}, .text = "<Q & I>", .size = 3.2, .align = 1, .middle = true, .bold = true, .angle = 90});
 
     std::string svg = svg_of_sheet(s);
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
