@@ -32,6 +32,20 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     return {first + n, errc{}};
 }
 
+// The shortest text that reads back as the same value (the notes that name
+// a value); printf's %g chooses between plain and exponent form.
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    char buf[40];
+    int n = 0;
+    for (int precision = 1; precision <= 17; ++precision) {
+        n = snprintf(buf, sizeof buf, "%.*g", precision, value);
+        if (strtod(buf, nullptr) == value) break;
+    }
+    if (n < 0 || n > last - first) return {last, errc::value_too_large};
+    memcpy(first, buf, static_cast<size_t>(n));
+    return {first + n, errc{}};
+}
+
 // What from_chars reads: an optional minus, digits with an optional point
 // and fraction (at least one digit), and an exponent unless the format is
 // fixed.  No blanks, no plus sign, no hexadecimal, inf or nan.

@@ -404,7 +404,8 @@ async function main() {
     await page.keyboard.type('1,5');
     await page.keyboard.press('Enter');
     const fatal = await waitStatus(page, /zakończył się ze stanem/);
-    const fatalRows = await screenRows(page);
+    // xterm.js draws what it was given a little later than the status line.
+    const fatalRows = await waitScreen(page, 'Runtime error').catch((e) => [e.message]);
     check('a fatal stop shows its message on the terminal and ends with 106', () => {
       assert.match(fatal, /stanem 106\b/);
       assert.ok(fatalRows.some((r) => /^Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}!$/.test(r)),
