@@ -447,7 +447,7 @@ async function main() {
     server.close();
     fs.rmSync(downloads, { recursive: true, force: true });
   }
-  console.log(`browser tests: ${passed} passed, ${failures} failed`);
+  console.log(`browser: ${passed} passed, ${failures} failed`);
   process.exit(failures ? 1 : 0);
 }
 

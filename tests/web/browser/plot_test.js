@@ -83,6 +83,7 @@ function nativeLast(bytes, name) {
     failed++;
     console.log(`FAIL plot.js: only ${drawn} of the cases were drawn at all`);
   }
-  console.log(`plot.js tests: ${passed} passed, ${failed} failed (${drawn} drawings compared)`);
+  console.log(`plot.js: ${drawn} drawings compared`);
+  console.log(`plot.js: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 })();
