@@ -121,9 +121,9 @@
     showReport(me);
     setStatus('Program ' + program + ' działa.');
 
-    var spec = PROGRAMS[program];
-    loadScript(spec.script).then(function () {
-      return window[spec.factory]({
+    var module = PROGRAMS[program];
+    loadScript(module.script).then(function () {
+      return window[module.factory]({
         ktOutput: function (bytes) {
           if (run !== me) return;
           if (timing) term.write(bytes.slice(), function () { timing.written(performance.now()); });
