@@ -121,9 +121,9 @@
     showReport(me);
     setStatus('Program ' + program + ' działa.');
 
-    var module = PROGRAMS[program];
-    loadScript(module.script).then(function () {
-      return window[module.factory]({
+    var entry = PROGRAMS[program];
+    loadScript(entry.script).then(function () {
+      return window[entry.factory]({
         ktOutput: function (bytes) {
           if (run !== me) return;
           if (timing) term.write(bytes.slice(), function () { timing.written(performance.now()); });
