@@ -1,7 +1,10 @@
-// The formulas of bend/stepping.cpp on plain doubles.
+// The formulas of bend/stepping.cpp on plain doubles, with the same
+// elementary functions (runtime/libm.h) as the checked arithmetic.
 #include "bench/plain_bend.h"
 
 #include <cmath>
+
+#include "runtime/libm.h"
 
 namespace {
 
@@ -87,10 +90,10 @@ PlainPartResult plain_next_part(const PlainBendData& data, PlainBendState& state
             Rn = rm / root;
             const double scale = l / 6.28318;
             const double ratio = q / root;
-            s.Si = scale * std::atan(ratio);
+            s.Si = scale * kt_atan(ratio);
         }
-        const double cth = std::cos(thi);
-        const double sth = std::sin(thi);
+        const double cth = kt_cos(thi);
+        const double sth = kt_sin(thi);
         const double shift = s.Ri - Rn;
         const double Xn = shift * cth + s.Xc;
         const double Yn = shift * sth + s.Yc;

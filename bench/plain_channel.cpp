@@ -1,11 +1,13 @@
 // The formulas of channel/compute.cpp on plain doubles: powers as
 // exp(a * ln x), the same named factors formed first, the same chains left to
-// right, the same bound on the Newton steps.
+// right, the same bound on the Newton steps, the same elementary functions
+// (runtime/libm.h) as the checked arithmetic.
 #include "bench/plain_channel.h"
 
 #include <cmath>
 
 #include "channel/channel.h"
+#include "runtime/libm.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ constexpr double PI_5 = 3.14159;
 constexpr double DAY_PER_DENSITY = 32.6037735849;
 constexpr double TOLERANCE = 0.01;
 
-inline double power(double x, double a) { return std::exp(a * std::log(x)); }
+inline double power(double x, double a) { return kt_exp(a * kt_log(x)); }
 
 inline double critical_velocity(double h, double dd) {
     double d13 = power(dd, ONE_THIRD);

@@ -11,6 +11,11 @@
 // Powers other than squares are exp(a * ln x), each step checked.  Sine,
 // cosine and arc tangent never fail.
 //
+// Sine, cosine, arc tangent, exponential and logarithm are the project's own
+// (runtime/libm.h), not the C library's, so that every build of the programs
+// gives the same bits; the square root is the correctly rounded one of the
+// C library, the same everywhere.
+//
 // The operations are inlined into the formulas; only the failure path is a
 // call, made from the failing operation itself, so that the fatal stop names
 // the place of that operation.
@@ -18,6 +23,8 @@
 
 #include <cmath>
 #include <cstdint>
+
+#include "runtime/libm.h"
 
 struct Real {
     double v;
@@ -95,7 +102,7 @@ REAL_INLINE Real abs(Real x) { return Real(std::fabs(x.v)); }
 REAL_INLINE Real ln(Real x) {
     if (!(x.v > 0.0)) [[unlikely]]
         real_fault_invalid();
-    return Real(std::log(x.v));
+    return Real(kt_log(x.v));
 }
 
 // Exponential, defined for |x| < 127 * ln 2.  The result lies above 2^-127,
@@ -103,7 +110,7 @@ REAL_INLINE Real ln(Real x) {
 REAL_INLINE Real exp(Real x) {
     if (!(std::fabs(x.v) < EXP_LIMIT)) [[unlikely]]
         real_fault_overflow();
-    double r = std::exp(x.v);
+    double r = kt_exp(x.v);
     if (!(r <= REAL_MAX)) [[unlikely]]
         real_fault_overflow();
     return Real(r);
@@ -122,8 +129,8 @@ REAL_INLINE Real pow(Real x, Real a) { return exp(a * ln(x)); }
 
 // Of a Real, sine, cosine and arc tangent are 0 or at least 2^-128 in
 // magnitude (a tiny argument gives itself back), and at most 1.6: always Reals.
-REAL_INLINE Real sin(Real x) { return Real(std::sin(x.v)); }
-REAL_INLINE Real cos(Real x) { return Real(std::cos(x.v)); }
-REAL_INLINE Real atan(Real x) { return Real(std::atan(x.v)); }
+REAL_INLINE Real sin(Real x) { return Real(kt_sin(x.v)); }
+REAL_INLINE Real cos(Real x) { return Real(kt_cos(x.v)); }
+REAL_INLINE Real atan(Real x) { return Real(kt_atan(x.v)); }
 
 #undef REAL_INLINE

@@ -5,19 +5,19 @@
 //   compute_bench            prints "compute_channel NS" and "bend_layout NS",
 //                            the median time of one run in nanoseconds
 //   compute_bench --results  prints the results of both computations for a
-//                            range of data to the last bit, to set the two
-//                            builds side by side.  Their sine, cosine and
-//                            arc tangent come from different C libraries
-//                            (glibc natively, musl in WebAssembly), which
-//                            differ in the last bit for some arguments; the
-//                            exponential, the logarithm and the square root
-//                            agree.
+//                            range of data to the last bit, and the
+//                            elementary functions of the checked arithmetic
+//                            (runtime/libm.h) over wide ranges of arguments,
+//                            to set the two builds side by side: they must
+//                            agree bit for bit.
 //
 // One run of compute_channel: the exercise's channel from Bp = 60 to its
 // result.  One run of the bend layout: rm 100, l 600, every part by
 // next_part from the apex to the closing one.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -25,6 +25,7 @@
 #include "bench/exercise_data.h"
 #include "bend/bend.h"
 #include "channel/channel.h"
+#include "runtime/libm.h"
 
 namespace {
 
@@ -78,6 +79,53 @@ double median_ns(void (*run)()) {
 // around rm 100, l 600.
 void print_value(Real x) { std::printf(" %a", x.v); }
 
+// The elementary functions on their own: "fn NAME" and then argument and
+// result pairs as bit patterns in hexadecimal (the C libraries' printf
+// writes subnormal numbers with %a each its own way), for arguments from one generator (xorshift, the same in both
+// builds, unlike the standard library's distributions): within +-20 and of
+// any magnitude for sine, cosine and arc tangent (the large reduction of
+// the sine and cosine too), within +-127 ln 2 for the exponential, of any
+// positive magnitude and near 1 for the logarithm.
+std::uint64_t xorshift_state = 88172645463325252u;
+std::uint64_t next_random() {
+    xorshift_state ^= xorshift_state << 13;
+    xorshift_state ^= xorshift_state >> 7;
+    xorshift_state ^= xorshift_state << 17;
+    return xorshift_state;
+}
+double unit_random() { return static_cast<double>(next_random() >> 11) * 0x1p-53; }  // [0, 1)
+double any_finite() {
+    std::uint64_t b = next_random() & 0xffefffffffffffffu;  // below the infinities
+    return __builtin_bit_cast(double, b);
+}
+
+void print_function(const char* name, double (*fn)(double), double (*argument)()) {
+    constexpr int ARGUMENTS = 2000;
+    std::printf("fn %s", name);
+    for (int i = 0; i < ARGUMENTS; ++i) {
+        double x = argument();
+        std::printf(" %016llx %016llx", static_cast<unsigned long long>(__builtin_bit_cast(std::uint64_t, x)),
+                    static_cast<unsigned long long>(__builtin_bit_cast(std::uint64_t, fn(x))));
+    }
+    std::printf("\n");
+}
+
+void print_functions() {
+    auto within_20 = [] { return (unit_random() * 2 - 1) * 20; };
+    auto exponent = [] { return (unit_random() * 2 - 1) * EXP_LIMIT; };
+    auto positive = [] { return std::fabs(any_finite()); };
+    auto near_1 = [] { return 0.9 + unit_random() * 0.2; };
+    print_function("sin", kt_sin, within_20);
+    print_function("sin", kt_sin, any_finite);
+    print_function("cos", kt_cos, within_20);
+    print_function("cos", kt_cos, any_finite);
+    print_function("atan", kt_atan, within_20);
+    print_function("atan", kt_atan, any_finite);
+    print_function("exp", kt_exp, exponent);
+    print_function("log", kt_log, positive);
+    print_function("log", kt_log, near_1);
+}
+
 void print_results() {
     for (int q = 25; q <= 550; q += 25) {
         ChannelData d = exercise_channel();
@@ -108,6 +156,7 @@ void print_results() {
             }
         }
     }
+    print_functions();
 }
 
 }  // namespace

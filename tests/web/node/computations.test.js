@@ -1,10 +1,10 @@
 // The computations alone, the same source (web/compute_bench.cpp --results)
-// natively and in WebAssembly.  The channel's results, formed with the
-// exponential, the logarithm and the square root, agree to the last bit.
-// The bend's use sine, cosine and arc tangent, which come from different C
-// libraries (glibc, musl) and may differ in the last bit: there the layouts
-// must still have the same parts, and the figures the programs print agree
-// (programs.test.js).
+// natively and in WebAssembly.  Both builds take sine, cosine, arc tangent,
+// exponential and logarithm from the project's own code (runtime/libm.h),
+// not from their C libraries (glibc, musl), and the square root is correctly
+// rounded in both: every quantity of the channel and of every part of every
+// bend layout agrees to the last bit, and so do the elementary functions
+// over wide ranges of arguments.
 'use strict';
 
 const { test } = require('node:test');
@@ -17,24 +17,66 @@ const native = path.resolve(process.env.KT_NATIVE || path.join(top, 'build'));
 const webBuild = path.resolve(process.env.KT_WEB_BUILD || path.join(top, 'build-web/programs'));
 
 function results(command, args) {
-  return execFileSync(command, args, { encoding: 'utf8', timeout: 60000 }).split('\n').filter((l) => l !== '');
+  return execFileSync(command, args, { encoding: 'utf8', timeout: 60000, maxBuffer: 64 << 20 })
+    .split('\n')
+    .filter((l) => l !== '');
 }
 
-test('computations: channel bit for bit, bend layouts with the same parts', () => {
-  const n = results(path.join(native, 'bench/compute_twin'), ['--results']);
-  const w = results(process.execPath, ['--no-experimental-fetch', path.join(webBuild, 'compute_bench.js'), '--results']);
-  const channel = (lines) => lines.filter((l) => l.startsWith('channel '));
-  assert.equal(channel(n).length, 22);
-  assert.deepEqual(channel(w), channel(n));
-  // Parts per layout, in order.
-  const layouts = (lines) => {
-    const parts = [];
-    for (const l of lines) {
-      if (l.startsWith('bend ')) parts.push([l, 0]);
-      else if (!l.startsWith('channel ')) parts[parts.length - 1][1] += 1;
+// The lines of one run: the channel's, the bend layouts (a heading and its
+// parts, each part nine hexadecimal doubles), the functions'.
+function sections(lines) {
+  const s = { channel: [], layouts: [], functions: [] };
+  for (const l of lines) {
+    if (l.startsWith('channel ')) s.channel.push(l);
+    else if (l.startsWith('fn ')) s.functions.push(l);
+    else if (l.startsWith('bend ')) s.layouts.push({ heading: l, parts: [] });
+    else s.layouts[s.layouts.length - 1].parts.push(l);
+  }
+  return s;
+}
+
+const HEX_DOUBLE = /^-?0x[01](\.[0-9a-f]+)?p[+-]\d+$/;
+
+test('computations: the channel, every bend layout and the elementary functions bit for bit', () => {
+  const n = sections(results(path.join(native, 'bench/compute_twin'), ['--results']));
+  const w = sections(results(process.execPath, ['--no-experimental-fetch', path.join(webBuild, 'compute_bench.js'), '--results']));
+
+  // What the native run holds: 22 flows, 90 layouts of nine quantities a
+  // part, nine runs of 2000 arguments of the functions.
+  assert.equal(n.channel.length, 22);
+  assert.equal(n.layouts.length, 90);
+  for (const layout of n.layouts) {
+    assert.ok(layout.parts.length > 1, layout.heading + ': no parts');
+    for (const part of layout.parts) {
+      const values = part.trim().split(' ');
+      assert.equal(values.length, 9, layout.heading + ': ' + part);
+      for (const v of values) assert.match(v, HEX_DOUBLE, layout.heading + ': ' + part);
     }
-    return parts;
-  };
-  assert.equal(layouts(n).length, 90);
-  assert.deepEqual(layouts(w), layouts(n));
+  }
+  assert.equal(n.functions.length, 9);
+  for (const f of n.functions) assert.equal(f.split(' ').length, 2 + 2 * 2000, f.slice(0, 40));
+
+  assert.deepEqual(w.channel, n.channel);
+  assert.deepEqual(w.layouts.map((l) => l.heading), n.layouts.map((l) => l.heading));
+  // Each layout whole, and which ones differ if any do, with their first
+  // differing part.
+  const differing = [];
+  n.layouts.forEach((layout, i) => {
+    const other = w.layouts[i].parts;
+    let at = layout.parts.findIndex((p, k) => other[k] !== p);
+    if (at < 0 && other.length !== layout.parts.length) at = Math.min(other.length, layout.parts.length);
+    if (at >= 0)
+      differing.push(`${layout.heading}: part ${at}: native ${layout.parts[at]}, web ${other[at]}`);
+  });
+  assert.deepEqual(differing, [], `${differing.length} of ${n.layouts.length} layouts differ`);
+  // The functions, argument by argument.
+  n.functions.forEach((line, i) => {
+    const a = line.split(' ');
+    const b = w.functions[i].split(' ');
+    assert.equal(b.length, a.length, a.slice(0, 2).join(' '));
+    for (let k = 2; k < a.length; k += 2) {
+      assert.equal(b[k], a[k], `${a[1]}: argument ${(k - 2) / 2}`);
+      assert.equal(b[k + 1], a[k + 1], `${a[1]} of ${a[k]} (bits)`);
+    }
+  });
 });

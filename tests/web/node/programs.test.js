@@ -43,11 +43,9 @@ test('channel with the realistic data and option o', async () => {
   assert.match(web.closes[2].bytes.toString('latin1'), /Qrd = 46\.3059 {4}m3\/dobe/);
 });
 
-// The exercise's bend, and others: sine, cosine and arc tangent come from
-// different C libraries in the two builds and differ in the last bit for
-// some arguments, so layouts of other sizes (rm 355, l 1350 ends with a
-// radius of 10^10, where those bits reach the 8th digit of the offset
-// point) check that the printed figures still agree.
+// The exercise's bend, and others: layouts of other sizes (rm 355, l 1350
+// ends with a radius of 10^10, where a last bit of a sine or cosine reaches
+// the 8th digit of the offset point) check that the printed figures agree.
 test('bend with rm 100, l 600 and option o, and other layouts', async () => {
   for (const [rm, l] of [['100', '600'], ['355', '1350'], ['40', '150'], ['400', '1500']]) {
     const chunks = lines('luk1', 'd', rm, l, '', 'o', 'k');
