@@ -92,8 +92,8 @@ PlainPartResult plain_next_part(const PlainBendData& data, PlainBendState& state
             const double ratio = q / root;
             s.Si = scale * kt_atan(ratio);
         }
-        const double cth = kt_cos(thi);
-        const double sth = kt_sin(thi);
+        double sth, cth;
+        kt_sincos(thi, &sth, &cth);
         const double shift = s.Ri - Rn;
         const double Xn = shift * cth + s.Xc;
         const double Yn = shift * sth + s.Yc;

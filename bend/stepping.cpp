@@ -121,8 +121,8 @@ PartResult next_part(const BendData& data, BendState& state) {
             const Real ratio = q / root;
             s.Si = scale * atan(ratio);
         }
-        const Real cth = cos(thi);
-        const Real sth = sin(thi);
+        Real sth, cth;
+        sincos(thi, sth, cth);
         const Real shift = s.Ri - Rn;
         const Real Xn = shift * cth + s.Xc;
         const Real Yn = shift * sth + s.Yc;

@@ -18,6 +18,8 @@
 
 double kt_sin(double x);
 double kt_cos(double x);
+// Both at once, bit for bit kt_sin(x) and kt_cos(x), with one reduction.
+void kt_sincos(double x, double* sin, double* cos);
 double kt_atan(double x);
 double kt_exp(double x);
 double kt_log(double x);

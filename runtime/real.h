@@ -132,5 +132,7 @@ REAL_INLINE Real pow(Real x, Real a) { return exp(a * ln(x)); }
 REAL_INLINE Real sin(Real x) { return Real(kt_sin(x.v)); }
 REAL_INLINE Real cos(Real x) { return Real(kt_cos(x.v)); }
 REAL_INLINE Real atan(Real x) { return Real(kt_atan(x.v)); }
+// The sine and cosine of one angle, the same values as sin(x) and cos(x).
+REAL_INLINE void sincos(Real x, Real& s, Real& c) { kt_sincos(x.v, &s.v, &c.v); }
 
 #undef REAL_INLINE

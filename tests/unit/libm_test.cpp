@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "runtime/libm.h"
 
@@ -222,3 +223,24 @@ TEST(Libm, SineAndCosineOfLargeArgumentsAndNearMultiplesOfHalfPi) {
 }
 
 }  // namespace
+
+// Sine and cosine together are the two functions alone, bit for bit, on
+// every path: tiny, within pi/4, each quadrant after the reduction, the
+// large reduction, and what has no value.
+TEST(Libm, SineAndCosineTogetherAreEachAlone) {
+    std::mt19937_64 gen(20261223);
+    std::vector<double> xs = {0.0, -0.0, 0x1p-30, -0x1p-27, 0.785, -0.786, 2.0, 4.0, -5.5, 1e6,
+                              1e22, 0x1.6ac5b262ca1ffp849, std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    std::uniform_real_distribution<double> turn(-40.0, 40.0);
+    for (int i = 0; i < 100000; ++i) xs.push_back(turn(gen));
+    std::uniform_real_distribution<double> wide(-300.0, 300.0);
+    for (int i = 0; i < 2000; ++i) xs.push_back(std::pow(10.0, wide(gen) / 10.0));
+    for (double x : xs) {
+        double s = 1, c = 1;
+        kt_sincos(x, &s, &c);
+        ASSERT_EQ(bits(s), bits(kt_sin(x))) << "sin " << hex(x);
+        ASSERT_EQ(bits(c), bits(kt_cos(x))) << "cos " << hex(x);
+    }
+}
