@@ -29,15 +29,6 @@ PlainChannelData plain_of(const ChannelData& d) {
                             d.Akl.v, d.ALFAr.v, d.ALFAd.v, d.m1,      d.p.v,  d.Bp.v};
 }
 
-BendData sample_bend() {
-    BendData d;
-    set_bend_defaults(d);
-    d.rm = 100.0;
-    d.l = 600.0;
-    d.sk = 2000;
-    return d;
-}
-
 PlainBendData plain_of(const BendData& d) { return PlainBendData{d.rm.v, d.l.v, d.a, d.b, d.c, d.sk}; }
 
 // Values of the layouts with their widths and decimals.
@@ -134,7 +125,7 @@ void newton_step_plain(benchmark::State& state) {
 // --- a whole bend layout -----------------------------------------------------
 
 bool bend_copies_agree(int* parts) {
-    BendData d = sample_bend();
+    BendData d = exercise_bend();
     PlainBendData pd = plain_of(d);
     BendState s;
     PlainBendState ps{};
@@ -158,7 +149,7 @@ bool bend_copies_agree(int* parts) {
 }
 
 void bend_layout_checked(benchmark::State& state) {
-    const BendData data = sample_bend();
+    const BendData data = exercise_bend();
     int parts = 0;
     for (auto _ : state) {
         BendData d = data;
@@ -182,7 +173,7 @@ void bend_layout_plain(benchmark::State& state) {
         state.SkipWithError("the plain copy of the bend stepping gives other parts");
         return;
     }
-    const PlainBendData data = plain_of(sample_bend());
+    const PlainBendData data = plain_of(exercise_bend());
     for (auto _ : state) {
         PlainBendData d = data;
         PlainBendState s{};

@@ -80,11 +80,7 @@ TEST(NoHeap, ComputeChannelAllocatesNothing) {
 }
 
 TEST(NoHeap, AWholeBendLayoutAllocatesNothing) {
-    BendData d;
-    set_bend_defaults(d);
-    d.rm = 100.0;
-    d.l = 600.0;
-    d.sk = 2000;
+    BendData d = exercise_bend();
     BendState s;
     long before = allocations;
     reset_bend_state(d, s);

@@ -40,11 +40,7 @@ void run_channel() {
 }
 
 void run_bend() {
-    BendData d;
-    set_bend_defaults(d);
-    d.rm = 100.0;
-    d.l = 600.0;
-    d.sk = 2000;
+    BendData d = exercise_bend();
     BendState s;
     reset_bend_state(d, s);
     choose_step_counts(d, s);

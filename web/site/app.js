@@ -220,17 +220,6 @@
     });
   }
 
-  function svgOfReport(p, bytes, name) {
-    var nameBytes = new TextEncoder().encode(name + '\0');
-    var at = p._malloc(bytes.length + 1), nameAt = p._malloc(nameBytes.length);
-    p.HEAPU8.set(bytes, at);
-    p.HEAPU8.set(nameBytes, nameAt);
-    var svg = p.UTF8ToString(p._svg_of_report(at, bytes.length, nameAt));
-    p._free(at);
-    p._free(nameAt);
-    return svg;
-  }
-
   function showDrawing(svg, name) {
     var img = $('drawing'), link = $('drawing-download');
     if (!svg) {

@@ -15,17 +15,7 @@ const TOP = path.resolve(__dirname, '../../..');
 const NATIVE = path.resolve(process.argv[2] || path.join(TOP, 'build-web/browser'));
 const FIXTURES = path.join(TOP, 'tests/plot/fixtures');
 const createPlot = require(path.join(TOP, 'build-web/site/plot.js'));
-
-function svgOfReport(p, bytes, name) {
-  const nameBytes = Buffer.from(name + '\0', 'utf8');
-  const at = p._malloc(bytes.length + 1), nameAt = p._malloc(nameBytes.length);
-  p.HEAPU8.set(bytes, at);
-  p.HEAPU8.set(nameBytes, nameAt);
-  const svg = p.UTF8ToString(p._svg_of_report(at, bytes.length, nameAt));
-  p._free(at);
-  p._free(nameAt);
-  return svg;
-}
+const { svgOfReport } = require(path.join(TOP, 'build-web/site/plot_call.js'));
 
 // plot-report's last SVG page of the report, or null when it draws nothing.
 function nativeLast(bytes, name) {
