@@ -7,6 +7,13 @@
 
 #include <string_view>
 
+// The numbers go through these where the standard library has no
+// floating-point to_chars and from_chars (Emscripten's), or where a build
+// asks for it (-DKT_PORTABLE_NUMBERS=1, to test the path natively).
+#if !defined(KT_PORTABLE_NUMBERS) && defined(__EMSCRIPTEN__)
+#define KT_PORTABLE_NUMBERS 1
+#endif
+
 // Bounds of exact_decimal_value: the typed words of a real stay well inside.
 inline constexpr int EXACT_DIGITS_MAX = 80;
 inline constexpr int EXACT_EXPONENT_MAX = 160;

@@ -11,10 +11,8 @@
 #include "runtime/real.h"
 
 // Where the standard library has no floating-point to_chars (the web build),
-// the digits come from the integer expansion of exact_decimal.h, always.
-#if !defined(KT_PORTABLE_NUMBERS) && defined(__EMSCRIPTEN__)
-#define KT_PORTABLE_NUMBERS 1
-#endif
+// the digits come from the integer expansion of exact_decimal.h, always
+// (KT_PORTABLE_NUMBERS, decided there).
 #if !KT_PORTABLE_NUMBERS
 #include <charconv>
 #endif

@@ -12,9 +12,6 @@
 #include "console/exact_decimal.h"
 #include "runtime/real.h"
 
-#if !defined(KT_PORTABLE_NUMBERS) && defined(__EMSCRIPTEN__)
-#define KT_PORTABLE_NUMBERS 1
-#endif
 #if !KT_PORTABLE_NUMBERS
 #include <charconv>
 #endif

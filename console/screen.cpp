@@ -189,3 +189,13 @@ int cursor_sequence(char* out, int col, int row) {
     out[n++] = 'H';
     return n;
 }
+
+bool terminal_too_small(int cols, int rows) {
+    return (cols > 0 && cols < SCREEN_COLS) || (rows > 0 && rows < SCREEN_ROWS);
+}
+
+int screen_restore_sequence(char* out, int col, int row) {
+    int n = 0;
+    for (const char* p = "\x1b[r\x1b[0m"; *p; ++p) out[n++] = *p;
+    return n + cursor_sequence(out + n, col, row);
+}

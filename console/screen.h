@@ -61,6 +61,19 @@ void screen_move(Screen& s, int col, int row);
 // (at most 16 bytes) and returns its length.
 int cursor_sequence(char* out, int col, int row);
 
+// What every implementation of the terminal (console/terminal.h) does with
+// the screen alike:
+// - a terminal known to be smaller than the screen cannot show it (a size
+//   of 0 is unknown and taken to fit);
+bool terminal_too_small(int cols, int rows);
+// - at start the program's rows 1 to 25 become the scroll region, so that a
+//   line feed on row 25 scrolls only those, also in a taller terminal;
+inline constexpr char SCREEN_SETUP[] = "\x1b[1;25r";
+// - at the end the full scroll region and plain attributes come back, and
+//   the cursor goes where the screen shows it (the full scroll region sends
+//   it home): the sequence into out (at most 32 bytes), its length returned.
+int screen_restore_sequence(char* out, int col, int row);
+
 // Bytes for the terminal, appended to the output buffer; the buffer is
 // emptied by whoever writes it out.  Sequences are never split.
 void screen_emit(Screen& s, const char* bytes, int n);

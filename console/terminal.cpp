@@ -129,7 +129,7 @@ int terminal_open() {
     if (tty < 0) return errno;
     terminal_size(&open_cols, &open_rows);
     int cols = open_cols, rows = open_rows;
-    if ((cols > 0 && cols < SCREEN_COLS) || (rows > 0 && rows < SCREEN_ROWS)) return give_up(-1);
+    if (terminal_too_small(cols, rows)) return give_up(-1);
     if (tcgetattr(tty, &saved_modes) != 0) return give_up(errno);
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return give_up(errno);
     // The handlers come first: a Ctrl-C right after the switch to raw mode
@@ -142,10 +142,7 @@ int terminal_open() {
         return give_up(e);
     }
     modes_changed = true;
-    // The program's screen is rows 1 to 25: a line feed on row 25 scrolls
-    // only those, also in a taller terminal.
-    static const char setup[] = "\x1b[1;25r";
-    write_all(tty, setup, sizeof setup - 1);
+    write_all(tty, SCREEN_SETUP, sizeof SCREEN_SETUP - 1);
     return 0;
 }
 
@@ -211,9 +208,6 @@ void terminal_restore(int col, int row) {
     if (!modes_changed) return;
     modes_changed = false;
     char seq[40];
-    int n = 0;
-    for (const char* p = "\x1b[r\x1b[0m"; *p; ++p) seq[n++] = *p;
-    n += cursor_sequence(seq + n, col, row);  // the full scroll region sends the cursor home
-    write_all(tty, seq, n);
+    write_all(tty, seq, screen_restore_sequence(seq, col, row));
     tcsetattr(tty, TCSANOW, &saved_modes);
 }

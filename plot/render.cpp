@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 
-#include <cerrno>
 #include <cmath>
 
 #include "plot/output_file.h"
@@ -14,48 +13,24 @@ constexpr double MM_PER_INCH = 25.4;
 constexpr double PT_PER_MM = 72.0 / MM_PER_INCH;
 constexpr double PI = 3.14159265358979323846;
 
-void set_ink(cairo_t* cr, Ink ink) {
-    switch (ink) {
-        case Ink::black: cairo_set_source_rgb(cr, 0, 0, 0); break;
-        case Ink::grey: cairo_set_source_rgb(cr, 0.45, 0.45, 0.45); break;
-        case Ink::blue: cairo_set_source_rgb(cr, 0.05, 0.3, 0.7); break;
-        case Ink::red: cairo_set_source_rgb(cr, 0.75, 0.1, 0.1); break;
-    }
-}
+void set_colour(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+void set_ink(cairo_t* cr, Ink ink) { set_colour(cr, ink_colour(ink)); }
 
-// The fill of a closed line: black stays black, the colours fill lightly.
-void set_fill(cairo_t* cr, Ink ink) {
-    switch (ink) {
-        case Ink::black: cairo_set_source_rgb(cr, 0, 0, 0); break;
-        case Ink::grey: cairo_set_source_rgb(cr, 0.85, 0.85, 0.85); break;
-        case Ink::blue: cairo_set_source_rgb(cr, 0.8, 0.89, 0.98); break;
-        case Ink::red: cairo_set_source_rgb(cr, 0.98, 0.85, 0.85); break;
-    }
-}
-
-// A smooth curve through every point: Catmull-Rom segments as cubic Bézier
-// curves, the end points standing in for their missing neighbours.
 void smooth_path(cairo_t* cr, const std::vector<PagePoint>& p) {
     cairo_move_to(cr, p[0].x, p[0].y);
     for (std::size_t k = 0; k + 1 < p.size(); ++k) {
-        const PagePoint& p0 = p[k == 0 ? 0 : k - 1];
-        const PagePoint& p1 = p[k];
-        const PagePoint& p2 = p[k + 1];
-        const PagePoint& p3 = p[k + 2 < p.size() ? k + 2 : k + 1];
-        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
-                       p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+        PagePoint c1, c2;
+        smooth_segment(p, k, c1, c2);
+        cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, p[k + 1].x, p[k + 1].y);
     }
 }
 
-void arrow_head(cairo_t* cr, PagePoint from, PagePoint tip) {
-    double dx = tip.x - from.x, dy = tip.y - from.y;
-    double len = std::hypot(dx, dy);
-    if (len == 0) return;
-    dx /= len, dy /= len;
-    const double length = 2.0, half = 0.55;
-    cairo_move_to(cr, tip.x, tip.y);
-    cairo_line_to(cr, tip.x - dx * length - dy * half, tip.y - dy * length + dx * half);
-    cairo_line_to(cr, tip.x - dx * length + dy * half, tip.y - dy * length - dx * half);
+void draw_arrow_head(cairo_t* cr, PagePoint from, PagePoint tip) {
+    PagePoint c[3];
+    if (!arrow_head(from, tip, c)) return;
+    cairo_move_to(cr, c[0].x, c[0].y);
+    cairo_line_to(cr, c[1].x, c[1].y);
+    cairo_line_to(cr, c[2].x, c[2].y);
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -71,7 +46,7 @@ void draw_line(cairo_t* cr, const SheetLine& line) {
     }
     if (line.closed) cairo_close_path(cr);
     if (line.filled) {
-        set_fill(cr, line.ink);
+        set_colour(cr, fill_colour(line.ink));
         if (line.width > 0) cairo_fill_preserve(cr);
         else cairo_fill(cr);
     }
@@ -79,8 +54,7 @@ void draw_line(cairo_t* cr, const SheetLine& line) {
         set_ink(cr, line.ink);
         cairo_set_line_width(cr, line.width);
         if (line.dashed) {
-            const double dash[] = {1.6, 1.0};
-            cairo_set_dash(cr, dash, 2, 0);
+            cairo_set_dash(cr, DASH, 2, 0);
         } else {
             cairo_set_dash(cr, nullptr, 0, 0);
         }
@@ -88,8 +62,8 @@ void draw_line(cairo_t* cr, const SheetLine& line) {
         cairo_set_dash(cr, nullptr, 0, 0);
     }
     set_ink(cr, line.ink);
-    if (line.arrow_end) arrow_head(cr, p[p.size() - 2], p.back());
-    if (line.arrow_start) arrow_head(cr, p[1], p[0]);
+    if (line.arrow_end) draw_arrow_head(cr, p[p.size() - 2], p.back());
+    if (line.arrow_start) draw_arrow_head(cr, p[1], p[0]);
 }
 
 void draw_dot(cairo_t* cr, const SheetDot& dot) {
@@ -103,7 +77,7 @@ void draw_dot(cairo_t* cr, const SheetDot& dot) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
     set_ink(cr, dot.ink);
-    cairo_set_line_width(cr, 0.18);
+    cairo_set_line_width(cr, DOT_OUTLINE);
     cairo_stroke(cr);
 }
 
@@ -117,7 +91,7 @@ void draw_text(cairo_t* cr, const SheetText& t) {
     cairo_translate(cr, t.at.x, t.at.y);
     cairo_rotate(cr, -t.angle * PI / 180);
     set_ink(cr, t.ink);
-    cairo_move_to(cr, -t.align * ext.x_advance, t.middle ? 0.36 * t.size : 0);
+    cairo_move_to(cr, -t.align * ext.x_advance, t.middle ? TEXT_MIDDLE * t.size : 0);
     cairo_show_text(cr, t.text.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);

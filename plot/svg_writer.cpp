@@ -5,27 +5,19 @@
 
 namespace {
 
-// The inks as on the PDF and PNG pages: the stroke and the light fill of a
-// closed line.
-const char* stroke_colour(Ink ink) {
-    switch (ink) {
-        case Ink::black: return "#000000";
-        case Ink::grey: return "#737373";
-        case Ink::blue: return "#0d4db3";
-        case Ink::red: return "#bf1a1a";
+// A colour as SVG writes it: #rrggbb.
+std::string hex_colour(Colour c) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "#";
+    for (double part : {c.r, c.g, c.b}) {
+        long v = std::lround(part * 255);
+        out += digits[v >> 4];
+        out += digits[v & 15];
     }
-    return "#000000";
+    return out;
 }
 
-const char* fill_colour(Ink ink) {
-    switch (ink) {
-        case Ink::black: return "#000000";
-        case Ink::grey: return "#d9d9d9";
-        case Ink::blue: return "#cce3fa";
-        case Ink::red: return "#fad9d9";
-    }
-    return "#000000";
-}
+std::string stroke_colour(Ink ink) { return hex_colour(ink_colour(ink)); }
 
 void put_point(std::string& d, char command, PagePoint p) {
     d += command;
@@ -34,19 +26,15 @@ void put_point(std::string& d, char command, PagePoint p) {
     d += svg_number(p.y);
 }
 
-// A smooth curve through every point: Catmull-Rom segments as cubic Bézier
-// curves, the end points standing in for their missing neighbours.
 std::string smooth_path(const std::vector<PagePoint>& p) {
     std::string d;
     put_point(d, 'M', p[0]);
     for (std::size_t k = 0; k + 1 < p.size(); ++k) {
-        const PagePoint& p0 = p[k == 0 ? 0 : k - 1];
-        const PagePoint& p1 = p[k];
-        const PagePoint& p2 = p[k + 1];
-        const PagePoint& p3 = p[k + 2 < p.size() ? k + 2 : k + 1];
-        put_point(d, 'C', {p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6});
-        put_point(d, ' ', {p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6});
-        put_point(d, ' ', p2);
+        PagePoint c1, c2;
+        smooth_segment(p, k, c1, c2);
+        put_point(d, 'C', c1);
+        put_point(d, ' ', c2);
+        put_point(d, ' ', p[k + 1]);
     }
     return d;
 }
@@ -58,17 +46,13 @@ std::string straight_path(const std::vector<PagePoint>& p) {
     return d;
 }
 
-// A filled arrow head with its tip at tip, pointing away from from.
-void arrow_head(std::string& out, PagePoint from, PagePoint tip, Ink ink) {
-    double dx = tip.x - from.x, dy = tip.y - from.y;
-    double len = std::hypot(dx, dy);
-    if (len == 0) return;
-    dx /= len, dy /= len;
-    const double length = 2.0, half = 0.55;
+void write_arrow_head(std::string& out, PagePoint from, PagePoint tip, Ink ink) {
+    PagePoint c[3];
+    if (!arrow_head(from, tip, c)) return;
     std::string d;
-    put_point(d, 'M', tip);
-    put_point(d, 'L', {tip.x - dx * length - dy * half, tip.y - dy * length + dx * half});
-    put_point(d, 'L', {tip.x - dx * length + dy * half, tip.y - dy * length - dx * half});
+    put_point(d, 'M', c[0]);
+    put_point(d, 'L', c[1]);
+    put_point(d, 'L', c[2]);
     d += 'Z';
     out += "<path d=\"" + d + "\" fill=\"" + stroke_colour(ink) + "\"/>\n";
 }
@@ -79,17 +63,18 @@ void write_line(std::string& out, const SheetLine& line) {
     std::string d = line.smooth && p.size() > 2 ? smooth_path(p) : straight_path(p);
     if (line.closed) d += 'Z';
     out += "<path d=\"" + d + "\" fill=\"";
-    out += line.filled ? fill_colour(line.ink) : "none";
+    out += line.filled ? hex_colour(fill_colour(line.ink)) : "none";
     out += '"';
     if (line.width > 0) {
         out += " stroke=\"";
         out += stroke_colour(line.ink);
         out += "\" stroke-width=\"" + svg_number(line.width) + '"';
-        if (line.dashed) out += " stroke-dasharray=\"1.6 1\"";
+        if (line.dashed)
+            out += " stroke-dasharray=\"" + svg_number(DASH[0]) + ' ' + svg_number(DASH[1]) + '"';
     }
     out += "/>\n";
-    if (line.arrow_end) arrow_head(out, p[p.size() - 2], p.back(), line.ink);
-    if (line.arrow_start) arrow_head(out, p[1], p[0], line.ink);
+    if (line.arrow_end) write_arrow_head(out, p[p.size() - 2], p.back(), line.ink);
+    if (line.arrow_start) write_arrow_head(out, p[1], p[0], line.ink);
 }
 
 void write_dot(std::string& out, const SheetDot& dot) {
@@ -102,7 +87,7 @@ void write_dot(std::string& out, const SheetDot& dot) {
     } else {
         out += " fill=\"#ffffff\" stroke=\"";
         out += stroke_colour(dot.ink);
-        out += "\" stroke-width=\"0.18\"";
+        out += "\" stroke-width=\"" + svg_number(DOT_OUTLINE) + '"';
     }
     out += "/>\n";
 }
@@ -114,7 +99,7 @@ void write_text(std::string& out, const SheetText& t) {
     out += "<text transform=\"translate(" + svg_number(t.at.x) + ' ' + svg_number(t.at.y) + ')';
     if (t.angle != 0) out += " rotate(" + svg_number(-t.angle) + ')';
     out += '"';
-    if (t.middle) out += " y=\"" + svg_number(0.36 * t.size) + '"';
+    if (t.middle) out += " y=\"" + svg_number(TEXT_MIDDLE * t.size) + '"';
     out += " font-size=\"" + svg_number(t.size) + '"';
     if (t.bold) out += " font-weight=\"bold\"";
     if (anchor[0] != 's') out += std::string(" text-anchor=\"") + anchor + '"';

@@ -45,7 +45,7 @@ constexpr unsigned WAIT_STEP_MS = 50;
 
 // The break key or a stop signal ends the run here as at a prompt.
 void give_way(const ReportFile& report) {
-    if (report.dialogue) console_check_signals(*report.dialogue);
+    if (report.console) console_check_signals(*report.console);
 }
 
 bool is_fifo(const char* name) {
@@ -115,12 +115,9 @@ void write_buffer(ReportFile& report, const void* where) {
     report.fd = -1;
     report.state = ReportState::held;
     report.to_stdout = n == 0;
-    report.console = nullptr;
-    report.dialogue = console;
-    if (report.to_stdout) {
-        if (console && terminal_is_stdout()) report.console = console;
-        return;
-    }
+    report.console = console;
+    report.to_console = report.to_stdout && console && terminal_is_stdout();
+    if (report.to_stdout) return;
     int fd = open_report(report, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) fail(errno, true, where);
     if (close(fd) != 0) fail(errno, true, where);
@@ -143,7 +140,7 @@ void write_buffer(ReportFile& report, const void* where) {
 
 [[gnu::noinline]] void write_text(ReportFile& report, std::string_view text) {
     const void* where = __builtin_return_address(0);
-    if (report.console) {
+    if (report.to_console) {
         write_text(*report.console, text);
         return;
     }

@@ -33,8 +33,8 @@ struct ReportFile {
     ReportState state;
     int fd;             // the held or open file; -1 when none
     bool to_stdout;     // empty name
-    Console* console;   // standard output is the console's terminal
-    Console* dialogue;  // the console of the run, which ends a wait; or none
+    Console* console;   // the console of the run, whose break key ends a wait; or none
+    bool to_console;    // standard output is the console's terminal: sections go through it
     unsigned char buf[REPORT_BUFFER];
     int used;
 };

@@ -24,8 +24,6 @@ int put_text(const char* program, const std::string& text) {
 
 }  // namespace
 
-const char* project_version() { return KT_VERSION; }
-
 std::string version_text(std::string_view program) {
     std::string text(program);
     text += " (KT-WOL) ";

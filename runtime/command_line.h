@@ -11,9 +11,6 @@
 // the status it gives.
 inline constexpr int START_DIALOGUE = -1;
 
-// The project's version, as CMake's project() gives it ("1.0.0").
-const char* project_version();
-
 // The text of --version: the program's name, the project and its version,
 // the copyright, each line ended with a line feed.
 std::string version_text(std::string_view program);

@@ -56,16 +56,16 @@ REAL_FAULT void real_fault_invalid();
 
 #define REAL_INLINE [[gnu::always_inline]] inline
 
-// A raw double result brought into the range of the Real type.  The usual
-// case, a magnitude from REAL_MIN to REAL_MAX, is one comparison of the bit
-// pattern: positive doubles order as their patterns do, and a pattern below
-// that of REAL_MIN wraps round to a large difference.  Zero, a tiny result,
-// an overflow and NaN take the rare path.
 // The bit pattern of a double.  The compilers' own bit cast, which both GCC
 // and clang have: not every standard library the programs are built with has
 // std::bit_cast.
 constexpr std::uint64_t double_bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }
 
+// A raw double result brought into the range of the Real type.  The usual
+// case, a magnitude from REAL_MIN to REAL_MAX, is one comparison of the bit
+// pattern: positive doubles order as their patterns do, and a pattern below
+// that of REAL_MIN wraps round to a large difference.  Zero, a tiny result,
+// an overflow and NaN take the rare path.
 inline constexpr std::uint64_t REAL_MIN_BITS = double_bits(REAL_MIN);
 inline constexpr std::uint64_t REAL_MAX_BITS = double_bits(REAL_MAX);
 REAL_INLINE Real real_result(double r) {

@@ -5,37 +5,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "plot/bend_plan.h"
-#include "plot/channel_sheet.h"
 #include "plot/report.h"
+#include "plot/report_sheets.h"
 #include "plot/svg_writer.h"
 
 namespace {
 
-// The last design of the report that can be drawn: the bend's last layout
-// with parts on a page of at most the largest size, the channel's last
-// results section with a real shape.  Empty when there is none yet.
+// The last page plot-report would draw of the report; empty when there is
+// none yet.
 std::string latest_svg(std::string_view bytes, const std::string& name) {
     ReportReading reading = read_report(bytes);
     if (!reading.ok) return {};
-    const Report& report = reading.report;
-    if (report.kind == ReportKind::bend) {
-        int count = static_cast<int>(report.layouts.size());
-        for (int k = count; k-- > 0;) {
-            const BendLayout& layout = report.layouts[static_cast<std::size_t>(k)];
-            if (layout.parts.empty()) continue;
-            BendPlan plan = plan_bend(layout, {name, k + 1, count});
-            if (plan.fits) return svg_of_sheet(plan.sheet);
-        }
-        return {};
-    }
-    int count = static_cast<int>(report.designs.size());
-    for (int k = count; k-- > 0;) {
-        ChannelSheet cs = plan_channel(report.designs[static_cast<std::size_t>(k)], {name, k + 1, count});
-        if (cs.drawable) return svg_of_sheet(cs.sheet);
-    }
-    return {};
+    std::vector<std::string> notes;
+    std::vector<Sheet> sheets = report_sheets(reading.report, name, notes);
+    return sheets.empty() ? std::string() : svg_of_sheet(sheets.back());
 }
 
 std::string last_svg;

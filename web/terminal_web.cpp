@@ -51,11 +51,9 @@ void terminal_size(int* cols, int* rows) { kt_size(cols, rows); }
 int terminal_open() {
     int cols, rows;
     terminal_size(&cols, &rows);
-    if ((cols > 0 && cols < SCREEN_COLS) || (rows > 0 && rows < SCREEN_ROWS)) return -1;
+    if (terminal_too_small(cols, rows)) return -1;
     opened = true;
-    // The program's screen is rows 1 to 25, as natively.
-    static const char setup[] = "\x1b[1;25r";
-    kt_write(setup, sizeof setup - 1);
+    kt_write(SCREEN_SETUP, sizeof SCREEN_SETUP - 1);
     return 0;
 }
 
@@ -86,8 +84,5 @@ void terminal_restore(int col, int row) {
     if (!opened || restored) return;
     restored = true;
     char seq[40];
-    int n = 0;
-    for (const char* p = "\x1b[r\x1b[0m"; *p; ++p) seq[n++] = *p;
-    n += cursor_sequence(seq + n, col, row);
-    kt_write(seq, n);
+    kt_write(seq, screen_restore_sequence(seq, col, row));
 }

@@ -396,6 +396,25 @@ bool pty_type_line(PtySession& s, std::string_view text) {
     return pty_type(s, std::string(text) + "\r");
 }
 
+std::string pty_unescape(std::string_view text) {
+    std::string out;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '\\' || k + 1 >= text.size()) {
+            out += text[k];
+            continue;
+        }
+        char c = text[++k];
+        if (c == 'r') out += '\r';
+        else if (c == 'n') out += '\n';
+        else if (c == 't') out += '\t';
+        else if (c == 'x' && k + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(k + 1, 2)), nullptr, 16));
+            k += 2;
+        } else out += c;
+    }
+    return out;
+}
+
 int pty_pump(PtySession& s, int timeout_ms) {
     reap(s);
     bool watch_master = s.master >= 0 && !s.slave_closed;

@@ -168,6 +168,9 @@ bool pty_type(PtySession& s, std::string_view bytes);
 bool pty_type(PtySession& s, std::u8string_view text);
 bool pty_enter(PtySession& s);                                // "\r"
 bool pty_type_line(PtySession& s, std::string_view text);     // text, then Enter
+// Keys written as text in a key script: \r, \n, \t, \\ and \xHH stand for
+// their bytes, a backslash before any other character for that character.
+std::string pty_unescape(std::string_view text);
 
 // Reading and waiting.
 // Waits at most timeout_ms for output or the end of the program and takes in

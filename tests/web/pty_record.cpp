@@ -9,7 +9,8 @@
 //
 //   pty_record PROGRAM WORKDIR KEYS OUTPUT
 //
-// KEYS holds one chunk per line, with \r, \\ and \xNN for other bytes.
+// KEYS holds one chunk per line, written as pty_unescape reads it (\r, \\,
+// \xNN for other bytes).
 // Prints "exit N" (or "signal N") and exits 0 when the run could be made.
 #include <termios.h>
 #include <fcntl.h>
@@ -30,24 +31,7 @@ std::vector<std::string> read_chunks(const char* path) {
     std::ifstream f(path, std::ios::binary);
     std::vector<std::string> chunks;
     std::string line;
-    while (std::getline(f, line)) {
-        std::string chunk;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] != '\\' || i + 1 == line.size()) {
-                chunk += line[i];
-            } else if (line[i + 1] == 'r') {
-                chunk += '\r';
-                ++i;
-            } else if (line[i + 1] == 'x' && i + 3 < line.size()) {
-                chunk += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
-                i += 3;
-            } else {
-                chunk += line[i + 1];
-                ++i;
-            }
-        }
-        chunks.push_back(chunk);
-    }
+    while (std::getline(f, line)) chunks.push_back(pty_unescape(line));
     return chunks;
 }
 

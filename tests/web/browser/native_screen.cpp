@@ -25,25 +25,6 @@ namespace {
 
 constexpr int STILL_MS = 200;
 
-std::string unescape(const std::string& text) {
-    std::string out;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] != '\\' || k + 1 >= text.size()) {
-            out += text[k];
-            continue;
-        }
-        char c = text[++k];
-        if (c == 'r') out += '\r';
-        else if (c == 'n') out += '\n';
-        else if (c == 't') out += '\t';
-        else if (c == 'x' && k + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(k + 1, 2), nullptr, 16));
-            k += 2;
-        } else out += c;
-    }
-    return out;
-}
-
 bool write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -90,7 +71,7 @@ int main(int argc, char** argv) {
             if (!pty_wait_for(s, arg)) return fail(where + "no \"" + arg + "\" on the screen", s);
             pty_settle(s, STILL_MS);
         } else if (step == "keys") {
-            if (!pty_type(s, unescape(arg))) return fail(where + "the terminal is gone", s);
+            if (!pty_type(s, pty_unescape(arg))) return fail(where + "the terminal is gone", s);
         } else if (step == "ctrl") {
             if (arg.size() != 1) return fail(where + "ctrl takes one letter", s);
             if (!pty_type(s, std::string(1, static_cast<char>(arg[0] & 0x1F))))
