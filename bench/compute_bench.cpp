@@ -17,8 +17,8 @@
 #include "bench/plain_numbers.h"
 #include "bend/bend.h"
 #include "channel/channel.h"
-#include "console/number_format.h"
-#include "console/number_parse.h"
+#include "runtime/number_format.h"
+#include "runtime/number_parse.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "bench/exercise_data.h"
 #include "bend/bend.h"
 #include "channel/channel.h"
-#include "console/number_format.h"
-#include "console/number_parse.h"
+#include "runtime/number_format.h"
+#include "runtime/number_parse.h"
 
 namespace {
 long allocations = 0;

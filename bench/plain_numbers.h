@@ -1,7 +1,7 @@
 // Number conversion once more without the range checks of the Real type: the
 // baseline beside which format_fixed and parse_real are measured.  The
-// conversions are those of console/number_format.cpp and
-// console/number_parse.cpp step for step; only the tests against REAL_MAX and
+// conversions are those of runtime/number_format.cpp and
+// runtime/number_parse.cpp step for step; only the tests against REAL_MAX and
 // REAL_MIN are left out.
 #pragma once
 

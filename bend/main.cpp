@@ -8,13 +8,13 @@
 
 #include "bend/bend.h"
 #include "bend/help.h"
+#include "bend/report_sections.h"
 #include "bend/results.h"
 #include "console/console.h"
-#include "console/write.h"
 #include "report/report_file.h"
-#include "runtime/bend_report_layout.h"
 #include "runtime/command_line.h"
 #include "runtime/fatal_stop.h"
+#include "runtime/write.h"
 
 namespace {
 
@@ -108,18 +108,16 @@ void option_info(Program& p) {
     wait_for_enter(con);
 }
 
-void read_bend_data(Program& p, Real& rm, Real& l) {
+void read_bend_data(Program& p) {
     Console& con = *p.con;
     ReportFile& rep = p.report;
     clear_screen(con);
     write_text(con, "promien minimalny  rm=  ");
-    rm = read_number(con);
+    p.data.rm = read_number(con);
     write_text(con, "dlugosc zakola      l=  ");
-    l = read_number(con);
+    p.data.l = read_number(con);
     open_section(rep);
-    write_line_end(rep);
-    write_layout_line<BEND_RM>(rep, rm);
-    write_layout_line<BEND_L>(rep, l);
+    write_bend_data(rep, p.data);
     close_section(rep);
 }
 
@@ -127,13 +125,13 @@ void option_bend_data(Program& p) {
     Console& con = *p.con;
     ReportFile& rep = p.report;
     clear_screen(con);
-    read_bend_data(p, p.data.rm, p.data.l);
+    read_bend_data(p);
     write_text(con, "skala  1:sk     = 1 :   ");
     p.data.sk = 2000;
     write_integer(con, p.data.sk, 4);
     write_line_end(con);
     open_section(rep);
-    write_layout_line<BEND_SCALE>(rep, p.data.sk);
+    write_bend_scale(rep, p.data);
     close_section(rep);
     reset_bend_state(p.data, p.state);
     write_field(con, "sm=  ", p.state.sm, 6, 3);
@@ -142,7 +140,7 @@ void option_bend_data(Program& p) {
     write_text(con, " stopni");
     write_line_end(con);
     open_section(rep);
-    write_layout_line<BEND_SM_FM>(rep, p.state.sm, p.state.fm);
+    write_bend_sm_fm(rep, p.state);
     close_section(rep);
     line(con, "nacisnij ENTER");
     wait_for_enter(con);

@@ -1,9 +1,9 @@
 #include "bend/results.h"
 
+#include "bend/report_sections.h"
 #include "console/console.h"
-#include "console/write.h"
 #include "report/report_file.h"
-#include "runtime/bend_report_layout.h"
+#include "runtime/write.h"
 
 namespace {
 
@@ -29,21 +29,11 @@ void write_screen_block(Console& con, const PartResult& r) {
     write_line_end(con);
 }
 
-void write_report_section(ReportFile& rep, const PartResult& r) {
-    write_line_end(rep);
-    write_layout_line<PART_FIM>(rep, r.fim);
-    write_layout_line<PART_R_S>(rep, r.R, r.S);
-    write_layout_line<PART_X_Y>(rep, r.X, r.Y);
-    write_layout_line<PART_XS_YS>(rep, r.XS, r.YS);
-    // Past the first zone the offset point goes into the report too.
-    if (r.past_zone1) write_layout_line<PART_XO_YO>(rep, r.XO, r.YO);
-}
-
 }  // namespace
 
 void show_part_results(Console& con, ReportFile& report, const PartResult& r) {
     write_screen_block(con, r);
     open_section(report);
-    write_report_section(report, r);
+    write_bend_part(report, r);
     close_section(report);
 }

@@ -9,13 +9,13 @@
 
 #include "channel/channel.h"
 #include "channel/help.h"
+#include "channel/report_sections.h"
 #include "channel/results.h"
 #include "console/console.h"
-#include "console/write.h"
 #include "report/report_file.h"
-#include "runtime/channel_report_layout.h"
 #include "runtime/command_line.h"
 #include "runtime/fatal_stop.h"
+#include "runtime/write.h"
 
 namespace {
 
@@ -109,29 +109,6 @@ void option_info(Program& p) {
     wait_for_enter(con);
 }
 
-// Report lines 1 to 3 of the data section: the student's name, an empty
-// line, the heading.
-void report_data_head(Program& p) {
-    ReportFile& rep = p.report;
-    write_text(rep, std::string_view(p.student, static_cast<size_t>(p.student_len)));
-    write_line_end(rep);
-    write_line_end(rep);
-    write_layout_line<CHANNEL_DATA_HEADING>(rep);
-}
-
-// Report lines 4 to 9: an empty line and the five data lines.  ALFAd comes
-// before ALFAr here although it is asked after it.
-void report_data_values(Program& p) {
-    ReportFile& rep = p.report;
-    const ChannelData& d = p.data;
-    write_line_end(rep);
-    write_layout_line<CHANNEL_DATA_Q_I>(rep, d.Q, d.I);
-    write_layout_line<CHANNEL_DATA_V1_B01>(rep, d.v1, d.b01);
-    write_layout_line<CHANNEL_DATA_H1_M>(rep, d.H1, d.m);
-    write_layout_line<CHANNEL_DATA_D1_AKL>(rep, d.d1, d.Akl);
-    write_layout_line<CHANNEL_DATA_ALFA>(rep, d.ALFAd, d.ALFAr);
-}
-
 void option_main_data(Program& p) {
     Console& con = *p.con;
     ChannelData& d = p.data;
@@ -139,7 +116,7 @@ void option_main_data(Program& p) {
     write_text(con, "Nazwisko studenta:   ");
     p.student_len = read_text(con, p.student, 15);
     open_section(p.report);
-    report_data_head(p);
+    write_channel_data_head(p.report, d, std::string_view(p.student, static_cast<size_t>(p.student_len)));
     // The section stays open while the ten numbers are asked.
     write_text(con, "Przeplyw                               [m3/s]    Q    = ");
     d.Q = read_number(con);
@@ -161,7 +138,8 @@ void option_main_data(Program& p) {
     d.ALFAr = read_number(con);
     write_text(con, "Wspolczynnik redukcyjny srednicy rumowiska       ALFAd= ");
     d.ALFAd = read_number(con);
-    report_data_values(p);
+    // ALFAd comes before ALFAr in the report although it is asked after it.
+    write_channel_data_values(p.report, d);
     close_section(p.report);
 }
 

@@ -1,9 +1,9 @@
 #include "channel/results.h"
 
+#include "channel/report_sections.h"
 #include "console/console.h"
-#include "console/write.h"
 #include "report/report_file.h"
-#include "runtime/channel_report_layout.h"
+#include "runtime/write.h"
 
 namespace {
 
@@ -30,28 +30,13 @@ void write_screen_rows(Console& con, const ChannelResult& r) {
     write_line_end(con);
 }
 
-// The results section: an empty line, the heading, an empty line, the four
-// result lines and three empty lines.
-void write_report_section(ReportFile& rep, const ChannelResult& r) {
-    write_line_end(rep);
-    write_layout_line<CHANNEL_RESULTS_HEADING>(rep);
-    write_line_end(rep);
-    write_layout_line<CHANNEL_RESULTS_B_H_B0>(rep, r.B, r.H, r.b0);
-    write_layout_line<CHANNEL_RESULTS_HN_V_N>(rep, r.Hn, r.v, r.n);
-    write_layout_line<CHANNEL_RESULTS_QR>(rep, r.Qr, r.Qr1);
-    write_layout_line<CHANNEL_RESULTS_QRD>(rep, r.Qrd, r.Qrd1);
-    write_line_end(rep);
-    write_line_end(rep);
-    write_line_end(rep);
-}
-
 }  // namespace
 
 void show_channel_results(Console& con, ReportFile& report, const ChannelResult& r) {
     clear_screen(con);
     write_screen_rows(con, r);
     open_section(report);
-    write_report_section(report, r);
+    write_channel_results(report, r);
     close_section(report);
     // The prompt only once the section is safely in the file.
     write_text(con, "                         Nacisnij  >>> ENTER <<<");

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "console/number_parse.h"
+#include "runtime/number_parse.h"
 #include "console/terminal.h"
 #include "runtime/fatal_stop.h"
 

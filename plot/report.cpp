@@ -1,40 +1,15 @@
 #include "plot/report.h"
 
-#include <charconv>
 #include <cstddef>
 
-#include "runtime/bend_report_layout.h"
-#include "runtime/channel_report_layout.h"
+#include "bend/bend.h"
+#include "channel/channel.h"
+#include "report_format/bend_format.h"
+#include "report_format/channel_format.h"
+#include "report_format/report_lines.h"
 #include "runtime/cp852.h"
 
 namespace {
-
-// One line of the report as the file holds it, code page 852 bytes without
-// the line end.  A line that the file ends in before its CR LF is
-// incomplete: its last field may be cut.
-struct ReportLine {
-    std::string text;
-    bool complete = false;
-};
-
-std::vector<ReportLine> split_lines(std::string_view bytes) {
-    std::vector<ReportLine> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n' && !(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-            continue;
-        lines.push_back({std::string(bytes.substr(start, i - start)), true});
-        if (bytes[i] == '\r') ++i;
-        start = i + 1;
-    }
-    // The rest is an incomplete line; a report cut off between the CR and the
-    // LF of a line end leaves the CR behind, which is no part of the line.
-    std::string_view rest = bytes.substr(start);
-    bool cut_in_line_end = rest.ends_with('\r');
-    if (cut_in_line_end) rest.remove_suffix(1);
-    if (!rest.empty() || cut_in_line_end) lines.push_back({std::string(rest), false});
-    return lines;
-}
 
 // Code page 852 text in UTF-8.
 std::string to_utf8(std::string_view text) {
@@ -55,51 +30,6 @@ std::string_view first_label(const LayoutLine& layout) {
     return label;
 }
 
-// The extent of a number written by the programs: blanks of its field, an
-// optional minus, digits and, where a fraction may follow, "." and digits.
-// Returns false when no digit is there.
-bool number_token(std::string_view text, std::size_t& pos, std::size_t& token, bool fraction) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    token = pos;
-    if (pos < text.size() && text[pos] == '-') ++pos;
-    std::size_t digits = pos;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-    if (pos == digits) return false;
-    if (fraction && pos + 1 < text.size() && text[pos] == '.' && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
-        ++pos;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-    }
-    return true;
-}
-
-std::size_t parse_integer(std::string_view text, std::size_t pos, int& value) {
-    std::size_t start = pos, token;
-    if (!number_token(text, pos, token, false)) return 0;
-    auto [end, ec] = std::from_chars(text.data() + token, text.data() + pos, value);
-    if (ec != std::errc() || end != text.data() + pos) return 0;
-    return pos - start;
-}
-
-// Matches a complete line against its layout and collects its fields, reals
-// into values, integers into integers, in the order of the line.  The texts
-// must be there byte for byte; a number may take any width.
-bool match_line(const ReportLine& line, const LayoutLine& layout, double* values,
-                int* integers = nullptr) {
-    if (!line.complete) return false;
-    std::string_view text = line.text;
-    std::size_t pos = 0;
-    for (int k = 0;; ++k) {
-        if (!text.substr(pos).starts_with(layout.text[k])) return false;
-        pos += layout.text[k].size();
-        if (k == layout.fields) break;
-        std::size_t used = layout.field[k].integer ? parse_integer(text, pos, *integers++)
-                                                   : parse_fixed(text, pos, *values++);
-        if (used == 0) return false;
-        pos += used;
-    }
-    return pos == text.size();
-}
-
 // Walks the lines of one report, section by section.
 struct Reader {
     const std::vector<ReportLine>& lines;
@@ -113,12 +43,12 @@ struct Reader {
     bool starts(std::size_t k, std::string_view text) const {
         return k < lines.size() && lines[k].text.starts_with(text);
     }
-    bool is(std::size_t k, const LayoutLine& heading) const {
-        return k < lines.size() && match_line(lines[k], heading, nullptr);
-    }
-    bool match(std::size_t k, const LayoutLine& layout, double* values,
-               int* integers = nullptr) const {
-        return k < lines.size() && match_line(lines[k], layout, values, integers);
+    // Reads one section at line k with its description into the record;
+    // k moves behind it.
+    template <class Record, std::size_t N>
+    bool read(std::size_t& k, const Section<Record, N>& section, Record& record, std::size_t& bad,
+              std::string* text = nullptr) const {
+        return read_section(lines, k, section, record, text, bad);
     }
 
     // Notes a section that could not be read at line bad and gives up the
@@ -166,43 +96,25 @@ bool channel_results_start(const Reader& r, std::size_t k) {
 bool read_channel_data(Reader& r, ChannelDataSection& data, std::size_t& bad) {
     std::size_t k = r.i;
     data.line = static_cast<int>(k + 1);
-    if (!r.lines[k].complete) return bad = k, false;
-    data.student = to_utf8(r.lines[k].text);
-    if (!r.is(k + 2, CHANNEL_DATA_HEADING)) return bad = k + 2, false;
-    if (!r.is_empty(k + 3)) return bad = k + 3, false;
-    double v[2];
-    if (!r.match(k + 4, CHANNEL_DATA_Q_I, v)) return bad = k + 4, false;
-    data.Q = v[0], data.I = v[1];
-    if (!r.match(k + 5, CHANNEL_DATA_V1_B01, v)) return bad = k + 5, false;
-    data.v1 = v[0], data.b01 = v[1];
-    if (!r.match(k + 6, CHANNEL_DATA_H1_M, v)) return bad = k + 6, false;
-    data.H1 = v[0], data.m = v[1];
-    if (!r.match(k + 7, CHANNEL_DATA_D1_AKL, v)) return bad = k + 7, false;
-    data.d1 = v[0], data.Akl = v[1];
-    if (!r.match(k + 8, CHANNEL_DATA_ALFA, v)) return bad = k + 8, false;
-    data.ALFAd = v[0], data.ALFAr = v[1];
-    r.i = k + 9;
+    ChannelData d{};
+    std::string student;
+    if (!r.read(k, CHANNEL_DATA_HEAD<ChannelData>, d, bad, &student)) return false;
+    if (!r.read(k, CHANNEL_DATA_VALUES<ChannelData>, d, bad)) return false;
+    data.student = to_utf8(student);
+    data.Q = d.Q.v, data.I = d.I.v, data.v1 = d.v1.v, data.b01 = d.b01.v, data.H1 = d.H1.v;
+    data.m = d.m.v, data.d1 = d.d1.v, data.Akl = d.Akl.v, data.ALFAd = d.ALFAd.v, data.ALFAr = d.ALFAr.v;
+    r.i = k;
     return true;
 }
 
 bool read_channel_results(Reader& r, ChannelResultsSection& res, std::size_t& bad) {
     std::size_t k = r.i;
     res.line = static_cast<int>(k + 1);
-    if (!r.is(k + 1, CHANNEL_RESULTS_HEADING)) return bad = k + 1, false;
-    if (!r.is_empty(k + 2)) return bad = k + 2, false;
-    double v[3];
-    if (!r.match(k + 3, CHANNEL_RESULTS_B_H_B0, v)) return bad = k + 3, false;
-    res.B = v[0], res.H = v[1], res.b0 = v[2];
-    if (!r.match(k + 4, CHANNEL_RESULTS_HN_V_N, v)) return bad = k + 4, false;
-    res.Hn = v[0], res.v = v[1], res.n = v[2];
-    if (!r.match(k + 5, CHANNEL_RESULTS_QR, v)) return bad = k + 5, false;
-    res.Qr = v[0], res.Qr1 = v[1];
-    if (!r.match(k + 6, CHANNEL_RESULTS_QRD, v)) return bad = k + 6, false;
-    res.Qrd = v[0], res.Qrd1 = v[1];
-    // The three empty lines that close the section; a report cut off among
-    // them still holds every result.
-    r.i = k + 7;
-    for (int e = 0; e < 3 && r.is_empty(r.i); ++e) ++r.i;
+    ChannelResult c{};
+    if (!r.read(k, CHANNEL_RESULTS_SECTION<ChannelResult>, c, bad)) return false;
+    res.B = c.B.v, res.H = c.H.v, res.b0 = c.b0.v, res.Hn = c.Hn.v, res.v = c.v.v, res.n = c.n.v;
+    res.Qr = c.Qr.v, res.Qr1 = c.Qr1.v, res.Qrd = c.Qrd.v, res.Qrd1 = c.Qrd1.v;
+    r.i = k;
     return true;
 }
 
@@ -262,21 +174,20 @@ bool bend_data_starts(const Reader& r, std::size_t k) {
 // Each part: an empty line and four lines of values, a fifth with XO, YO for
 // the parts past the first zone.
 bool bend_part_starts(const Reader& r, std::size_t k) {
-    return r.is_empty(k) && r.starts(k + 1, first_label(PART_FIM));
+    return r.is_empty(k) && r.starts(k + 1, first_label(BEND_PART_FIM));
 }
 
 bool read_bend_data(Reader& r, BendLayout& layout, std::size_t& bad) {
     std::size_t k = r.i;
     layout.line = static_cast<int>(k + 1);
-    double v[2];
-    if (!r.match(k + 1, BEND_RM, v)) return bad = k + 1, false;
-    layout.rm = v[0];
-    if (!r.match(k + 2, BEND_L, v)) return bad = k + 2, false;
-    layout.l = v[0];
-    if (!r.match(k + 3, BEND_SCALE, v, &layout.sk)) return bad = k + 3, false;
-    if (!r.match(k + 4, BEND_SM_FM, v)) return bad = k + 4, false;
-    layout.sm = v[0], layout.fm = v[1];
-    r.i = k + 5;
+    BendData data{};
+    BendState state{};
+    if (!r.read(k, BEND_DATA_SECTION<BendData>, data, bad)) return false;
+    if (!r.read(k, BEND_SCALE_SECTION<BendData>, data, bad)) return false;
+    if (!r.read(k, BEND_SM_FM_SECTION<BendState>, state, bad)) return false;
+    layout.rm = data.rm.v, layout.l = data.l.v, layout.sk = data.sk;
+    layout.sm = state.sm.v, layout.fm = state.fm.v;
+    r.i = k;
     return true;
 }
 
@@ -284,25 +195,14 @@ bool read_bend_data(Reader& r, BendLayout& layout, std::size_t& bad) {
 bool read_bend_part(Reader& r, BendPart& part, bool offset_expected, std::size_t& bad) {
     std::size_t k = r.i;
     part.line = static_cast<int>(k + 1);
-    double v[2];
-    if (!r.match(k + 1, PART_FIM, v)) return bad = k + 1, false;
-    part.fim = v[0];
-    if (!r.match(k + 2, PART_R_S, v)) return bad = k + 2, false;
-    part.R = v[0], part.S = v[1];
-    if (!r.match(k + 3, PART_X_Y, v)) return bad = k + 3, false;
-    part.X = v[0], part.Y = v[1];
-    if (!r.match(k + 4, PART_XS_YS, v)) return bad = k + 4, false;
-    part.XS = v[0], part.YS = v[1];
-    // What follows is XO and YO, or the end of the report or the empty line
-    // of the next section; a line cut off there may have been XO and YO.
-    r.i = k + 5;
-    bool next_section = r.at_end() || r.lines[r.i].text.empty();
-    if (offset_expected || !next_section) {
-        if (!r.match(r.i, PART_XO_YO, v)) return bad = r.i, false;
-        part.has_offset = true;
-        part.XO = v[0], part.YO = v[1];
-        ++r.i;
-    }
+    PartResult p{};
+    p.past_zone1 = offset_expected;
+    if (!r.read(k, BEND_PART_SECTION<PartResult>, p, bad)) return false;
+    part.fim = p.fim.v, part.R = p.R.v, part.S = p.S.v, part.X = p.X.v, part.Y = p.Y.v;
+    part.XS = p.XS.v, part.YS = p.YS.v;
+    part.has_offset = p.past_zone1;
+    part.XO = p.XO.v, part.YO = p.YO.v;
+    r.i = k;
     return true;
 }
 
@@ -348,15 +248,6 @@ bool holds(std::string_view bytes, std::string_view text) {
 }
 
 }  // namespace
-
-std::size_t parse_fixed(std::string_view text, std::size_t pos, double& value) {
-    std::size_t start = pos, token;
-    if (!number_token(text, pos, token, true)) return 0;
-    auto [end, ec] = std::from_chars(text.data() + token, text.data() + pos, value,
-                                     std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + pos) return 0;
-    return pos - start;
-}
 
 ReportReading read_report(std::string_view bytes) {
     ReportReading reading;

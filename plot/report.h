@@ -3,10 +3,10 @@
 //
 // Both reports are code page 852 text with CR LF line ends, written in
 // sections.  Each kind is recognised by the shape of its lines, read by the
-// layouts the programs write them with (runtime/channel_report_layout.h,
-// runtime/bend_report_layout.h): the fixed texts must be there byte for
-// byte, while a number may take any width
-// (a value wider than its field widens the line).  Reading stops at the
+// section descriptions the programs write them with
+// (report_format/channel_format.h, report_format/bend_format.h): the fixed
+// texts must be there byte for byte, while a number may take any width (a
+// value wider than its field widens the line).  Reading stops at the
 // first section that is cut off or does not have the expected shape; what
 // was complete before it is kept, and the notes tell what was left out.
 #pragma once
@@ -76,9 +76,3 @@ struct ReportReading {
 
 // Reads the bytes of a report file.
 ReportReading read_report(std::string_view bytes);
-
-// The number field of a report line, as `write_fixed` writes it: an optional
-// minus sign, digits, and optionally a point and more digits.  Blanks in
-// front of it are skipped.  Returns the length consumed, or 0 when the text
-// at pos holds no such number.
-std::size_t parse_fixed(std::string_view text, std::size_t pos, double& value);

@@ -1,20 +1,19 @@
 #include "plot/sheet.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "runtime/decimal_text.h"
+
 std::string fixed_text(double value, int decimals) {
-    char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return "?";
-    return std::string(buf, end);
+    char buf[DECIMAL_TEXT_MAX];
+    int n = decimal_fixed(buf, value, decimals);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : "?";
 }
 
 std::string short_text(double value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return "?";
-    return std::string(buf, end);
+    char buf[DECIMAL_TEXT_MAX];
+    int n = decimal_shortest(buf, value);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : "?";
 }
 
 Colour ink_colour(Ink ink) {

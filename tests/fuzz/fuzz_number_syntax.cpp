@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/exact_decimal.h"
-#include "console/number_parse.h"
+#include "runtime/exact_decimal.h"
+#include "runtime/number_parse.h"
 #include "runtime/real.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "console/exact_decimal.h"
-#include "console/number_format.h"
+#include "runtime/exact_decimal.h"
+#include "runtime/number_format.h"
 #include "runtime/real.h"
 
 namespace {

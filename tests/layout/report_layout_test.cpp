@@ -1,17 +1,16 @@
-// Every report line written by its layout, as the programs write it, and read
-// back by plot-report through the same layout: the values come back, however
-// wide and whatever their sign.  The values print exactly at their decimals,
-// so that what is read back must equal them.
+// Every report section written by the programs' own section writers and read
+// back by plot-report through the same descriptions: the values come back,
+// however wide and whatever their sign.  The values print exactly at their
+// decimals, so that what is read back must equal them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "console/write.h"
+#include "bend/report_sections.h"
+#include "channel/report_sections.h"
 #include "plot/report.h"
-#include "runtime/bend_report_layout.h"
-#include "runtime/channel_report_layout.h"
 
 namespace {
 
@@ -36,24 +35,15 @@ TEST(ReportLayout, ChannelLinesComeBackFromPlotReport) {
     };
     for (const ChannelValues& c : cases) {
         Bytes rep;
-        write_text(rep, "Jan Kowalski");
-        write_line_end(rep);
-        write_line_end(rep);
-        write_layout_line<CHANNEL_DATA_HEADING>(rep);
-        write_line_end(rep);
-        write_layout_line<CHANNEL_DATA_Q_I>(rep, Real(c.Q), Real(c.I));
-        write_layout_line<CHANNEL_DATA_V1_B01>(rep, Real(c.v1), Real(c.b01));
-        write_layout_line<CHANNEL_DATA_H1_M>(rep, Real(c.H1), Real(c.m));
-        write_layout_line<CHANNEL_DATA_D1_AKL>(rep, Real(c.d1), Real(c.Akl));
-        write_layout_line<CHANNEL_DATA_ALFA>(rep, Real(c.ALFAd), Real(c.ALFAr));
-        write_line_end(rep);
-        write_layout_line<CHANNEL_RESULTS_HEADING>(rep);
-        write_line_end(rep);
-        write_layout_line<CHANNEL_RESULTS_B_H_B0>(rep, Real(c.B), Real(c.H), Real(c.b0));
-        write_layout_line<CHANNEL_RESULTS_HN_V_N>(rep, Real(c.Hn), Real(c.v), Real(c.n));
-        write_layout_line<CHANNEL_RESULTS_QR>(rep, Real(c.Qr), Real(c.Qr1));
-        write_layout_line<CHANNEL_RESULTS_QRD>(rep, Real(c.Qrd), Real(c.Qrd1));
-        for (int k = 0; k < 3; ++k) write_line_end(rep);
+        ChannelData data{};
+        data.Q = c.Q, data.I = c.I, data.v1 = c.v1, data.b01 = c.b01, data.H1 = c.H1, data.m = c.m;
+        data.d1 = c.d1, data.Akl = c.Akl, data.ALFAd = c.ALFAd, data.ALFAr = c.ALFAr;
+        ChannelResult res{};
+        res.B = c.B, res.H = c.H, res.b0 = c.b0, res.Hn = c.Hn, res.v = c.v, res.n = c.n;
+        res.Qr = c.Qr, res.Qr1 = c.Qr1, res.Qrd = c.Qrd, res.Qrd1 = c.Qrd1;
+        write_channel_data_head(rep, data, "Jan Kowalski");
+        write_channel_data_values(rep, data);
+        write_channel_results(rep, res);
 
         ReportReading r = read_report(rep.text);
         ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
@@ -85,17 +75,18 @@ TEST(ReportLayout, BendLinesComeBackFromPlotReport) {
     };
     for (const BendValues& c : cases) {
         Bytes rep;
-        write_line_end(rep);
-        write_layout_line<BEND_RM>(rep, Real(c.rm));
-        write_layout_line<BEND_L>(rep, Real(c.l));
-        write_layout_line<BEND_SCALE>(rep, c.sk);
-        write_layout_line<BEND_SM_FM>(rep, Real(c.sm), Real(c.fm));
-        write_line_end(rep);
-        write_layout_line<PART_FIM>(rep, Real(c.fim));
-        write_layout_line<PART_R_S>(rep, Real(c.R), Real(c.S));
-        write_layout_line<PART_X_Y>(rep, Real(c.X), Real(c.Y));
-        write_layout_line<PART_XS_YS>(rep, Real(c.XS), Real(c.YS));
-        write_layout_line<PART_XO_YO>(rep, Real(c.XO), Real(c.YO));
+        BendData data{};
+        data.rm = c.rm, data.l = c.l, data.sk = c.sk;
+        BendState state{};
+        state.sm = c.sm, state.fm = c.fm;
+        PartResult part{};
+        part.fim = c.fim, part.R = c.R, part.S = c.S, part.X = c.X, part.Y = c.Y;
+        part.XS = c.XS, part.YS = c.YS, part.XO = c.XO, part.YO = c.YO;
+        part.past_zone1 = true;
+        write_bend_data(rep, data);
+        write_bend_scale(rep, data);
+        write_bend_sm_fm(rep, state);
+        write_bend_part(rep, part);
 
         ReportReading r = read_report(rep.text);
         ASSERT_TRUE(r.ok) << c.what << ": " << r.error;

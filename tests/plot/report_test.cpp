@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/report.h"
+#include "report_format/report_lines.h"
 #include "plot_test_util.h"
 
 namespace {

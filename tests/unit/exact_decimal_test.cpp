@@ -2,7 +2,7 @@
 // writes its numbers with, against the standard library's floating-point
 // charconv, which the native build uses: the same digits, the same doubles,
 // bit for bit.
-#include "console/exact_decimal.h"
+#include "runtime/exact_decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/write.h"
+#include "runtime/write.h"
 #include "report/report_file.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,8 @@
 // The layout of one report line: its fixed texts and the number fields
 // between them.  The programs write their report lines from these layouts
-// and plot-report reads the lines back by the same layouts, so that the two
-// cannot drift apart.
+// and the readers of reports (plot-report, the class kit) read the lines back
+// by the same layouts, so that the two cannot drift apart.  The sections
+// made of these lines are described in report_format/section.h.
 //
 // A line is text[0] field[0] text[1] field[1] ... field[fields - 1]
 // text[fields], then the line end CR LF.  The texts are code page 852 bytes,

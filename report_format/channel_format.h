@@ -1,16 +1,19 @@
-// The report lines of `channel` that carry numbers, and the headings of its
-// two sections, in code page 852 (0xA5 ą, 0x86 ć, 0xA9 ę, 0x88 ł, 0x98 ś,
-// 0x97 Ś).
+// The report of `channel`: the layout of every line that carries numbers,
+// the headings of its two sections, in code page 852 (0xA5 ą, 0x86 ć,
+// 0xA9 ę, 0x88 ł, 0x98 ś, 0x97 Ś), and the description of each section over
+// the program's records (ChannelData, ChannelResult).
 //
 // Data section of option d: the student's name, an empty line, the heading,
 // an empty line, then the five data lines.  I is written as a plain ratio,
-// d1 in metres; ALFAd comes before ALFAr.
+// d1 in metres; ALFAd comes before ALFAr.  The program writes the first three
+// lines before it asks the numbers, the rest after.
 //
 // Results section of option o: an empty line, the heading, an empty line,
 // the four result lines and three empty lines.
 #pragma once
 
-#include "runtime/report_layout.h"
+#include "report_format/layout.h"
+#include "report_format/section.h"
 
 inline constexpr LayoutLine CHANNEL_DATA_HEADING =
     layout_line("  Dane  wyj\x98" "ciowe - przed regulacj\xA5");
@@ -48,3 +51,29 @@ inline constexpr LayoutLine CHANNEL_RESULTS_QR =
 // Qrd, Qrd1
 inline constexpr LayoutLine CHANNEL_RESULTS_QRD =
     layout_line("Qrd = ", fixed_field(5, 4), "    m3/dobe Qrd1 = ", fixed_field(5, 4), "  m3/dobe");
+
+// The data section: its head, written before the numbers are asked (the
+// student's name is its line of free text), and its values.
+template <class Data>
+inline constexpr auto CHANNEL_DATA_HEAD =
+    section<Data>(text_line<Data>(), empty_line<Data>(), values_line<Data>(CHANNEL_DATA_HEADING));
+
+template <class Data>
+inline constexpr auto CHANNEL_DATA_VALUES = section<Data>(
+    empty_line<Data>(),
+    values_line<Data>(CHANNEL_DATA_Q_I, &Data::Q, &Data::I),
+    values_line<Data>(CHANNEL_DATA_V1_B01, &Data::v1, &Data::b01),
+    values_line<Data>(CHANNEL_DATA_H1_M, &Data::H1, &Data::m),
+    values_line<Data>(CHANNEL_DATA_D1_AKL, &Data::d1, &Data::Akl),
+    values_line<Data>(CHANNEL_DATA_ALFA, &Data::ALFAd, &Data::ALFAr));
+
+template <class Result>
+inline constexpr auto CHANNEL_RESULTS_SECTION = section<Result>(
+    empty_line<Result>(),
+    values_line<Result>(CHANNEL_RESULTS_HEADING),
+    empty_line<Result>(),
+    values_line<Result>(CHANNEL_RESULTS_B_H_B0, &Result::B, &Result::H, &Result::b0),
+    values_line<Result>(CHANNEL_RESULTS_HN_V_N, &Result::Hn, &Result::v, &Result::n),
+    values_line<Result>(CHANNEL_RESULTS_QR, &Result::Qr, &Result::Qr1),
+    values_line<Result>(CHANNEL_RESULTS_QRD, &Result::Qrd, &Result::Qrd1),
+    empty_line<Result>(), empty_line<Result>(), empty_line<Result>());

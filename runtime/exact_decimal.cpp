@@ -1,4 +1,4 @@
-#include "console/exact_decimal.h"
+#include "runtime/exact_decimal.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,11 +3,11 @@
 // cut off, decide everything, and the last printed place is rounded half away
 // from zero from the digit behind it.  At most 11 significant digits are
 // ever printed.
-#include "console/number_format.h"
+#include "runtime/number_format.h"
 
 #include <cmath>
 
-#include "console/exact_decimal.h"
+#include "runtime/exact_decimal.h"
 #include "runtime/real.h"
 
 // Where the standard library has no floating-point to_chars (the web build),

@@ -5,11 +5,11 @@
 // point.  Where the standard library has no floating-point from_chars (the
 // web build), the same correctly rounded value comes from the integer
 // arithmetic of exact_decimal.h, from the digits and the exponent.
-#include "console/number_parse.h"
+#include "runtime/number_parse.h"
 
 #include <cmath>
 
-#include "console/exact_decimal.h"
+#include "runtime/exact_decimal.h"
 #include "runtime/real.h"
 
 #if !KT_PORTABLE_NUMBERS

@@ -1,0 +1,33 @@
+// The lines of a report file read back: code page 852 text cut at its CR LF
+// line ends, and each line matched against its layout.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report_format/layout.h"
+
+// One line as the file holds it, without the line end.  A line that the file
+// ends in before its CR LF is incomplete: its last field may be cut.
+struct ReportLine {
+    std::string text;
+    bool complete = false;
+};
+
+// The lines of a report's bytes; a lone LF ends a line too.
+std::vector<ReportLine> split_lines(std::string_view bytes);
+
+// The number field of a report line, as the programs write it: blanks of its
+// field, an optional minus sign, digits, and (for a fixed-point field) a
+// point and more digits.  Returns the length consumed, or 0 when the text at
+// pos holds no such number.
+std::size_t parse_fixed(std::string_view text, std::size_t pos, double& value);
+std::size_t parse_whole(std::string_view text, std::size_t pos, int& value);
+
+// Matches a complete line against its layout and collects its fields, reals
+// into values, integers into wholes, in the order of the line.  The texts
+// must be there byte for byte; a number may take any width (a value wider
+// than its field widens the line).
+bool match_line(const ReportLine& line, const LayoutLine& layout, double* values, int* wholes);
