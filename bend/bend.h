@@ -18,6 +18,10 @@
 
 #include "runtime/real.h"
 
+// The drawing coordinates are in centimetres at the scale 1:BEND_SCALE_SK,
+// which option d sets.
+inline constexpr std::int16_t BEND_SCALE_SK = 2000;
+
 // The program's one input record.  Every field starts at zero; the program
 // sets the step counts at start-up (set_bend_defaults) and sk at option d.
 struct BendData {

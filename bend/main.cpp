@@ -11,6 +11,7 @@
 #include "bend/report_sections.h"
 #include "bend/results.h"
 #include "console/console.h"
+#include "console/program_frame.h"
 #include "report/report_file.h"
 #include "runtime/command_line.h"
 #include "runtime/fatal_stop.h"
@@ -18,59 +19,47 @@
 
 namespace {
 
-// The credit line of the menu: 17 characters, dim, at column 62 of row 25.
-constexpr std::string_view MENU_CREDIT = "(c) zespol KT-WOL";
-
 struct Program {
     Console* con;
     ReportFile report;
     BendData data;
     BendState state;
-    bool exit_flag;
 };
 
-void line(Console& con, std::string_view text) {
-    write_text(con, text);
-    write_line_end(con);
-}
 
 void start_up(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
     set_bend_defaults(p.data);
-    p.exit_flag = false;
     move_cursor(con, 1, 23);
     write_text(con, " Nazwa zbioru wynik\xA2w:");
     // The report always lies on drive c: with the extension .txt.
-    char path[2 + 8 + 4];
+    constexpr std::string_view drive = "c:", extension = ".txt";
+    char path[drive.size() + REPORT_NAME_TYPED_MAX + extension.size()];
     int n = 0;
-    path[n++] = 'c';
-    path[n++] = ':';
-    n += read_text(con, path + n, 8);
-    for (char c : std::string_view(".txt")) path[n++] = c;
+    for (char c : drive) path[n++] = c;
+    n += read_text(con, path + n, REPORT_NAME_TYPED_MAX);
+    for (char c : extension) path[n++] = c;
     create_report(p.report, std::string_view(path, static_cast<size_t>(n)), &con);
 }
 
 void draw_menu(Console& con) {
     clear_screen(con);
-    move_cursor(con, 62, 25);
-    dim_text(con);
-    write_text(con, MENU_CREDIT);
-    normal_text(con);
+    write_menu_credit(con);
     move_cursor(con, 21, 3);
-    line(con, "program do obliczanie parametrow");
+    write_line(con, "program do obliczanie parametrow");
     move_cursor(con, 25, 4);
-    line(con, "krzywej kosinusoidalnej");
-    line(con, "                          metoda  automatyczna");
+    write_line(con, "krzywej kosinusoidalnej");
+    write_line(con, "                          metoda  automatyczna");
     write_line_end(con);
     write_line_end(con);
-    line(con, "                                opcje");
+    write_line(con, "                                opcje");
     write_line_end(con);
-    line(con, "                     dane - rm oraz l                d");
-    line(con, "                     ilosc przedzialow w czesciach   c");
-    line(con, "                     obliczenia                      o");
-    line(con, "                     info                            i");
-    line(con, "                     koniec                          k");
+    write_line(con, "                     dane - rm oraz l                d");
+    write_line(con, "                     ilosc przedzialow w czesciach   c");
+    write_line(con, "                     obliczenia                      o");
+    write_line(con, "                     info                            i");
+    write_line(con, "                     koniec                          k");
     move_cursor(con, 1, 25);
     write_text(con, "wybierz opcje - ");
 }
@@ -83,7 +72,7 @@ std::uint8_t read_count(Console& con) {
 void option_step_counts(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
-    line(con, "          Zwykle jest a=5,b=5,c=5");
+    write_line(con, "          Zwykle jest a=5,b=5,c=5");
     write_line_end(con);
     write_text(con, "Ilosc przedzialow a w 1-szej czesci :  ");
     p.data.a = read_count(con);
@@ -94,18 +83,8 @@ void option_step_counts(Program& p) {
 }
 
 void option_info(Program& p) {
-    Console& con = *p.con;
-    clear_screen(con);
-    write_line_end(con);
-    write_line_end(con);
-    write_line_end(con);
-    line(con, "          Luk kosinusoidalny - wytyczanie metoda automatyczna");
-    line(con, "Metode opracowal zespol projektu KT-WOL");
-    line(con, "Program napisal zespol projektu KT-WOL");
-    line(con, "Polska, 2026");
-    move_cursor(con, 62, 25);
-    write_text(con, "Nacisnij Enter");
-    wait_for_enter(con);
+    show_info(*p.con, "          Luk kosinusoidalny - wytyczanie metoda automatyczna",
+              InfoPrompt::no_line_end);
 }
 
 void read_bend_data(Program& p) {
@@ -124,10 +103,12 @@ void read_bend_data(Program& p) {
 void option_bend_data(Program& p) {
     Console& con = *p.con;
     ReportFile& rep = p.report;
+    // The screen is cleared here and once more by read_bend_data: two clears
+    // in a row, as the program has always sent them.
     clear_screen(con);
     read_bend_data(p);
     write_text(con, "skala  1:sk     = 1 :   ");
-    p.data.sk = 2000;
+    p.data.sk = BEND_SCALE_SK;
     write_integer(con, p.data.sk, 4);
     write_line_end(con);
     open_section(rep);
@@ -142,7 +123,7 @@ void option_bend_data(Program& p) {
     open_section(rep);
     write_bend_sm_fm(rep, p.state);
     close_section(rep);
-    line(con, "nacisnij ENTER");
+    write_line(con, "nacisnij ENTER");
     wait_for_enter(con);
 }
 
@@ -154,15 +135,16 @@ void option_compute(Program& p) {
     }
 }
 
-void run_option(Program& p, int option) {
+MenuChoice run_option(Program& p, int option) {
     switch (option) {
-    case 'k': p.exit_flag = true; break;
+    case 'k': return MenuChoice::end;
     case 'c': option_step_counts(p); break;
     case 'i': option_info(p); break;
     case 'd': option_bend_data(p); break;
     case 'o': option_compute(p); break;
     default: break;  // anything else draws the menu again
     }
+    return MenuChoice::again;
 }
 
 Program program;
@@ -175,12 +157,8 @@ int main(int argc, char** argv) {
     set_fatal_final_char('.');
     Program& p = program;
     p.con = &console_open("bend");
-    Console& con = *p.con;
     start_up(p);
-    do {
-        draw_menu(con);
-        run_option(p, read_menu_option(con));
-    } while (!p.exit_flag);
-    console_close(con);
+    run_menu(p, draw_menu, run_option);
+    console_close(*p.con);
     return 0;
 }

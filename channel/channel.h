@@ -12,6 +12,10 @@
 
 #include "runtime/real.h"
 
+// The student's name heads the data section: at most this many characters
+// of what is typed.
+inline constexpr int STUDENT_NAME_MAX = 15;
+
 // The program's one input record.  Every field starts at zero; the program
 // sets the three defaults itself (set_channel_defaults).
 struct ChannelData {

@@ -12,6 +12,7 @@
 #include "channel/report_sections.h"
 #include "channel/results.h"
 #include "console/console.h"
+#include "console/program_frame.h"
 #include "report/report_file.h"
 #include "runtime/command_line.h"
 #include "runtime/fatal_stop.h"
@@ -19,35 +20,30 @@
 
 namespace {
 
-// The credit line of the menu: 17 characters, dim, at column 62 of row 25.
-constexpr std::string_view MENU_CREDIT = "(c) zespol KT-WOL";
+// Option b returns to the menu this long after Bp has been typed.
+constexpr std::uint16_t BP_PAUSE_MS = 120;
 
 struct Program {
     Console* con;
     ReportFile report;
     ChannelData data;
     ChannelResult result;
-    char student[15];
+    char student[STUDENT_NAME_MAX];
     int student_len;
-    bool exit_flag;
 };
 
-void line(Console& con, std::string_view text) {
-    write_text(con, text);
-    write_line_end(con);
-}
 
 void write_title(Console& con) {
-    line(con, "                              Program KT-WOL");
-    line(con, "                  Projektowanie  przekroju  poprzecznego");
-    line(con, "              normalnego przy zalozeniu, ze parametr Akl=const");
+    write_line(con, "                              Program KT-WOL");
+    write_line(con, "                  Projektowanie  przekroju  poprzecznego");
+    write_line(con, "              normalnego przy zalozeniu, ze parametr Akl=const");
 }
 
 void start_up(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
-    line(con, "Autorzy programu: zespol projektu KT-WOL");
-    line(con, "Modyfikacja programu: zespol projektu KT-WOL");
+    write_line(con, "Autorzy programu: zespol projektu KT-WOL");
+    write_line(con, "Modyfikacja programu: zespol projektu KT-WOL");
     write_line_end(con);
     write_line_end(con);
     write_title(con);
@@ -55,8 +51,8 @@ void start_up(Program& p) {
     write_line_end(con);
     write_line_end(con);
     write_text(con, "Podaj nazwe zbioru wynik\xA2w:");
-    char name[8];
-    int n = read_text(con, name, 8);
+    char name[REPORT_NAME_TYPED_MAX];
+    int n = read_text(con, name, REPORT_NAME_TYPED_MAX);
     create_report(p.report, std::string_view(name, static_cast<size_t>(n)), &con);
     set_channel_defaults(p.data);
 }
@@ -69,17 +65,14 @@ void draw_menu(Console& con) {
     write_line_end(con);
     write_line_end(con);
     write_line_end(con);
-    line(con, "                           opcje");
-    line(con, "                   dane m1,p           p");
-    line(con, "                   dane glowne         d");
-    line(con, "                   zalozenie Bp        b");
-    line(con, "                   obliczenia          o");
-    line(con, "                   info                i");
-    line(con, "                   koniec              k");
-    move_cursor(con, 62, 25);
-    dim_text(con);
-    write_text(con, MENU_CREDIT);
-    normal_text(con);
+    write_line(con, "                           opcje");
+    write_line(con, "                   dane m1,p           p");
+    write_line(con, "                   dane glowne         d");
+    write_line(con, "                   zalozenie Bp        b");
+    write_line(con, "                   obliczenia          o");
+    write_line(con, "                   info                i");
+    write_line(con, "                   koniec              k");
+    write_menu_credit(con);
     move_cursor(con, 1, 25);
     write_text(con, "wybierz opcje - ");
 }
@@ -95,18 +88,8 @@ void option_stream_data(Program& p) {
 }
 
 void option_info(Program& p) {
-    Console& con = *p.con;
-    clear_screen(con);
-    write_line_end(con);
-    write_line_end(con);
-    write_line_end(con);
-    line(con, "          Program KT-WOL - przekroj normalny koryta regulowanego");
-    line(con, "Metode opracowal zespol projektu KT-WOL");
-    line(con, "Program napisal zespol projektu KT-WOL");
-    line(con, "Polska, 2026");
-    move_cursor(con, 62, 25);
-    line(con, "Nacisnij Enter");
-    wait_for_enter(con);
+    show_info(*p.con, "          Program KT-WOL - przekroj normalny koryta regulowanego",
+              InfoPrompt::line_end);
 }
 
 void option_main_data(Program& p) {
@@ -114,7 +97,7 @@ void option_main_data(Program& p) {
     ChannelData& d = p.data;
     clear_screen(con);
     write_text(con, "Nazwisko studenta:   ");
-    p.student_len = read_text(con, p.student, 15);
+    p.student_len = read_text(con, p.student, STUDENT_NAME_MAX);
     open_section(p.report);
     write_channel_data_head(p.report, d, std::string_view(p.student, static_cast<size_t>(p.student_len)));
     // The section stays open while the ten numbers are asked.
@@ -148,23 +131,24 @@ void option_assumed_width(Program& p) {
     clear_screen(con);
     write_text(con, "podac  Bp = ");
     p.data.Bp = read_number(con);
-    pause_ms(con, 120);
+    pause_ms(con, BP_PAUSE_MS);
 }
 
 void option_compute(Program& p) {
     if (compute_channel(p.data, p.result)) show_channel_results(*p.con, p.report, p.result);
 }
 
-void run_option(Program& p, int option) {
+MenuChoice run_option(Program& p, int option) {
     switch (option) {
     case 'p': option_stream_data(p); break;
     case 'i': option_info(p); break;
     case 'd': option_main_data(p); break;
-    case 'k': p.exit_flag = true; break;
+    case 'k': return MenuChoice::end;
     case 'b': option_assumed_width(p); break;
     case 'o': option_compute(p); break;
     default: break;  // anything else draws the menu again
     }
+    return MenuChoice::again;
 }
 
 Program program;
@@ -177,13 +161,8 @@ int main(int argc, char** argv) {
     set_fatal_final_char('!');
     Program& p = program;
     p.con = &console_open("channel");
-    Console& con = *p.con;
     start_up(p);
-    do {
-        p.exit_flag = false;
-        draw_menu(con);
-        run_option(p, read_menu_option(con));
-    } while (!p.exit_flag);
-    console_close(con);
+    run_menu(p, draw_menu, run_option);
+    console_close(*p.con);
     return 0;
 }

@@ -23,6 +23,9 @@
 
 struct Console;
 
+// The name of the report as typed at start-up: at most this many characters.
+inline constexpr int REPORT_NAME_TYPED_MAX = 8;
+// The longest path the report file is opened by.
 inline constexpr int REPORT_NAME_MAX = 79;
 inline constexpr int REPORT_BUFFER = 128;
 
