@@ -113,7 +113,6 @@ void write_buffer(ReportFile& report, const void* where) {
     report.name[n] = '\0';
     report.used = 0;
     report.fd = -1;
-    report.state = ReportState::held;
     report.to_stdout = n == 0;
     report.console = console;
     report.to_console = report.to_stdout && console && terminal_is_stdout();
@@ -128,7 +127,6 @@ void write_buffer(ReportFile& report, const void* where) {
 [[gnu::noinline]] void open_section(ReportFile& report) {
     const void* where = __builtin_return_address(0);
     report.used = 0;
-    report.state = ReportState::open;
     if (report.to_stdout) return;
     if (report.fd >= 0) {
         close(report.fd);  // the handle held since the report was created
@@ -153,7 +151,6 @@ void write_buffer(ReportFile& report, const void* where) {
 [[gnu::noinline]] void close_section(ReportFile& report) {
     const void* where = __builtin_return_address(0);
     write_buffer(report, where);
-    report.state = ReportState::closed;
     if (report.to_stdout) return;
     int fd = report.fd;
     report.fd = -1;

@@ -29,12 +29,11 @@ inline constexpr int REPORT_NAME_TYPED_MAX = 8;
 inline constexpr int REPORT_NAME_MAX = 79;
 inline constexpr int REPORT_BUFFER = 128;
 
-enum class ReportState { none, held, open, closed };
-
 struct ReportFile {
     char name[REPORT_NAME_MAX + 1];
-    ReportState state;
-    int fd;             // the held or open file; -1 when none
+    // The file while held (from create_report to the first open_section) and
+    // while a section is open; -1 between sections and for standard output.
+    int fd;
     bool to_stdout;     // empty name
     Console* console;   // the console of the run, whose break key ends a wait; or none
     bool to_console;    // standard output is the console's terminal: sections go through it

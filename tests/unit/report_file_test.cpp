@@ -45,13 +45,13 @@ TEST_F(ReportTest, SectionsFollowOneAnotherInAnEmptiedFile) {
     std::ofstream("rep") << "old contents";
     create_report(report, "rep", nullptr);
     EXPECT_EQ(contents("rep"), "");  // emptied at once, before any section
-    EXPECT_EQ(report.state, ReportState::held);
+    EXPECT_GE(report.fd, 0);  // held open from the start
     open_section(report);
     write_text(report, "first");
     write_line_end(report);
     write_fixed(report, Real(2.5), 4, 0);
     close_section(report);
-    EXPECT_EQ(report.state, ReportState::closed);
+    EXPECT_EQ(report.fd, -1);  // nothing open between sections
     open_section(report);
     write_integer(report, -5, 4);
     close_section(report);
