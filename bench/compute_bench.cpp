@@ -14,7 +14,6 @@
 #include "bench/exercise_data.h"
 #include "bench/plain_bend.h"
 #include "bench/plain_channel.h"
-#include "bench/plain_numbers.h"
 #include "bend/bend.h"
 #include "channel/channel.h"
 #include "runtime/number_format.h"

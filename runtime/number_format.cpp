@@ -145,15 +145,18 @@ int pad_front(char* out, const char* text, int len, int width) {
     return pad + len;
 }
 
-}  // namespace
-
-int format_fixed(char* out, double value, int width, int decimals) {
+// The conversion, with the Real's range check or (for the benchmarks'
+// limit) without it.
+template <bool RealRange>
+int fixed_text(char* out, double value, int width, int decimals) {
     decimals = clamp(decimals, 0, FIXED_DECIMALS_MAX);
     width = clamp(width, 0, FIELD_WIDTH_MAX);
 
     double a = std::fabs(value);
-    if (!(a <= REAL_MAX)) [[unlikely]]
-        real_fault_overflow();
+    if constexpr (RealRange) {
+        if (!(a <= REAL_MAX)) [[unlikely]]
+            real_fault_overflow();
+    }
 
     CutDigits c = cut_digits(a);
 
@@ -182,6 +185,16 @@ int format_fixed(char* out, double value, int width, int decimals) {
             text[len++] = place(p);
     }
     return pad_front(out, text, len, width);
+}
+
+}  // namespace
+
+int format_fixed(char* out, double value, int width, int decimals) {
+    return fixed_text<true>(out, value, width, decimals);
+}
+
+int plain_format_fixed(char* out, double value, int width, int decimals) {
+    return fixed_text<false>(out, value, width, decimals);
 }
 
 int format_integer(char* out, std::int32_t value, int width) {

@@ -19,6 +19,10 @@ inline constexpr int FIXED_DECIMALS_MAX = 11;
 // below 0 count as 0, widths below 0 as 0.
 int format_fixed(char* out, double value, int width, int decimals);
 
+// The same conversion without the range check, for finite values: the
+// benchmarks' limit beside which format_fixed is measured (only they call it).
+int plain_format_fixed(char* out, double value, int width, int decimals);
+
 // Writes "-" for a negative value, then its decimal digits, blanks in front
 // up to the minimum width, into out (no NUL) and returns the length.
 int format_integer(char* out, std::int32_t value, int width);

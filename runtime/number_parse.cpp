@@ -90,7 +90,11 @@ bool parse_integer(std::string_view word, std::int32_t* value) {
     return decimal_integer(word, negative, value);
 }
 
-bool parse_real(std::string_view word, double* value) {
+namespace {
+
+// The reading, with the Real's range or (for the benchmarks' limit) without.
+template <bool RealRange>
+bool real_value(std::string_view word, double* value) {
     if (word.size() > static_cast<std::size_t>(REAL_WORD_MAX))
         return false;
 
@@ -164,10 +168,18 @@ bool parse_real(std::string_view word, double* value) {
 
 #endif
 
-    if (magnitude > REAL_MAX)
-        return false;
-    if (magnitude < REAL_MIN)
-        magnitude = 0.0;
+    if constexpr (RealRange) {
+        if (magnitude > REAL_MAX)
+            return false;
+        if (magnitude < REAL_MIN)
+            magnitude = 0.0;
+    }
     *value = negative && magnitude != 0.0 ? -magnitude : magnitude;
     return true;
 }
+
+}  // namespace
+
+bool parse_real(std::string_view word, double* value) { return real_value<true>(word, value); }
+
+bool plain_parse_real(std::string_view word, double* value) { return real_value<false>(word, value); }

@@ -21,6 +21,10 @@ inline constexpr int INTEGER_WORD_MAX = 32;
 // A word longer than REAL_WORD_MAX does not match.
 bool parse_real(std::string_view word, double* value);
 
+// The same reading without the Real's range (the double's own instead): the
+// benchmarks' limit beside which parse_real is measured (only they call it).
+bool plain_parse_real(std::string_view word, double* value);
+
 // Integer: an optional sign, then decimal digits within the 32-bit signed
 // range, or "$" and hexadecimal digits (either case) whose value fits in 32
 // bits, taken as a two's-complement pattern ("$FFFFFFFF" is -1); a minus
