@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/drafting.h"
+#include "plot/number_text.h"
+#include "plot/paper.h"
+
 namespace {
 
 constexpr double FRAME = 15;         // mm from the page edge to the content

@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "plot/drafting.h"
+#include "plot/number_text.h"
+
 namespace {
 
 constexpr double PAGE_WIDTH = 297, PAGE_HEIGHT = 210;  // A4 landscape

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "plot/look.h"
 #include "plot/output_file.h"
 #include "plot/svg_writer.h"
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "plot/look.h"
+#include "plot/number_text.h"
+
 namespace {
 
 // A colour as SVG writes it: #rrggbb.

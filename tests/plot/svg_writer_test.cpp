@@ -8,6 +8,7 @@
 
 #include "plot/bend_plan.h"
 #include "plot/cli.h"
+#include "plot/drafting.h"
 #include "plot/report.h"
 #include "plot/svg_writer.h"
 #include "plot_test_util.h"
