@@ -417,7 +417,6 @@ void add_offset_points(BendPlan& plan, const DrawnParts& drawn) {
     for (const BendPart* part : drawn.parts) {
         if (!part->has_offset) continue;
         PagePoint p = plan_point(plan, part->XO, part->YO);
-        plan.offsets.push_back(p);
         offset_line.points.push_back(p);
         s.dots.push_back({.at = p, .radius = 0.45, .filled = false});
     }

@@ -93,7 +93,7 @@ TEST(SvgWriter, BendPlanHasOneFilledPointPerPartBesideTheApex) {
         EXPECT_TRUE(holds(svg, "<circle cx=\"" + svg_number(p.x) + "\" cy=\"" + svg_number(p.y) +
                                    "\" r=\"0.55\""))
             << p.x << " " << p.y;
-    EXPECT_EQ(count(svg, "r=\"0.45\""), plan.offsets.size());
+    EXPECT_EQ(count(svg, "r=\"0.45\" fill=\"#ffffff\""), 24u);  // the offset points, parts 9 to 32
 }
 
 class SvgFile : public ScratchDir {};
