@@ -54,12 +54,12 @@ void add_axes(BendPlan& plan, const Extent& axes) {
     PagePoint y_from = plan_point(plan, 0, axes.y0), y_to = plan_point(plan, 0, axes.y1);
     add_line(s, {.points = {x_from, x_to}, .width = 0.25, .arrow_end = true});
     add_line(s, {.points = {y_from, y_to}, .width = 0.25, .arrow_end = true});
-    add_text(s, {.at = {x_to.x - 1, x_to.y - 2.5}, .text = "X", .size = 3, .align = 1, .bold = true});
+    add_text(s, {.at = {x_to.x - 1, x_to.y - 2.5}, .text = "X", .size = 3, .align = TextAlign::end, .bold = true});
     add_text(s, {.at = {y_to.x + 2.5, y_to.y + 2}, .text = "Y", .size = 3, .bold = true});
     add_text(s, {.at = {plan.origin.x - 1.5, plan.origin.y + 3.8},
                  .text = "O",
                  .size = 3,
-                 .align = 1,
+                 .align = TextAlign::end,
                  .bold = true});
 
     // A tick at every centimetre, numbered in centimetres of the drawing.
@@ -71,7 +71,7 @@ void add_axes(BendPlan& plan, const Extent& axes) {
         PagePoint p = plan_point(plan, k, 0);
         add_line(s, {.points = {{p.x, p.y - 0.8}, {p.x, p.y + 0.8}}, .width = 0.2});
         if (k % every == 0)
-            add_text(s, {.at = {p.x, p.y + 3.5}, .text = std::to_string(k), .size = 2.2, .align = 0.5});
+            add_text(s, {.at = {p.x, p.y + 3.5}, .text = std::to_string(k), .size = 2.2, .align = TextAlign::middle});
     }
     for (int k : ticks(axes.y0, axes.y1)) {
         PagePoint p = plan_point(plan, 0, k);
@@ -80,10 +80,10 @@ void add_axes(BendPlan& plan, const Extent& axes) {
             add_text(s, {.at = {p.x - 1.5, p.y},
                          .text = std::to_string(k),
                          .size = 2.2,
-                         .align = 1,
+                         .align = TextAlign::end,
                          .middle = true});
     }
-    add_text(s, {.at = {x_to.x - 1, x_to.y + 7}, .text = "[cm]", .size = 2.2, .align = 1});
+    add_text(s, {.at = {x_to.x - 1, x_to.y + 7}, .text = "[cm]", .size = 2.2, .align = TextAlign::end});
 }
 
 // The scale bar with its left end at `left`, about six tenths of the width
@@ -110,11 +110,11 @@ void add_scale_bar(BendPlan& plan, const ScaleBar& bar) {
                      .closed = true,
                      .filled = k % 2 == 0});
     }
-    add_text(s, {.at = {left.x, left.y + 4.8}, .text = "0", .size = 2.2, .align = 0.5});
+    add_text(s, {.at = {left.x, left.y + 4.8}, .text = "0", .size = 2.2, .align = TextAlign::middle});
     add_text(s, {.at = {left.x + length, left.y + 4.8},
                  .text = whole_text(metres) + " m",
                  .size = 2.2,
-                 .align = 0.5});
+                 .align = TextAlign::middle});
     add_text(s, {.at = {left.x, left.y - 1.5}, .text = "skala 1:" + std::to_string(sk), .size = 2.5});
 }
 
@@ -152,6 +152,16 @@ PagePoint outwards(double dx, double dy, PagePoint p, PagePoint origin) {
 PagePoint normal_at_point(const std::vector<PagePoint>& curve, std::size_t k, PagePoint origin) {
     std::size_t from = k > 0 ? k - 1 : k, to = k + 1 < curve.size() ? k + 1 : k;
     return outwards(curve[to].x - curve[from].x, curve[to].y - curve[from].y, curve[k], origin);
+}
+
+// How a number stands off its point in the direction n (a unit vector):
+// beginning there when n points right, ending there when it points left,
+// centred over or under the point when n is within 30 degrees of the
+// vertical.  Its box then lies wholly on the side n points to.
+TextAlign align_away(PagePoint n) {
+    if (n.x >= 0.5) return TextAlign::start;
+    if (n.x <= -0.5) return TextAlign::end;
+    return TextAlign::middle;
 }
 
 // The point at length t along the curve, with the outward normal of its
@@ -250,7 +260,7 @@ void add_part_numbers(BendPlan& plan) {
             add_text(plan.sheet, {.at = place,
                                   .text = std::to_string(plan.numbers[k - 1]),
                                   .size = NUMBER_SIZE,
-                                  .align = 0.5 - 0.5 * n.x,
+                                  .align = align_away(n),
                                   .middle = true});
         }
     }

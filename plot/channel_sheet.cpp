@@ -86,7 +86,7 @@ void add_depth(Sheet& s, const Depth& d) {
     add_text(s, {.at = {d.text_left ? x - 1.5 : x + 1.5, (from_y + to_y) / 2},
                  .text = d.text,
                  .size = 2.5,
-                 .align = d.text_left ? 1.0 : 0.0,
+                 .align = d.text_left ? TextAlign::end : TextAlign::start,
                  .middle = true});
 }
 
@@ -173,7 +173,7 @@ SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const SectionText
 
     // The bank slope, beside the middle of the left bank.
     PagePoint bank{(top_left.x + on_page.bottom_left.x) / 2, (g.top_y + g.bottom_y) / 2};
-    add_text(s, {.at = {bank.x - 2.5, bank.y}, .text = texts.slope, .size = 2.7, .align = 1, .middle = true});
+    add_text(s, {.at = {bank.x - 2.5, bank.y}, .text = texts.slope, .size = 2.7, .align = TextAlign::end, .middle = true});
     return on_page;
 }
 
@@ -230,7 +230,7 @@ void add_heading(Sheet& s, const ChannelSheet& cs) {
     add_text(s, {.at = {CENTRE, HEADING},
                  .text = "Przekrój poprzeczny normalny koryta przed regulacją i po regulacji",
                  .size = 4.2,
-                 .align = 0.5,
+                 .align = TextAlign::middle,
                  .bold = true});
     std::string scales = "skala: poziomo 1:" + fixed_text(cs.across, 0) + ", pionowo 1:" +
                          fixed_text(cs.down, 0);
@@ -239,7 +239,7 @@ void add_heading(Sheet& s, const ChannelSheet& cs) {
         scales += " (przewyższenie " +
                   fixed_text(exaggeration, exaggeration == std::floor(exaggeration) ? 0 : 1) + "×)";
     }
-    add_text(s, {.at = {CENTRE, SCALES}, .text = scales, .size = 2.7, .align = 0.5});
+    add_text(s, {.at = {CENTRE, SCALES}, .text = scales, .size = 2.7, .align = TextAlign::middle});
 }
 
 // Both sections in their bands, each with the same height of bank above

@@ -21,7 +21,7 @@ void add_dimension(Sheet& sheet, const Dimension& d) {
     double away = d.offset >= 0 ? d.offset : d.offset - 0.72 * size;
     PagePoint at{(a.x + b.x) / 2 + nx * away, (a.y + b.y) / 2 + ny * away};
     double angle = std::atan2(-dy, dx) * 180.0 / 3.14159265358979323846;
-    add_text(sheet, {.at = at, .text = d.text, .size = size, .align = 0.5, .angle = angle});
+    add_text(sheet, {.at = at, .text = d.text, .size = size, .align = TextAlign::middle, .angle = angle});
 }
 
 void add_frame(Sheet& sheet) {

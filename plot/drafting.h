@@ -11,7 +11,7 @@
 
 // Each takes its piece as a record with named fields, written at the call
 // with designated initializers:
-//   add_text(sheet, {.at = p, .text = "X", .size = 3, .align = 1, .bold = true});
+//   add_text(sheet, {.at = p, .text = "X", .size = 3, .align = TextAlign::end, .bold = true});
 void add_line(Sheet& sheet, SheetLine line);
 void add_text(Sheet& sheet, SheetText text);
 

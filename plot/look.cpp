@@ -31,6 +31,15 @@ void smooth_segment(const std::vector<PagePoint>& p, std::size_t k, PagePoint& c
     c2 = {p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6};
 }
 
+double text_before_anchor(TextAlign align) {
+    switch (align) {
+        case TextAlign::middle: return 0.5;
+        case TextAlign::end: return 1;
+        case TextAlign::start: break;
+    }
+    return 0;
+}
+
 bool arrow_head(PagePoint from, PagePoint tip, PagePoint corner[3]) {
     double dx = tip.x - from.x, dy = tip.y - from.y;
     double len = std::hypot(dx, dy);

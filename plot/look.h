@@ -23,6 +23,9 @@ inline constexpr double DOT_OUTLINE = 0.18;
 // The baseline of a text anchored on the middle of its capitals lies this
 // part of the font's height below the anchor point.
 inline constexpr double TEXT_MIDDLE = 0.36;
+// The part of a text's advance that lies before its anchor point: none at
+// the start, half in the middle, all of it at the end.
+double text_before_anchor(TextAlign align);
 
 // A smooth line through every point is made of cubic Bezier segments
 // (Catmull-Rom), the end points standing in for their missing neighbours:

@@ -92,7 +92,7 @@ void draw_text(cairo_t* cr, const SheetText& t) {
     cairo_translate(cr, t.at.x, t.at.y);
     cairo_rotate(cr, -t.angle * PI / 180);
     set_ink(cr, t.ink);
-    cairo_move_to(cr, -t.align * ext.x_advance, t.middle ? TEXT_MIDDLE * t.size : 0);
+    cairo_move_to(cr, -text_before_anchor(t.align) * ext.x_advance, t.middle ? TEXT_MIDDLE * t.size : 0);
     cairo_show_text(cr, t.text.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);

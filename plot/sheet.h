@@ -36,14 +36,17 @@ struct SheetDot {
     Ink ink = Ink::black;
 };
 
-// A text; its anchor point is at the given fraction of its width from the
-// left (0, 0.5, 1) and on its baseline, or on the middle of its capitals
-// with middle set.
+// Where a text stands about its anchor point along its line: it begins,
+// has its middle or ends there.
+enum class TextAlign { start, middle, end };
+
+// A text; its anchor point is at its start, middle or end and on its
+// baseline, or on the middle of its capitals with middle set.
 struct SheetText {
     PagePoint at;
     std::string text;   // UTF-8
     double size = 2.5;  // height of the font in mm
-    double align = 0;   // 0 left, 0.5 centre, 1 right
+    TextAlign align = TextAlign::start;
     bool middle = false;
     bool bold = false;
     double angle = 0;   // degrees, anticlockwise on the page

@@ -9,6 +9,7 @@
 
 #include "plot/bend_plan.h"
 #include "plot/channel_sheet.h"
+#include "plot/look.h"
 #include "plot/report.h"
 #include "plot_test_util.h"
 
@@ -114,7 +115,8 @@ struct Box {
 Box number_box(const SheetText& t) {
     double w = 0.6 * t.size * static_cast<double>(t.text.size());
     double h = 0.72 * t.size;
-    return {t.at.x - t.align * w, t.at.y - h / 2, t.at.x + (1 - t.align) * w, t.at.y + h / 2};
+    double before = text_before_anchor(t.align);
+    return {t.at.x - before * w, t.at.y - h / 2, t.at.x + (1 - before) * w, t.at.y + h / 2};
 }
 
 bool boxes_meet(const Box& a, const Box& b) {
