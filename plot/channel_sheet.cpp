@@ -17,7 +17,8 @@ constexpr double DOWN_ROOM = 38;     // mm for the deepest section with its bank
 constexpr double FREEBOARD = 0.3;    // bank height above the water, as part of the depth
 constexpr double GROUND = 8;         // mm of ground beside each bank top
 constexpr double TITLE_WIDTH = 130;
-constexpr double MM_PER_M = 1000;   // mm in a metre: a length at 1:scale is metres * MM_PER_M / scale on the page
+// A length of l metres at 1:scale is l * MM_PER_M / scale mm on the page.
+constexpr double MM_PER_M = 1000;
 
 // Where the pieces stand down the page, mm from its top.  Each section has
 // a band: its name BAND_LABEL under the band's top, its bank tops BANK_TOPS
@@ -194,10 +195,14 @@ std::string largest(std::initializer_list<Quantity> quantities) {
 
 // The bank above the water in both sections: a part of the deeper one's
 // depth.
-double freeboard_of(const ChannelSheet& cs) { return FREEBOARD * std::max(cs.before.depth, cs.after.depth); }
+double freeboard_of(const ChannelSheet& cs) {
+    return FREEBOARD * std::max(cs.before.depth, cs.after.depth);
+}
 
 // The width between the bank tops.
-double top_width(const CrossSection& c, double freeboard) { return c.bottom + 2 * c.slope * (c.depth + freeboard); }
+double top_width(const CrossSection& c, double freeboard) {
+    return c.bottom + 2 * c.slope * (c.depth + freeboard);
+}
 
 // The scales, and whether the sections fit the sheet at them, before
 // anything is drawn: false, with the quantity at fault named, when they do
