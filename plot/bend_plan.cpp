@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/drafting.h"
+#include "plot/number_text.h"
+#include "plot/paper.h"
+
 namespace {
 
 constexpr double FRAME = 15;         // mm from the page edge to the content
@@ -50,12 +54,12 @@ void add_axes(BendPlan& plan, const Extent& axes) {
     PagePoint y_from = plan_point(plan, 0, axes.y0), y_to = plan_point(plan, 0, axes.y1);
     add_line(s, {.points = {x_from, x_to}, .width = 0.25, .arrow_end = true});
     add_line(s, {.points = {y_from, y_to}, .width = 0.25, .arrow_end = true});
-    add_text(s, {.at = {x_to.x - 1, x_to.y - 2.5}, .text = "X", .size = 3, .align = 1, .bold = true});
+    add_text(s, {.at = {x_to.x - 1, x_to.y - 2.5}, .text = "X", .size = 3, .align = TextAlign::end, .bold = true});
     add_text(s, {.at = {y_to.x + 2.5, y_to.y + 2}, .text = "Y", .size = 3, .bold = true});
     add_text(s, {.at = {plan.origin.x - 1.5, plan.origin.y + 3.8},
                  .text = "O",
                  .size = 3,
-                 .align = 1,
+                 .align = TextAlign::end,
                  .bold = true});
 
     // A tick at every centimetre, numbered in centimetres of the drawing.
@@ -67,7 +71,7 @@ void add_axes(BendPlan& plan, const Extent& axes) {
         PagePoint p = plan_point(plan, k, 0);
         add_line(s, {.points = {{p.x, p.y - 0.8}, {p.x, p.y + 0.8}}, .width = 0.2});
         if (k % every == 0)
-            add_text(s, {.at = {p.x, p.y + 3.5}, .text = std::to_string(k), .size = 2.2, .align = 0.5});
+            add_text(s, {.at = {p.x, p.y + 3.5}, .text = std::to_string(k), .size = 2.2, .align = TextAlign::middle});
     }
     for (int k : ticks(axes.y0, axes.y1)) {
         PagePoint p = plan_point(plan, 0, k);
@@ -76,10 +80,10 @@ void add_axes(BendPlan& plan, const Extent& axes) {
             add_text(s, {.at = {p.x - 1.5, p.y},
                          .text = std::to_string(k),
                          .size = 2.2,
-                         .align = 1,
+                         .align = TextAlign::end,
                          .middle = true});
     }
-    add_text(s, {.at = {x_to.x - 1, x_to.y + 7}, .text = "[cm]", .size = 2.2, .align = 1});
+    add_text(s, {.at = {x_to.x - 1, x_to.y + 7}, .text = "[cm]", .size = 2.2, .align = TextAlign::end});
 }
 
 // The scale bar with its left end at `left`, about six tenths of the width
@@ -106,11 +110,11 @@ void add_scale_bar(BendPlan& plan, const ScaleBar& bar) {
                      .closed = true,
                      .filled = k % 2 == 0});
     }
-    add_text(s, {.at = {left.x, left.y + 4.8}, .text = "0", .size = 2.2, .align = 0.5});
+    add_text(s, {.at = {left.x, left.y + 4.8}, .text = "0", .size = 2.2, .align = TextAlign::middle});
     add_text(s, {.at = {left.x + length, left.y + 4.8},
                  .text = whole_text(metres) + " m",
                  .size = 2.2,
-                 .align = 0.5});
+                 .align = TextAlign::middle});
     add_text(s, {.at = {left.x, left.y - 1.5}, .text = "skala 1:" + std::to_string(sk), .size = 2.5});
 }
 
@@ -148,6 +152,16 @@ PagePoint outwards(double dx, double dy, PagePoint p, PagePoint origin) {
 PagePoint normal_at_point(const std::vector<PagePoint>& curve, std::size_t k, PagePoint origin) {
     std::size_t from = k > 0 ? k - 1 : k, to = k + 1 < curve.size() ? k + 1 : k;
     return outwards(curve[to].x - curve[from].x, curve[to].y - curve[from].y, curve[k], origin);
+}
+
+// How a number stands off its point in the direction n (a unit vector):
+// beginning there when n points right, ending there when it points left,
+// centred over or under the point when n is within 30 degrees of the
+// vertical.  Its box then lies wholly on the side n points to.
+TextAlign align_away(PagePoint n) {
+    if (n.x >= 0.5) return TextAlign::start;
+    if (n.x <= -0.5) return TextAlign::end;
+    return TextAlign::middle;
 }
 
 // The point at length t along the curve, with the outward normal of its
@@ -246,22 +260,132 @@ void add_part_numbers(BendPlan& plan) {
             add_text(plan.sheet, {.at = place,
                                   .text = std::to_string(plan.numbers[k - 1]),
                                   .size = NUMBER_SIZE,
-                                  .align = 0.5 - 0.5 * n.x,
+                                  .align = align_away(n),
                                   .middle = true});
         }
     }
 }
 
+// The parts of a layout the plan draws, with their numbers: every part that
+// reaches beyond the angle before it.  The others are left out.
+struct DrawnParts {
+    std::vector<const BendPart*> parts;
+    std::vector<int> numbers;
+    std::vector<int> left_out;
+};
+
+DrawnParts drawn_parts(const BendLayout& layout) {
+    DrawnParts drawn;
+    double reached = -1e300;
+    for (std::size_t k = 0; k < layout.parts.size(); ++k) {
+        const BendPart& part = layout.parts[k];
+        int number = static_cast<int>(k + 1);
+        if (part.fim < reached) {
+            drawn.left_out.push_back(number);
+            continue;
+        }
+        reached = part.fim;
+        drawn.parts.push_back(&part);
+        drawn.numbers.push_back(number);
+    }
+    return drawn;
+}
+
+// The room the plan takes: the extent of its axes in drawing coordinates,
+// and its size on the page with the labels around the axes and the radius
+// and scale bar under them.
+struct PlanSize {
+    Extent axes;                   // cm
+    double width = 0, height = 0;  // mm
+};
+
+PlanSize measure_plan(double apex_XS, const DrawnParts& drawn) {
+    Extent points;
+    points.take(apex_XS, 0);
+    for (const BendPart* part : drawn.parts) {
+        points.take(part->XS, part->YS);
+        if (part->has_offset) points.take(part->XO, part->YO);
+    }
+    PlanSize size;
+    size.axes = points;
+    size.axes.x0 -= 0.5, size.axes.y0 -= 0.5;
+    size.axes.x1 += 1.0, size.axes.y1 += 1.0;
+    size.width = (size.axes.x1 - size.axes.x0) * MM_PER_CM + 2 * MARGIN;
+    size.height = (size.axes.y1 - size.axes.y0) * MM_PER_CM + MARGIN + BELOW;
+    return size;
+}
+
+// The rows of the title block: the scale, the layout's data, the parts left
+// out if any, the legend and the report.
+std::vector<std::string> title_rows(const BendLayout& layout, int sk, const BendPlanTitle& title,
+                                    const std::vector<int>& left_out) {
+    std::vector<std::string> rows;
+    rows.push_back("Łuk kosinusoidalny – plan w skali 1:" + std::to_string(sk));
+    rows.push_back("rm = " + fixed_text(layout.rm, 3) + " m      l = " + fixed_text(layout.l, 3) +
+                   " m      sm = " + fixed_text(layout.sm, 3) + " m");
+    std::string parts_row = "fm = " + fixed_text(layout.fm, 3) + "°      części: " +
+                            std::to_string(layout.parts.size());
+    if (title.layouts > 1)
+        parts_row += "      układ " + std::to_string(title.layout) + " z " +
+                     std::to_string(title.layouts);
+    rows.push_back(parts_row);
+    if (!left_out.empty()) {
+        std::string numbers;
+        for (int n : left_out) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+        rows.push_back((left_out.size() == 1 ? "część " : "części ") + numbers +
+                       " cofa się za koniec łuku: poza planem");
+    }
+    rows.push_back("●  koniec części (XS, YS)      ○  punkt odsunięty (XO, YO)");
+    rows.push_back("raport: " + title.report_name);
+    return rows;
+}
+
+// The plan and the title block go on a page of the given size either side
+// by side or the block under the plan, each inside the frame.
+struct Blocks {
+    PlanSize plan;
+    double title_height = 0;  // mm
+};
+
+bool title_beside(const Blocks& b, double w, double h) {
+    return b.plan.width + GAP + TITLE_WIDTH <= w - 2 * FRAME &&
+           std::max(b.plan.height, b.title_height) <= h - 2 * FRAME;
+}
+
+bool title_below(const Blocks& b, double w, double h) {
+    return std::max(b.plan.width, TITLE_WIDTH) <= w - 2 * FRAME &&
+           b.plan.height + GAP + b.title_height <= h - 2 * FRAME;
+}
+
+// The smallest paper that holds both blocks either way; beyond A0 a page of
+// the size of the two side by side.
+Paper plan_paper(const Blocks& b) {
+    return choose_paper(b.plan.width + GAP + TITLE_WIDTH + 2 * FRAME,
+                        std::max(b.plan.height, b.title_height) + 2 * FRAME,
+                        [&](double w, double h) { return title_beside(b, w, h) || title_below(b, w, h); });
+}
+
+// The top left corner of the plan: in the middle of the room the title
+// block leaves on the sheet.
+PagePoint plan_corner(const Sheet& s, const Blocks& b) {
+    double room_right = s.width - FRAME, room_bottom = s.height - FRAME;
+    if (title_beside(b, s.width, s.height))
+        room_right -= TITLE_WIDTH + GAP;
+    else
+        room_bottom -= b.title_height + GAP;
+    return {(FRAME + room_right - b.plan.width) / 2, (FRAME + room_bottom - b.plan.height) / 2};
+}
+
 // The quantity of a layout that lies farthest from the origin across the
 // page (x) or down it (y), as the report names it: the apex at rm / sk,
 // or a part's end point or offset point.
-std::string farthest_out(const BendLayout& layout, const std::vector<const BendPart*>& drawn,
-                         const std::vector<int>& numbers, double apex_XS, bool across) {
+std::string farthest_out(const BendLayout& layout, const DrawnParts& drawn, double apex_XS,
+                         bool across) {
     double far = across ? std::abs(apex_XS) : -1;
     std::string what = across ? "rm = " + short_text(layout.rm) + " m" : "";
-    for (std::size_t k = 0; k < drawn.size(); ++k) {
-        const BendPart& p = *drawn[k];
-        std::string part = " cm of part " + std::to_string(numbers[k]);
+    for (std::size_t k = 0; k < drawn.parts.size(); ++k) {
+        const BendPart& p = *drawn.parts[k];
+        std::string part = " cm of part " + std::to_string(drawn.numbers[k]);
         struct Candidate {
             bool given;
             const char* name;
@@ -279,6 +403,55 @@ std::string farthest_out(const BendLayout& layout, const std::vector<const BendP
     return what.empty() ? "the plan" : what;
 }
 
+// The minimum radius, dimensioned under the X axis from the origin to the
+// apex.
+void add_radius(BendPlan& plan, PagePoint apex, double rm) {
+    Sheet& s = plan.sheet;
+    double below_axis = plan.origin.y + 7;
+    add_line(s, {.points = {{apex.x, apex.y + 1}, {apex.x, below_axis + 1}}, .width = 0.15});
+    add_line(s, {.points = {{plan.origin.x, plan.origin.y + 1}, {plan.origin.x, below_axis + 1}},
+                 .width = 0.15});
+    add_dimension(s, {.from = {plan.origin.x, below_axis},
+                      .to = {apex.x, below_axis},
+                      .text = "rm = " + fixed_text(rm, 3) + " m",
+                      .offset = -1.2});
+}
+
+// The offset points, open dots joined by a dashed line.
+void add_offset_points(BendPlan& plan, const DrawnParts& drawn) {
+    Sheet& s = plan.sheet;
+    SheetLine offset_line;
+    offset_line.width = 0.25;
+    offset_line.dashed = true;
+    offset_line.ink = Ink::grey;
+    for (const BendPart* part : drawn.parts) {
+        if (!part->has_offset) continue;
+        PagePoint p = plan_point(plan, part->XO, part->YO);
+        offset_line.points.push_back(p);
+        s.dots.push_back({.at = p, .radius = 0.45, .filled = false});
+    }
+    if (offset_line.points.size() > 1) s.lines.push_back(offset_line);
+}
+
+// The curve from the apex through the end of every part drawn, a dot on
+// each of its points.
+void add_curve(BendPlan& plan, PagePoint apex, const DrawnParts& drawn) {
+    Sheet& s = plan.sheet;
+    SheetLine curve;
+    curve.width = 0.45;
+    curve.smooth = true;
+    curve.ink = Ink::blue;
+    plan.curve.push_back(apex);
+    for (const BendPart* part : drawn.parts) plan.curve.push_back(plan_point(plan, part->XS, part->YS));
+    plan.numbers = drawn.numbers;
+    curve.points = plan.curve;
+    s.lines.push_back(curve);
+
+    s.dots.push_back({.at = apex, .radius = 0.55});
+    for (std::size_t k = 1; k < plan.curve.size(); ++k)
+        s.dots.push_back({.at = plan.curve[k], .radius = 0.55});
+}
+
 }  // namespace
 
 PagePoint plan_point(const BendPlan& plan, double XS, double YS) {
@@ -289,67 +462,12 @@ BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
     BendPlan plan;
     int sk = layout.sk > 0 ? layout.sk : 2000;
     double apex_XS = layout.rm / sk * 100;
+    DrawnParts drawn = drawn_parts(layout);
+    plan.left_out = drawn.left_out;
 
-    // The parts drawn: every part that reaches beyond the angle before it.
-    std::vector<const BendPart*> drawn;
-    std::vector<int> drawn_numbers;
-    double reached = -1e300;
-    for (std::size_t k = 0; k < layout.parts.size(); ++k) {
-        const BendPart& part = layout.parts[k];
-        int number = static_cast<int>(k + 1);
-        if (part.fim < reached) {
-            plan.left_out.push_back(number);
-            continue;
-        }
-        reached = part.fim;
-        drawn.push_back(&part);
-        drawn_numbers.push_back(number);
-    }
-
-    Extent points;
-    points.take(apex_XS, 0);
-    for (const BendPart* part : drawn) {
-        points.take(part->XS, part->YS);
-        if (part->has_offset) points.take(part->XO, part->YO);
-    }
-    Extent axes = points;
-    axes.x0 -= 0.5, axes.y0 -= 0.5;
-    axes.x1 += 1.0, axes.y1 += 1.0;
-
-    double plan_width = (axes.x1 - axes.x0) * MM_PER_CM + 2 * MARGIN;
-    double plan_height = (axes.y1 - axes.y0) * MM_PER_CM + MARGIN + BELOW;
-
-    std::vector<std::string> rows;
-    rows.push_back("Łuk kosinusoidalny – plan w skali 1:" + std::to_string(sk));
-    rows.push_back("rm = " + fixed_text(layout.rm, 3) + " m      l = " + fixed_text(layout.l, 3) +
-                   " m      sm = " + fixed_text(layout.sm, 3) + " m");
-    std::string parts_row = "fm = " + fixed_text(layout.fm, 3) + "°      części: " +
-                            std::to_string(layout.parts.size());
-    if (title.layouts > 1)
-        parts_row += "      układ " + std::to_string(title.layout) + " z " +
-                     std::to_string(title.layouts);
-    rows.push_back(parts_row);
-    if (!plan.left_out.empty()) {
-        std::string numbers;
-        for (int n : plan.left_out) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
-        rows.push_back((plan.left_out.size() == 1 ? "część " : "części ") + numbers +
-                       " cofa się za koniec łuku: poza planem");
-    }
-    rows.push_back("●  koniec części (XS, YS)      ○  punkt odsunięty (XO, YO)");
-    rows.push_back("raport: " + title.report_name);
-    double title_height = title_block_height(rows.size());
-
-    auto beside = [&](double w, double h) {
-        return plan_width + GAP + TITLE_WIDTH <= w - 2 * FRAME &&
-               std::max(plan_height, title_height) <= h - 2 * FRAME;
-    };
-    auto above = [&](double w, double h) {
-        return std::max(plan_width, TITLE_WIDTH) <= w - 2 * FRAME &&
-               plan_height + GAP + title_height <= h - 2 * FRAME;
-    };
-    Paper paper = choose_paper(
-        plan_width + GAP + TITLE_WIDTH + 2 * FRAME, std::max(plan_height, title_height) + 2 * FRAME,
-        [&](double w, double h) { return beside(w, h) || above(w, h); });
+    std::vector<std::string> rows = title_rows(layout, sk, title, plan.left_out);
+    Blocks blocks{measure_plan(apex_XS, drawn), title_block_height(rows.size())};
+    Paper paper = plan_paper(blocks);
     Sheet& s = plan.sheet;
     s.width = paper.width;
     s.height = paper.height;
@@ -358,70 +476,26 @@ BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
     // for the largest page is neither laid out nor drawn.
     plan.fits = paper.width <= LARGEST_PAGE && paper.height <= LARGEST_PAGE;
     if (!plan.fits) {
-        plan.misfit = farthest_out(layout, drawn, drawn_numbers, apex_XS,
-                                   !(paper.width <= LARGEST_PAGE));
+        plan.misfit = farthest_out(layout, drawn, apex_XS, !(paper.width <= LARGEST_PAGE));
         return plan;
     }
 
-    // The plan in the middle of the room the title block leaves.
-    double room_right = s.width - FRAME, room_bottom = s.height - FRAME;
-    if (beside(s.width, s.height))
-        room_right -= TITLE_WIDTH + GAP;
-    else
-        room_bottom -= title_height + GAP;
-    double left = (FRAME + room_right - plan_width) / 2;
-    double top = (FRAME + room_bottom - plan_height) / 2;
-    plan.origin = {left + MARGIN - axes.x0 * MM_PER_CM, top + MARGIN + axes.y1 * MM_PER_CM};
+    const Extent& axes = blocks.plan.axes;
+    PagePoint corner = plan_corner(s, blocks);
+    plan.origin = {corner.x + MARGIN - axes.x0 * MM_PER_CM, corner.y + MARGIN + axes.y1 * MM_PER_CM};
 
     add_frame(s);
     add_title_block(s, {.corner = {s.width - FRAME + 5, s.height - FRAME + 5},
                         .width = TITLE_WIDTH,
                         .rows = rows});
     add_axes(plan, axes);
-
-    // The minimum radius from the origin to the apex.
     PagePoint apex = plan_point(plan, apex_XS, 0);
-    double below_axis = plan.origin.y + 7;
-    add_line(s, {.points = {{apex.x, apex.y + 1}, {apex.x, below_axis + 1}}, .width = 0.15});
-    add_line(s, {.points = {{plan.origin.x, plan.origin.y + 1}, {plan.origin.x, below_axis + 1}},
-                 .width = 0.15});
-    add_dimension(s, {.from = {plan.origin.x, below_axis},
-                      .to = {apex.x, below_axis},
-                      .text = "rm = " + fixed_text(layout.rm, 3) + " m",
-                      .offset = -1.2});
-
-    add_scale_bar(plan, {.left = {left + MARGIN, top + plan_height - 7},
+    add_radius(plan, apex, layout.rm);
+    add_scale_bar(plan, {.left = {corner.x + MARGIN, corner.y + blocks.plan.height - 7},
                          .plan_width_cm = axes.x1 - axes.x0,
                          .sk = sk});
-
-    // The offset points, joined by a dashed line.
-    SheetLine offset_line;
-    offset_line.width = 0.25;
-    offset_line.dashed = true;
-    offset_line.ink = Ink::grey;
-    for (const BendPart* part : drawn) {
-        if (!part->has_offset) continue;
-        PagePoint p = plan_point(plan, part->XO, part->YO);
-        plan.offsets.push_back(p);
-        offset_line.points.push_back(p);
-        s.dots.push_back({.at = p, .radius = 0.45, .filled = false});
-    }
-    if (offset_line.points.size() > 1) s.lines.push_back(offset_line);
-
-    // The curve from the apex through the end of every part.
-    SheetLine curve;
-    curve.width = 0.45;
-    curve.smooth = true;
-    curve.ink = Ink::blue;
-    plan.curve.push_back(apex);
-    for (const BendPart* part : drawn) plan.curve.push_back(plan_point(plan, part->XS, part->YS));
-    plan.numbers = drawn_numbers;
-    curve.points = plan.curve;
-    s.lines.push_back(curve);
-
-    s.dots.push_back({.at = apex, .radius = 0.55});
-    for (std::size_t k = 1; k < plan.curve.size(); ++k)
-        s.dots.push_back({.at = plan.curve[k], .radius = 0.55});
+    add_offset_points(plan, drawn);
+    add_curve(plan, apex, drawn);
     add_part_numbers(plan);
     return plan;
 }

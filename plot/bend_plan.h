@@ -25,8 +25,9 @@ struct BendPlan {
     PagePoint origin;               // centre of curvature of the apex
     std::vector<PagePoint> curve;   // the apex, then the end of every part drawn
     std::vector<int> numbers;       // part number of each curve point after the apex
-    std::vector<PagePoint> number_at;  // where each of these numbers is written
-    std::vector<PagePoint> offsets; // the offset points XO, YO
+    // Where each of these numbers is written; read by the tests alone, to
+    // tell a part's number from the axes' numbers.
+    std::vector<PagePoint> number_at;
     // Parts that step back behind the angle reached before them.  A layout
     // closes with its last part at fm, so a report has none unless it was
     // put together by hand; such a point may lie far off the bend, so it

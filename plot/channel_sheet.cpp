@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "plot/drafting.h"
+#include "plot/number_text.h"
+
 namespace {
 
 constexpr double PAGE_WIDTH = 297, PAGE_HEIGHT = 210;  // A4 landscape
@@ -14,6 +17,21 @@ constexpr double DOWN_ROOM = 38;     // mm for the deepest section with its bank
 constexpr double FREEBOARD = 0.3;    // bank height above the water, as part of the depth
 constexpr double GROUND = 8;         // mm of ground beside each bank top
 constexpr double TITLE_WIDTH = 130;
+// A length of l metres at 1:scale is l * MM_PER_M / scale mm on the page.
+constexpr double MM_PER_M = 1000;
+
+// Where the pieces stand down the page, mm from its top.  Each section has
+// a band: its name BAND_LABEL under the band's top, its bank tops BANK_TOPS
+// under it and its deepest bottom at most DOWN_ROOM under these.
+constexpr double HEADING = 21;      // the baseline of the heading
+constexpr double SCALES = 27.5;     // the baseline of the scales under it
+constexpr double BEFORE_BAND = 30;  // the top of the band of the section before regulation
+constexpr double AFTER_BAND = 95;   // the top of the band of the regulated section
+constexpr double BAND_LABEL = 4;
+constexpr double BANK_TOPS = 14;
+constexpr double DATA_ROWS = 167;   // the baseline of the first row of data and results
+constexpr double DATA_ROW = 6.5;    // mm from one row to the next
+constexpr double LEFT = 16;         // mm from the page's left edge to the labels and rows
 
 bool real_shape(const CrossSection& c) {
     return std::isfinite(c.bottom) && std::isfinite(c.depth) && std::isfinite(c.slope) &&
@@ -39,11 +57,11 @@ SectionGeometry geometry(const CrossSection& c, const Placing& at) {
     const double across = at.across, down = at.down;
     SectionGeometry g;
     g.water_y = water_y;
-    g.bottom_y = water_y + c.depth * 1000 / down;
-    g.top_y = water_y - freeboard * 1000 / down;
-    g.bottom_half = c.bottom / 2 * 1000 / across;
-    g.surface_half = (c.bottom / 2 + c.slope * c.depth) * 1000 / across;
-    g.top_half = (c.bottom / 2 + c.slope * (c.depth + freeboard)) * 1000 / across;
+    g.bottom_y = water_y + c.depth * MM_PER_M / down;
+    g.top_y = water_y - freeboard * MM_PER_M / down;
+    g.bottom_half = c.bottom / 2 * MM_PER_M / across;
+    g.surface_half = (c.bottom / 2 + c.slope * c.depth) * MM_PER_M / across;
+    g.top_half = (c.bottom / 2 + c.slope * (c.depth + freeboard)) * MM_PER_M / across;
     return g;
 }
 
@@ -69,7 +87,7 @@ void add_depth(Sheet& s, const Depth& d) {
     add_text(s, {.at = {d.text_left ? x - 1.5 : x + 1.5, (from_y + to_y) / 2},
                  .text = d.text,
                  .size = 2.5,
-                 .align = d.text_left ? 1.0 : 0.0,
+                 .align = d.text_left ? TextAlign::end : TextAlign::start,
                  .middle = true});
 }
 
@@ -156,7 +174,7 @@ SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const SectionText
 
     // The bank slope, beside the middle of the left bank.
     PagePoint bank{(top_left.x + on_page.bottom_left.x) / 2, (g.top_y + g.bottom_y) / 2};
-    add_text(s, {.at = {bank.x - 2.5, bank.y}, .text = texts.slope, .size = 2.7, .align = 1, .middle = true});
+    add_text(s, {.at = {bank.x - 2.5, bank.y}, .text = texts.slope, .size = 2.7, .align = TextAlign::end, .middle = true});
     return on_page;
 }
 
@@ -173,6 +191,139 @@ std::string largest(std::initializer_list<Quantity> quantities) {
     for (const Quantity& q : quantities)
         if (std::abs(q.value) > std::abs(far->value)) far = &q;
     return std::string(far->name) + " = " + short_text(far->value) + far->unit;
+}
+
+// The bank above the water in both sections: a part of the deeper one's
+// depth.
+double freeboard_of(const ChannelSheet& cs) {
+    return FREEBOARD * std::max(cs.before.depth, cs.after.depth);
+}
+
+// The width between the bank tops.
+double top_width(const CrossSection& c, double freeboard) {
+    return c.bottom + 2 * c.slope * (c.depth + freeboard);
+}
+
+// The scales, and whether the sections fit the sheet at them, before
+// anything is drawn: false, with the quantity at fault named, when they do
+// not at any scale.  The mean depth H is marked in the regulated section
+// and needs its room too (it is less than Hn in any report of the program).
+bool choose_scales(ChannelSheet& cs, const ChannelDesign& design) {
+    const ChannelDataSection& d = design.data;
+    const ChannelResultsSection& r = design.results;
+    double depth = std::max(cs.before.depth, cs.after.depth);
+    double freeboard = freeboard_of(cs);
+    cs.across = scale_for(std::max(top_width(cs.before, freeboard), top_width(cs.after, freeboard)),
+                          ACROSS_ROOM);
+    cs.down = scale_for(std::max(depth + freeboard, std::abs(r.H)), DOWN_ROOM);
+    if (cs.across == 0) {
+        cs.misfit = largest({{"b01", d.b01, " m"}, {"H1", d.H1, " m"}, {"m", d.m, ""},
+                             {"B", r.B, " m"}, {"b0", r.b0, " m"}, {"Hn", r.Hn, " m"},
+                             {"(B - b0) / (2 Hn)", cs.after.slope, ""}});
+        return false;
+    }
+    if (cs.down == 0) {
+        cs.misfit = largest({{"H1", d.H1, " m"}, {"Hn", r.Hn, " m"}, {"H", r.H, " m"}});
+        return false;
+    }
+    return true;
+}
+
+// The heading, and the scales under it with the exaggeration of the
+// heights when the two differ.
+void add_heading(Sheet& s, const ChannelSheet& cs) {
+    add_text(s, {.at = {CENTRE, HEADING},
+                 .text = "Przekrój poprzeczny normalny koryta przed regulacją i po regulacji",
+                 .size = 4.2,
+                 .align = TextAlign::middle,
+                 .bold = true});
+    std::string scales = "skala: poziomo 1:" + fixed_text(cs.across, 0) + ", pionowo 1:" +
+                         fixed_text(cs.down, 0);
+    if (cs.across != cs.down) {
+        double exaggeration = cs.across / cs.down;
+        scales += " (przewyższenie " +
+                  fixed_text(exaggeration, exaggeration == std::floor(exaggeration) ? 0 : 1) + "×)";
+    }
+    add_text(s, {.at = {CENTRE, SCALES}, .text = scales, .size = 2.7, .align = TextAlign::middle});
+}
+
+// Both sections in their bands, each with the same height of bank above
+// the water, and the mean depth H in the regulated one.
+void add_sections(ChannelSheet& cs, const ChannelDesign& design) {
+    const ChannelDataSection& d = design.data;
+    const ChannelResultsSection& r = design.results;
+    Sheet& s = cs.sheet;
+    const double freeboard = freeboard_of(cs);
+    auto water_y = [&](double band) { return band + BANK_TOPS + freeboard * MM_PER_M / cs.down; };
+    add_text(s, {.at = {LEFT, BEFORE_BAND + BAND_LABEL}, .text = "Przed regulacją", .size = 3.2, .bold = true});
+    add_text(s, {.at = {LEFT, AFTER_BAND + BAND_LABEL}, .text = "Po regulacji", .size = 3.2, .bold = true});
+
+    SectionGeometry g1 = geometry(cs.before, {.water_y = water_y(BEFORE_BAND),
+                                              .freeboard = freeboard,
+                                              .across = cs.across,
+                                              .down = cs.down});
+    cs.before_on_page = draw_section(s, g1,
+                                     {.surface = "b01 + 2·m·H1 = " + fixed_text(cs.before.surface, 2) + " m",
+                                      .bottom = "b01 = " + fixed_text(d.b01, 2) + " m",
+                                      .depth = "H1 = " + fixed_text(d.H1, 2) + " m",
+                                      .slope = "1:" + fixed_text(d.m, 0)});
+
+    SectionGeometry g2 = geometry(cs.after, {.water_y = water_y(AFTER_BAND),
+                                             .freeboard = freeboard,
+                                             .across = cs.across,
+                                             .down = cs.down});
+    cs.after_on_page = draw_section(s, g2,
+                                    {.surface = "B = " + fixed_text(r.B, 2) + " m",
+                                     .bottom = "b0 = " + fixed_text(r.b0, 2) + " m",
+                                     .depth = "Hn = " + fixed_text(r.Hn, 2) + " m",
+                                     .slope = "1:" + fixed_text(cs.after.slope, 2)});
+    // The mean depth H, from the water surface down, near the left bank.
+    add_depth(s, {.x = CENTRE - g2.bottom_half * 0.75,
+                  .from_y = g2.water_y + r.H * MM_PER_M / cs.down,
+                  .to_y = g2.water_y,
+                  .text = "H = " + fixed_text(r.H, 2) + " m",
+                  .text_left = false});
+}
+
+// The data and the results, in rows beside the title block.
+void add_data_rows(Sheet& s, const ChannelDesign& design, double slope_after) {
+    const ChannelDataSection& d = design.data;
+    const ChannelResultsSection& r = design.results;
+    const std::string rows[] = {
+        "Przed regulacją:  v1 = " + fixed_text(d.v1, 3) + " m/s    b01 = " + fixed_text(d.b01, 2) +
+            " m    H1 = " + fixed_text(d.H1, 2) + " m    skarpy 1:" + fixed_text(d.m, 0),
+        "d1 = " + fixed_text(d.d1, 6) + " m    Akl = " + fixed_text(d.Akl, 3) +
+            "    ALFAd = " + fixed_text(d.ALFAd, 3) + "    ALFAr = " + fixed_text(d.ALFAr, 3),
+        "Po regulacji:  B = " + fixed_text(r.B, 2) + " m    H = " + fixed_text(r.H, 2) +
+            " m    b0 = " + fixed_text(r.b0, 2) + " m    Hn = " + fixed_text(r.Hn, 2) + " m",
+        "v = " + fixed_text(r.v, 2) + " m/s    n = " + fixed_text(r.n, 4) + "    skarpy 1:" +
+            fixed_text(slope_after, 2) + " = (B − b0) / (2·Hn)",
+        "H: głębokość średnia, B·H: pole przekroju",
+    };
+    for (std::size_t k = 0; k < std::size(rows); ++k)
+        add_text(s, {.at = {LEFT, DATA_ROWS + DATA_ROW * static_cast<double>(k)}, .text = rows[k], .size = 2.7});
+}
+
+// The title block in the lower right corner of the frame: the student, Q, I,
+// the sediment discharges before and after, and the report.
+void add_channel_title(Sheet& s, const ChannelDesign& design, const ChannelSheetTitle& title) {
+    const ChannelDataSection& d = design.data;
+    const ChannelResultsSection& r = design.results;
+    std::string numbering = "raport: " + title.report_name;
+    if (title.designs > 1)
+        numbering += "      obliczenie " + std::to_string(title.design) + " z " +
+                     std::to_string(title.designs);
+    add_title_block(
+        s, {.corner = {PAGE_WIDTH - 10, PAGE_HEIGHT - 10},
+            .width = TITLE_WIDTH,
+            .rows = {"Projekt przekroju normalnego, Akl = const",
+                     "student: " + (d.student.empty() ? std::string("–") : d.student),
+                     "Q = " + fixed_text(d.Q, 2) + " m³/s        I = " + fixed_text(d.I, 6),
+                     "przed:  Qr1 = " + fixed_text(r.Qr1, 6) + " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) +
+                         " m³/dobę",
+                     "po:  Qr = " + fixed_text(r.Qr, 6) + " kg/s   Qrd = " + fixed_text(r.Qrd, 4) +
+                         " m³/dobę",
+                     numbering}});
 }
 
 }  // namespace
@@ -198,119 +349,29 @@ CrossSection section_after(const ChannelResultsSection& results) {
 double scale_for(double metres, double room_mm) {
     for (double decade = 1; decade < SMALLEST_SCALE; decade *= 10)
         for (double step : {1.0, 2.0, 2.5, 5.0})
-            if (metres * 1000 / (step * decade) <= room_mm) return step * decade;
-    if (metres * 1000 / SMALLEST_SCALE <= room_mm) return SMALLEST_SCALE;
+            if (metres * MM_PER_M / (step * decade) <= room_mm) return step * decade;
+    if (metres * MM_PER_M / SMALLEST_SCALE <= room_mm) return SMALLEST_SCALE;
     return 0;
 }
 
 ChannelSheet plan_channel(const ChannelDesign& design, const ChannelSheetTitle& title) {
-    const ChannelDataSection& d = design.data;
-    const ChannelResultsSection& r = design.results;
     ChannelSheet cs;
-    cs.before = section_before(d);
-    cs.after = section_after(r);
-    cs.drawable = real_shape(cs.before) && real_shape(cs.after) && r.B > 0;
+    cs.before = section_before(design.data);
+    cs.after = section_after(design.results);
+    cs.drawable = real_shape(cs.before) && real_shape(cs.after) && design.results.B > 0;
     Sheet& s = cs.sheet;
     s.width = PAGE_WIDTH;
     s.height = PAGE_HEIGHT;
     s.paper = "A4";
     if (!cs.drawable) return cs;
-
-    // The scales, and whether the sections fit the sheet at them, before
-    // anything is drawn.  The mean depth H is marked in the regulated
-    // section and needs its room too (it is less than Hn in any report of
-    // the program).
-    double depth = std::max(cs.before.depth, cs.after.depth);
-    double freeboard = FREEBOARD * depth;
-    auto top_width = [&](const CrossSection& c) { return c.bottom + 2 * c.slope * (c.depth + freeboard); };
-    cs.across = scale_for(std::max(top_width(cs.before), top_width(cs.after)), ACROSS_ROOM);
-    cs.down = scale_for(std::max(depth + freeboard, std::abs(r.H)), DOWN_ROOM);
-    if (cs.across == 0) {
+    if (!choose_scales(cs, design)) {
         cs.drawable = false;
-        cs.misfit = largest({{"b01", d.b01, " m"}, {"H1", d.H1, " m"}, {"m", d.m, ""},
-                             {"B", r.B, " m"}, {"b0", r.b0, " m"}, {"Hn", r.Hn, " m"},
-                             {"(B - b0) / (2 Hn)", cs.after.slope, ""}});
         return cs;
     }
-    if (cs.down == 0) {
-        cs.drawable = false;
-        cs.misfit = largest({{"H1", d.H1, " m"}, {"Hn", r.Hn, " m"}, {"H", r.H, " m"}});
-        return cs;
-    }
-
     add_frame(s);
-    add_text(s, {.at = {CENTRE, 21},
-                 .text = "Przekrój poprzeczny normalny koryta przed regulacją i po regulacji",
-                 .size = 4.2,
-                 .align = 0.5,
-                 .bold = true});
-    std::string scales = "skala: poziomo 1:" + fixed_text(cs.across, 0) + ", pionowo 1:" +
-                         fixed_text(cs.down, 0);
-    if (cs.across != cs.down)
-        scales += " (przewyższenie " + fixed_text(cs.across / cs.down, cs.across / cs.down == std::floor(cs.across / cs.down) ? 0 : 1) + "×)";
-    add_text(s, {.at = {CENTRE, 27.5}, .text = scales, .size = 2.7, .align = 0.5});
-
-    // Both sections with the same height of bank above the water, the water
-    // surface placed so that the banks stand DOWN_ROOM below the band's top.
-    const double before_band = 30, after_band = 95;
-    auto water_y = [&](double band) { return band + 14 + freeboard * 1000 / cs.down; };
-    add_text(s, {.at = {16, before_band + 4}, .text = "Przed regulacją", .size = 3.2, .bold = true});
-    add_text(s, {.at = {16, after_band + 4}, .text = "Po regulacji", .size = 3.2, .bold = true});
-
-    SectionGeometry g1 = geometry(cs.before, {.water_y = water_y(before_band),
-                                              .freeboard = freeboard,
-                                              .across = cs.across,
-                                              .down = cs.down});
-    cs.before_on_page = draw_section(s, g1,
-                                     {.surface = "b01 + 2·m·H1 = " + fixed_text(cs.before.surface, 2) + " m",
-                                      .bottom = "b01 = " + fixed_text(d.b01, 2) + " m",
-                                      .depth = "H1 = " + fixed_text(d.H1, 2) + " m",
-                                      .slope = "1:" + fixed_text(d.m, 0)});
-
-    SectionGeometry g2 = geometry(cs.after, {.water_y = water_y(after_band),
-                                             .freeboard = freeboard,
-                                             .across = cs.across,
-                                             .down = cs.down});
-    cs.after_on_page = draw_section(s, g2,
-                                    {.surface = "B = " + fixed_text(r.B, 2) + " m",
-                                     .bottom = "b0 = " + fixed_text(r.b0, 2) + " m",
-                                     .depth = "Hn = " + fixed_text(r.Hn, 2) + " m",
-                                     .slope = "1:" + fixed_text(cs.after.slope, 2)});
-    // The mean depth H, from the water surface down, near the left bank.
-    add_depth(s, {.x = CENTRE - g2.bottom_half * 0.75,
-                  .from_y = g2.water_y + r.H * 1000 / cs.down,
-                  .to_y = g2.water_y,
-                  .text = "H = " + fixed_text(r.H, 2) + " m",
-                  .text_left = false});
-
-    // The data and the results beside the title block.
-    const double rows_top = 167;
-    const std::string rows[] = {
-        "Przed regulacją:  v1 = " + fixed_text(d.v1, 3) + " m/s    b01 = " + fixed_text(d.b01, 2) +
-            " m    H1 = " + fixed_text(d.H1, 2) + " m    skarpy 1:" + fixed_text(d.m, 0),
-        "d1 = " + fixed_text(d.d1, 6) + " m    Akl = " + fixed_text(d.Akl, 3) +
-            "    ALFAd = " + fixed_text(d.ALFAd, 3) + "    ALFAr = " + fixed_text(d.ALFAr, 3),
-        "Po regulacji:  B = " + fixed_text(r.B, 2) + " m    H = " + fixed_text(r.H, 2) +
-            " m    b0 = " + fixed_text(r.b0, 2) + " m    Hn = " + fixed_text(r.Hn, 2) + " m",
-        "v = " + fixed_text(r.v, 2) + " m/s    n = " + fixed_text(r.n, 4) + "    skarpy 1:" +
-            fixed_text(cs.after.slope, 2) + " = (B − b0) / (2·Hn)",
-        "H: głębokość średnia, B·H: pole przekroju",
-    };
-    for (std::size_t k = 0; k < std::size(rows); ++k)
-        add_text(s, {.at = {16, rows_top + 6.5 * static_cast<double>(k)}, .text = rows[k], .size = 2.7});
-
-    std::string numbering = "raport: " + title.report_name;
-    if (title.designs > 1)
-        numbering += "      obliczenie " + std::to_string(title.design) + " z " +
-                     std::to_string(title.designs);
-    add_title_block(
-        s, {.corner = {PAGE_WIDTH - 10, PAGE_HEIGHT - 10},
-            .width = TITLE_WIDTH,
-            .rows = {"Projekt przekroju normalnego, Akl = const",
-         "student: " + (d.student.empty() ? std::string("–") : d.student),
-         "Q = " + fixed_text(d.Q, 2) + " m³/s        I = " + fixed_text(d.I, 6),
-         "przed:  Qr1 = " + fixed_text(r.Qr1, 6) + " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) + " m³/dobę",
-         "po:  Qr = " + fixed_text(r.Qr, 6) + " kg/s   Qrd = " + fixed_text(r.Qrd, 4) + " m³/dobę",
-         numbering}});
+    add_heading(s, cs);
+    add_sections(cs, design);
+    add_data_rows(s, design, cs.after.slope);
+    add_channel_title(s, design, title);
     return cs;
 }

@@ -43,6 +43,7 @@ struct ChannelSheet {
     double across = 0;  // horizontal scale 1:across
     double down = 0;    // vertical scale 1:down
     CrossSection before, after;
+    // Where the outlines stand on the page; read by the tests alone.
     SectionOnPage before_on_page, after_on_page;
     // false when a section has no real shape, or does not fit the sheet at
     // any scale to 1:SMALLEST_SCALE; misfit then names the quantity at fault

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "plot/render.h"
 #include "plot/report.h"
 #include "plot/report_sheets.h"
 #include "runtime/command_line.h"

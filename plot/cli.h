@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/render.h"
+#include "plot/format.h"
 
 // Exit statuses.
 inline constexpr int EXIT_DRAWN = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "plot/look.h"
 #include "plot/output_file.h"
 #include "plot/svg_writer.h"
 
@@ -91,7 +92,7 @@ void draw_text(cairo_t* cr, const SheetText& t) {
     cairo_translate(cr, t.at.x, t.at.y);
     cairo_rotate(cr, -t.angle * PI / 180);
     set_ink(cr, t.ink);
-    cairo_move_to(cr, -t.align * ext.x_advance, t.middle ? TEXT_MIDDLE * t.size : 0);
+    cairo_move_to(cr, -text_before_anchor(t.align) * ext.x_advance, t.middle ? TEXT_MIDDLE * t.size : 0);
     cairo_show_text(cr, t.text.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);
@@ -172,32 +173,6 @@ bool write_png(const Sheet& sheet, double dpi, OutputFile& file, std::string& er
 }
 
 }  // namespace
-
-bool format_from_name(const std::string& name, Format& format) {
-    if (name == "pdf") return format = Format::pdf, true;
-    if (name == "svg") return format = Format::svg, true;
-    if (name == "png") return format = Format::png, true;
-    return false;
-}
-
-const char* format_extension(Format format) {
-    switch (format) {
-        case Format::pdf: return ".pdf";
-        case Format::svg: return ".svg";
-        case Format::png: return ".png";
-    }
-    return "";
-}
-
-std::string sheet_file(const std::string& path, Format format, std::size_t k) {
-    if (k == 0) return path;
-    std::string number = "-";
-    number += std::to_string(k + 1);
-    std::string ext = format_extension(format);
-    if (path.size() > ext.size() && path.ends_with(ext))
-        return path.substr(0, path.size() - ext.size()) + number + ext;
-    return path + number;
-}
 
 void draw_sheet(cairo_t* cr, const Sheet& sheet) {
     cairo_set_source_rgb(cr, 1, 1, 1);

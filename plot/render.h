@@ -1,7 +1,6 @@
 // Putting sheets on paper: cairo for PDF and PNG, the SVG writer
-// (svg_writer.h) for SVG.  A PDF holds every sheet as a page of its own size; SVG and PNG
-// hold one sheet each, so the second and later sheets go into files named
-// after the first with "-2", "-3" ... before the extension.
+// (svg_writer.h) for SVG.  A PDF holds every sheet as a page of its own
+// size; SVG and PNG hold one sheet each, in the files format.h names.
 #pragma once
 
 #include <cairo.h>
@@ -9,16 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/format.h"
 #include "plot/sheet.h"
-
-enum class Format { pdf, svg, png };
-
-// "pdf", "svg", "png"; false for any other name.
-bool format_from_name(const std::string& name, Format& format);
-const char* format_extension(Format format);  // ".pdf" ...
-
-// The file of sheet k (counted from 0) when the first goes to path.
-std::string sheet_file(const std::string& path, Format format, std::size_t k);
 
 struct RenderOutcome {
     bool ok = false;

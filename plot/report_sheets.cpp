@@ -2,6 +2,8 @@
 
 #include "plot/bend_plan.h"
 #include "plot/channel_sheet.h"
+#include "plot/number_text.h"
+#include "plot/paper.h"
 
 namespace {
 

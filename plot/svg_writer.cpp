@@ -3,6 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "plot/look.h"
+#include "plot/number_text.h"
+
 namespace {
 
 // A colour as SVG writes it: #rrggbb.
@@ -92,10 +95,21 @@ void write_dot(std::string& out, const SheetDot& dot) {
     out += "/>\n";
 }
 
+// The text-anchor of an alignment, which lays the text's advance before the
+// anchor point as text_before_anchor does for cairo.
+const char* text_anchor(TextAlign align) {
+    switch (align) {
+        case TextAlign::middle: return "middle";
+        case TextAlign::end: return "end";
+        case TextAlign::start: break;
+    }
+    return "start";
+}
+
 void write_text(std::string& out, const SheetText& t) {
     // The anchor: start, middle or end of the text; a middle anchor sits on
     // the middle of the capitals, 0.36 of the font's height above the baseline.
-    const char* anchor = t.align <= 0.25 ? "start" : t.align < 0.75 ? "middle" : "end";
+    const char* anchor = text_anchor(t.align);
     out += "<text transform=\"translate(" + svg_number(t.at.x) + ' ' + svg_number(t.at.y) + ')';
     if (t.angle != 0) out += " rotate(" + svg_number(-t.angle) + ')';
     out += '"';

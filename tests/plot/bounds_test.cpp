@@ -7,6 +7,7 @@
 
 #include "plot/bend_plan.h"
 #include "plot/channel_sheet.h"
+#include "plot/paper.h"
 #include "plot/report.h"
 #include "plot_test_util.h"
 

@@ -9,6 +9,7 @@
 
 #include "plot/bend_plan.h"
 #include "plot/channel_sheet.h"
+#include "plot/look.h"
 #include "plot/report.h"
 #include "plot_test_util.h"
 
@@ -28,6 +29,14 @@ ChannelDesign design_of(const std::string& name, std::size_t k = 0) {
 
 bool inside_frame(const Sheet& s, PagePoint p) {
     return p.x >= 10 && p.x <= s.width - 10 && p.y >= 10 && p.y <= s.height - 10;
+}
+
+// The offset points as the plan draws them: its open dots.
+std::vector<PagePoint> offset_points(const Sheet& s) {
+    std::vector<PagePoint> points;
+    for (const SheetDot& d : s.dots)
+        if (!d.filled) points.push_back(d.at);
+    return points;
 }
 
 bool has_text(const Sheet& s, const std::string& text) {
@@ -66,10 +75,12 @@ TEST(BendPlan, PointsStandAtTrueScaleFromTheCentreOfCurvature) {
     // The closing part ends the curve at fm: 0.91 cm, 5.87 cm.
     EXPECT_NEAR(plan.curve.back().x - plan.origin.x, 9.1, 1e-9);
     EXPECT_NEAR(plan.origin.y - plan.curve.back().y, 58.7, 1e-9);
-    EXPECT_EQ(plan.offsets.size(), 24u);  // the parts from the ninth to the last
-    EXPECT_NEAR(plan.offsets[0].x, plan.origin.x + 10 * b.parts[8].XO, 1e-9);
-    EXPECT_NEAR(plan.offsets.back().x - plan.origin.x, -5.3, 1e-9);  // left of the Y axis
-    EXPECT_TRUE(inside_frame(plan.sheet, plan.offsets.back()));
+    std::vector<PagePoint> offsets = offset_points(plan.sheet);
+    ASSERT_EQ(offsets.size(), 24u);  // the parts from the ninth to the last
+    EXPECT_NEAR(offsets[0].x, plan.origin.x + 10 * b.parts[8].XO, 1e-9);
+    EXPECT_NEAR(offsets[0].y, plan.origin.y - 10 * b.parts[8].YO, 1e-9);
+    EXPECT_NEAR(offsets.back().x - plan.origin.x, -5.3, 1e-9);  // left of the Y axis
+    EXPECT_TRUE(inside_frame(plan.sheet, offsets.back()));
     EXPECT_TRUE(has_text(plan.sheet, "rm = 100.000 m"));
     EXPECT_TRUE(has_text(plan.sheet, "fm = 54.714°      części: 32"));
     EXPECT_TRUE(has_text(plan.sheet, "skala 1:2000"));
@@ -89,7 +100,7 @@ TEST(BendPlan, APartSteppingBackStaysOffThePlan) {
     EXPECT_EQ(plan.left_out, std::vector<int>{33});
     ASSERT_EQ(plan.curve.size(), 33u);
     EXPECT_EQ(plan.numbers.back(), 32);
-    EXPECT_EQ(plan.offsets.size(), 24u);
+    EXPECT_EQ(offset_points(plan.sheet).size(), 24u);
     EXPECT_EQ(plan.sheet.paper, "A4");  // the far point takes no room
     for (PagePoint p : plan.curve) EXPECT_TRUE(inside_frame(plan.sheet, p));
     EXPECT_TRUE(has_text(plan.sheet, "część 33 cofa się za koniec łuku: poza planem"));
@@ -104,7 +115,8 @@ struct Box {
 Box number_box(const SheetText& t) {
     double w = 0.6 * t.size * static_cast<double>(t.text.size());
     double h = 0.72 * t.size;
-    return {t.at.x - t.align * w, t.at.y - h / 2, t.at.x + (1 - t.align) * w, t.at.y + h / 2};
+    double before = text_before_anchor(t.align);
+    return {t.at.x - before * w, t.at.y - h / 2, t.at.x + (1 - before) * w, t.at.y + h / 2};
 }
 
 bool boxes_meet(const Box& a, const Box& b) {
@@ -155,7 +167,7 @@ TEST(BendPlan, ABiggerBendTakesBiggerPaperAtTheSameScale) {
         EXPECT_EQ(plan.sheet.paper, c.paper) << c.factor;
         EXPECT_NEAR(plan.curve[0].x - plan.origin.x, 50.0 * c.factor, 1e-9);
         for (PagePoint p : plan.curve) EXPECT_TRUE(inside_frame(plan.sheet, p)) << c.factor;
-        for (PagePoint p : plan.offsets) EXPECT_TRUE(inside_frame(plan.sheet, p)) << c.factor;
+        for (PagePoint p : offset_points(plan.sheet)) EXPECT_TRUE(inside_frame(plan.sheet, p)) << c.factor;
     }
     BendPlan beyond_a0 = plan_bend(enlarged(b, 25), {"r", 1, 1});
     EXPECT_EQ(beyond_a0.sheet.paper, "");

@@ -13,6 +13,7 @@
 
 #include "plot/bend_plan.h"
 #include "plot/cli.h"
+#include "plot/number_text.h"
 #include "plot/report.h"
 #include "plot_test_util.h"
 

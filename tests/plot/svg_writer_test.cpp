@@ -2,13 +2,23 @@
 // once with its geometry, text kept as text.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <iomanip>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plot/bend_plan.h"
 #include "plot/cli.h"
+#include "plot/drafting.h"
+#include "plot/render.h"
 #include "plot/report.h"
+#include "plot/report_sheets.h"
 #include "plot/svg_writer.h"
 #include "plot_test_util.h"
 
@@ -53,7 +63,7 @@ TEST(SvgWriter, WritesEveryElementOfASheetOnce) {
     add_dimension(s, {.from = {30, 40}, .to = {70, 40}, .text = "b0 = 12.50 m"});  // a line with two arrow heads
     s.dots.push_back({{33.5, 44.25}, 0.55, true, Ink::black});
     s.dots.push_back({{8, 9}, 0.45, false, Ink::black});
-    add_text(s, {.at = {100, 50}, .text = "<Q & I>", .size = 3.2, .align = 1, .middle = true, .bold = true, .angle = 90});
+    add_text(s, {.at = {100, 50}, .text = "<Q & I>", .size = 3.2, .align = TextAlign::end, .middle = true, .bold = true, .angle = 90});
 
     std::string svg = svg_of_sheet(s);
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
@@ -92,7 +102,133 @@ TEST(SvgWriter, BendPlanHasOneFilledPointPerPartBesideTheApex) {
         EXPECT_TRUE(holds(svg, "<circle cx=\"" + svg_number(p.x) + "\" cy=\"" + svg_number(p.y) +
                                    "\" r=\"0.55\""))
             << p.x << " " << p.y;
-    EXPECT_EQ(count(svg, "r=\"0.45\""), plan.offsets.size());
+    EXPECT_EQ(count(svg, "r=\"0.45\" fill=\"#ffffff\""), 24u);  // the offset points, parts 9 to 32
+}
+
+// One <text> of the writer's SVG, as a browser reads it.
+struct SvgText {
+    double x = 0, y = 0;  // translate
+    double turn = 0;      // rotate, degrees clockwise on the page
+    double shift = 0;     // y: the baseline below the anchor point
+    double size = 0;
+    bool bold = false;
+    std::string anchor = "start";
+    std::string text;
+};
+
+// The value of attribute name="..." in element, or "" when it has none.
+std::string attribute(const std::string& element, const std::string& name) {
+    std::size_t at = element.find(" " + name + "=\"");
+    if (at == std::string::npos) return "";
+    at += name.size() + 3;
+    return element.substr(at, element.find('"', at) - at);
+}
+
+std::string unescaped(std::string text) {
+    for (auto [ref, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+        for (std::size_t at = text.find(ref); at != std::string::npos; at = text.find(ref, at + 1))
+            text.replace(at, std::string(ref).size(), c);
+    return text;
+}
+
+std::vector<SvgText> svg_texts(const std::string& svg) {
+    std::vector<SvgText> texts;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+        std::size_t open_end = svg.find('>', at);
+        std::string element = svg.substr(at, open_end - at);
+        SvgText t;
+        std::string transform = attribute(element, "transform");
+        std::sscanf(transform.c_str(), "translate(%lf %lf) rotate(%lf)", &t.x, &t.y, &t.turn);
+        std::string shift = attribute(element, "y");
+        if (!shift.empty()) t.shift = std::stod(shift);
+        t.size = std::stod(attribute(element, "font-size"));
+        t.bold = attribute(element, "font-weight") == "bold";
+        if (!attribute(element, "text-anchor").empty()) t.anchor = attribute(element, "text-anchor");
+        t.text = unescaped(svg.substr(open_end + 1, svg.find("</text>", open_end) - open_end - 1));
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+// The box the ink of what draw puts on an unbounded recording surface
+// covers, in mm.  The surface measures in whole units, so its unit is the
+// micrometre.
+struct InkBox {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+template <typename Draw>
+InkBox ink_of(Draw draw) {
+    const double um_per_mm = 1000;
+    cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, um_per_mm, um_per_mm);
+    draw(cr);
+    cairo_destroy(cr);
+    InkBox box;
+    cairo_recording_surface_ink_extents(surface, &box.x, &box.y, &box.width, &box.height);
+    cairo_surface_destroy(surface);
+    return {box.x / um_per_mm, box.y / um_per_mm, box.width / um_per_mm, box.height / um_per_mm};
+}
+
+// An SVG text drawn by the rules of SVG: the anchor point moved to and
+// turned about, the baseline shifted by y, and the text's advance laid
+// before the anchor point by none, half or all of it (start, middle, end).
+InkBox svg_text_ink(const SvgText& t) {
+    return ink_of([&](cairo_t* cr) {
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               t.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, t.size);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, t.text.c_str(), &ext);
+        double before = t.anchor == "end" ? ext.x_advance : t.anchor == "middle" ? ext.x_advance / 2 : 0;
+        cairo_translate(cr, t.x, t.y);
+        cairo_rotate(cr, t.turn * 3.14159265358979323846 / 180);
+        cairo_move_to(cr, -before, t.shift);
+        cairo_show_text(cr, t.text.c_str());
+    });
+}
+
+// A text of a sheet as plot-report draws it through cairo for PDF and PNG:
+// a sheet of no size (so no white paper is painted) with that text alone.
+InkBox cairo_text_ink(const SheetText& text) {
+    Sheet alone;
+    alone.width = alone.height = 0;
+    alone.texts = {text};
+    return ink_of([&](cairo_t* cr) { draw_sheet(cr, alone); });
+}
+
+// Every text of every sheet stands on the same place in the SVG (the web
+// page's drawing) as in the PDF and PNG: the ink of each, drawn once by the
+// SVG's rules and once by plot-report's cairo drawing, covers the same box
+// to a hundredth of a millimetre (the SVG writes thousandths).
+TEST(SvgWriter, EveryTextStandsWhereCairoDrawsIt) {
+    for (const char* name : {"bend_rm100_l600.txt", "bend_two_layouts.txt", "channel_two_designs.txt"}) {
+        ReportReading r = read_report(fixture(name));
+        ASSERT_TRUE(r.ok) << name;
+        std::vector<std::string> notes;
+        std::vector<Sheet> sheets = report_sheets(r.report, name, notes);
+        ASSERT_FALSE(sheets.empty()) << name;
+        for (std::size_t page = 0; page < sheets.size(); ++page) {
+            const Sheet& sheet = sheets[page];
+            std::vector<SvgText> written = svg_texts(svg_of_sheet(sheet));
+            ASSERT_EQ(written.size(), sheet.texts.size()) << name;
+            int apart = 0;
+            for (std::size_t k = 0; k < written.size(); ++k) {
+                const SheetText& t = sheet.texts[k];
+                ASSERT_EQ(written[k].text, t.text) << name;
+                InkBox svg = svg_text_ink(written[k]), pdf = cairo_text_ink(t);
+                ASSERT_GT(pdf.width, 0) << t.text;
+                bool alike = std::abs(svg.x - pdf.x) < 0.01 && std::abs(svg.y - pdf.y) < 0.01 &&
+                             std::abs(svg.width - pdf.width) < 0.01 &&
+                             std::abs(svg.height - pdf.height) < 0.01;
+                if (!alike && ++apart <= 3)
+                    ADD_FAILURE() << std::fixed << std::setprecision(3) << name << " page " << page + 1 << " \"" << t.text << "\": SVG at "
+                                   << svg.x << ", " << svg.y << ", cairo at " << pdf.x << ", " << pdf.y;
+            }
+            EXPECT_EQ(apart, 0) << name << " page " << page + 1 << " of " << written.size() << " texts";
+        }
+    }
 }
 
 class SvgFile : public ScratchDir {};
