@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bend/bend.h"
 #include "plot/drafting.h"
 #include "plot/number_text.h"
 #include "plot/paper.h"
@@ -91,7 +92,7 @@ void add_axes(BendPlan& plan, const Extent& axes) {
 struct ScaleBar {
     PagePoint left;
     double plan_width_cm = 0;
-    int sk = 2000;
+    int sk = BEND_SCALE_SK;
 };
 
 void add_scale_bar(BendPlan& plan, const ScaleBar& bar) {
@@ -460,7 +461,8 @@ PagePoint plan_point(const BendPlan& plan, double XS, double YS) {
 
 BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
     BendPlan plan;
-    int sk = layout.sk > 0 ? layout.sk : 2000;
+    // A report without a scale of its own is drawn at the program's.
+    int sk = layout.sk > 0 ? layout.sk : BEND_SCALE_SK;
     double apex_XS = layout.rm / sk * 100;
     DrawnParts drawn = drawn_parts(layout);
     plan.left_out = drawn.left_out;
