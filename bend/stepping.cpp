@@ -1,7 +1,8 @@
 // The program's stepping along the bend: the formulas of bend/stepping.h on
-// the checked real arithmetic.  Each function is an ordinary one of this
-// file, so that every failing operation is a place of its own in the
-// program's code.
+// the checked real arithmetic.  Each function is a specialization, an
+// ordinary function of this file with its formula inlined, like those of
+// channel/compute.cpp, so that every failing operation is a place of its own
+// in the program's code.
 #include "bend/stepping.h"
 
 namespace bend_stepping {

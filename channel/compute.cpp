@@ -1,6 +1,9 @@
 // The program's regime computation: the formulas of channel/compute.h on the
-// checked real arithmetic.  Each function is an ordinary one of this file,
-// so that every failing operation is a place of its own in the program's code.
+// checked real arithmetic.  Each function is a specialization, an ordinary
+// function of this file with its formula inlined, so that every failing
+// operation is a place of its own in the program's code.  (An instance of
+// the template would be a shared, mergeable copy, which GCC does not split
+// into a hot part and the cold part of the failure paths.)
 #include "channel/compute.h"
 
 namespace channel_computation {
