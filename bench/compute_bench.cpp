@@ -1,8 +1,10 @@
 // The computations of both programs through the checked real arithmetic,
-// each beside a copy of the same formulas in plain double arithmetic.  The
-// plain copies are first run on the same data and must give the same results
-// to the last bit; otherwise the benchmark fails, since its baseline would be
-// a different computation.
+// each beside the same formulas in plain double arithmetic: for channel and
+// bend the programs' own source on double (bench/plain_channel.h,
+// bench/plain_bend.h), for the number conversions a copy.  The plain twins
+// are first run on the same data and must give the same results to the last
+// bit; otherwise the benchmark fails, since its baseline would be a
+// different computation.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,12 +25,35 @@ namespace {
 
 // --- data --------------------------------------------------------------------
 
+// The same data on plain doubles.
 PlainChannelData plain_of(const ChannelData& d) {
-    return PlainChannelData{d.Q.v,   d.I.v,   d.v1.v,    d.b01.v,   d.H1.v, d.m.v, d.d1.v,
-                            d.Akl.v, d.ALFAr.v, d.ALFAd.v, d.m1,      d.p.v,  d.Bp.v};
+    PlainChannelData p;
+    p.Q = d.Q.v;
+    p.I = d.I.v;
+    p.v1 = d.v1.v;
+    p.b01 = d.b01.v;
+    p.H1 = d.H1.v;
+    p.m = d.m.v;
+    p.d1 = d.d1.v;
+    p.Akl = d.Akl.v;
+    p.ALFAr = d.ALFAr.v;
+    p.ALFAd = d.ALFAd.v;
+    p.m1 = d.m1;
+    p.p = d.p.v;
+    p.Bp = d.Bp.v;
+    return p;
 }
 
-PlainBendData plain_of(const BendData& d) { return PlainBendData{d.rm.v, d.l.v, d.a, d.b, d.c, d.sk}; }
+PlainBendData plain_of(const BendData& d) {
+    PlainBendData p;
+    p.rm = d.rm.v;
+    p.l = d.l.v;
+    p.a = d.a;
+    p.b = d.b;
+    p.c = d.c;
+    p.sk = d.sk;
+    return p;
+}
 
 // Values of the layouts with their widths and decimals.
 struct FixedCase {
@@ -50,12 +75,12 @@ bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // --- compute_channel ---------------------------------------------------------
 
-bool channel_copies_agree() {
+bool channel_twins_agree() {
     ChannelData d = exercise_channel();
     PlainChannelData pd = plain_of(d);
     ChannelResult r;
     PlainChannelResult pr;
-    if (!compute_channel(d, r) || !plain_compute_channel(pd, pr)) return false;
+    if (!compute_channel(d, r) || !compute_channel(pd, pr)) return false;
     const Real checked[] = {r.B, r.H, r.b0, r.Hn, r.v, r.v0, r.n, r.Qr, r.Qr1, r.Qrd, r.Qrd1, d.Bp};
     const double plain[] = {pr.B, pr.H, pr.b0, pr.Hn, pr.v, pr.v0, pr.n, pr.Qr, pr.Qr1, pr.Qrd, pr.Qrd1, pd.Bp};
     for (int i = 0; i < 12; ++i)
@@ -76,8 +101,8 @@ void compute_channel_checked(benchmark::State& state) {
 }
 
 void compute_channel_plain(benchmark::State& state) {
-    if (!channel_copies_agree()) {
-        state.SkipWithError("the plain copy of compute_channel gives other results");
+    if (!channel_twins_agree()) {
+        state.SkipWithError("the plain twin of compute_channel gives other results");
         return;
     }
     const PlainChannelData data = plain_of(exercise_channel());
@@ -85,7 +110,7 @@ void compute_channel_plain(benchmark::State& state) {
     for (auto _ : state) {
         PlainChannelData d = data;
         opaque(d);
-        bool found = plain_compute_channel(d, result);
+        bool found = compute_channel(d, result);
         opaque(found);
         opaque(result);
     }
@@ -108,35 +133,35 @@ void newton_step_plain(benchmark::State& state) {
     ChannelCoefficients k;
     compute_coefficients(exercise_channel(), k);
     PlainChannelCoefficients pk;
-    plain_compute_coefficients(plain_of(exercise_channel()), pk);
-    if (!same(newton_step(k.c, 60.0).v, plain_newton_step(pk.c, 60.0))) {
-        state.SkipWithError("the plain copy of newton_step gives another width");
+    compute_coefficients(plain_of(exercise_channel()), pk);
+    if (!same(newton_step(k.c, 60.0).v, newton_step(pk.c, 60.0))) {
+        state.SkipWithError("the plain twin of newton_step gives another width");
         return;
     }
     double x = 60.0;
     for (auto _ : state) {
         opaque(x);
-        double next = plain_newton_step(pk.c, x);
+        double next = newton_step(pk.c, x);
         opaque(next);
     }
 }
 
 // --- a whole bend layout -----------------------------------------------------
 
-bool bend_copies_agree(int* parts) {
+bool bend_twins_agree(int* parts) {
     BendData d = exercise_bend();
     PlainBendData pd = plain_of(d);
     BendState s;
     PlainBendState ps{};
     reset_bend_state(d, s);
-    plain_reset_bend_state(pd, ps);
+    reset_bend_state(pd, ps);
     choose_step_counts(d, s);
-    plain_choose_step_counts(pd, ps);
+    choose_step_counts(pd, ps);
     *parts = 0;
     while (!s.last_part) {
         if (ps.last_part || *parts > 1000) return false;
         PartResult r = next_part(d, s);
-        PlainPartResult pr = plain_next_part(pd, ps);
+        PlainPartResult pr = next_part(pd, ps);
         const Real checked[] = {r.fim, r.R, r.S, r.X, r.Y, r.XS, r.YS, r.XO, r.YO};
         const double plain[] = {pr.fim, pr.R, pr.S, pr.X, pr.Y, pr.XS, pr.YS, pr.XO, pr.YO};
         for (int i = 0; i < 9; ++i)
@@ -168,8 +193,8 @@ void bend_layout_checked(benchmark::State& state) {
 
 void bend_layout_plain(benchmark::State& state) {
     int parts = 0;
-    if (!bend_copies_agree(&parts)) {
-        state.SkipWithError("the plain copy of the bend stepping gives other parts");
+    if (!bend_twins_agree(&parts)) {
+        state.SkipWithError("the plain twin of the bend stepping gives other parts");
         return;
     }
     const PlainBendData data = plain_of(exercise_bend());
@@ -177,11 +202,11 @@ void bend_layout_plain(benchmark::State& state) {
         PlainBendData d = data;
         PlainBendState s{};
         opaque(d);
-        plain_reset_bend_state(d, s);
-        plain_choose_step_counts(d, s);
+        reset_bend_state(d, s);
+        choose_step_counts(d, s);
         parts = 0;
         while (!s.last_part) {
-            PlainPartResult r = plain_next_part(d, s);
+            PlainPartResult r = next_part(d, s);
             opaque(r);
             ++parts;
         }

@@ -1,25 +1,25 @@
-// The bend stepping once more, in plain double arithmetic without any range
-// check: the baseline beside which the checked layout is measured.  Every
-// formula is the one of bend/stepping.cpp, evaluated in the same order, so
-// that both give the same parts to the last bit.
+// The bend stepping on plain doubles, without any range check: the baseline
+// beside which the checked layout is measured.  It is the program's own
+// source (bend/stepping.h) on double, defined in bench/plain_bend.cpp, so
+// that both give the same parts to the last bit.  The functions are those of
+// bend/bend.h, called with these records.
 #pragma once
 
-struct PlainBendData {
-    double rm, l;
-    int a, b, c;
-    int sk;
-};
+#include "bend/bend.h"
 
-struct PlainBendState {
-    double fm, sm, fi, fi0, th, Xc, Yc, Ri, Si, dfi1, dfi2, dfi3, eps;
-    bool last_part;
-};
+using PlainBendData = BendDataOf<double>;
+using PlainBendState = BendStateOf<double>;
+using PlainPartResult = PartResultOf<double>;
 
-struct PlainPartResult {
-    double fim, R, S, X, Y, XS, YS, XO, YO;
-    bool past_zone1;
-};
+namespace bend_stepping {
 
-void plain_reset_bend_state(const PlainBendData& data, PlainBendState& state);
-void plain_choose_step_counts(PlainBendData& data, PlainBendState& state);
-PlainPartResult plain_next_part(const PlainBendData& data, PlainBendState& state);
+template <>
+void set_bend_defaults<double>(PlainBendData& data);
+template <>
+void reset_bend_state<double>(const PlainBendData& data, PlainBendState& state);
+template <>
+void choose_step_counts<double>(PlainBendData& data, PlainBendState& state);
+template <>
+PlainPartResult next_part<double>(const PlainBendData& data, PlainBendState& state);
+
+}  // namespace bend_stepping

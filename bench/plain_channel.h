@@ -1,29 +1,29 @@
-// The regime computation of channel once more, in plain double arithmetic
-// without any range check: the baseline beside which the checked computation
-// is measured.  Every formula is the one of channel/compute.cpp, evaluated in
-// the same order, so that on data that meet no failure both give the same
-// results to the last bit.
+// The regime computation of channel on plain doubles, without any range
+// check: the baseline beside which the checked computation is measured.  It
+// is the program's own source (channel/compute.h) on double, defined in
+// bench/plain_channel.cpp, so that on data that meet no failure both give the
+// same results to the last bit.  The functions are those of channel/channel.h,
+// called with these records.
 #pragma once
 
-struct PlainChannelData {
-    double Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd;
-    int m1;
-    double p, Bp;
-};
+#include "channel/channel.h"
 
-struct PlainChannelResult {
-    double B, H, b0, Hn, v, v0, n, Qr, Qr1, Qrd, Qrd1;
-};
+using PlainChannelData = ChannelDataOf<double>;
+using PlainChannelResult = ChannelResultOf<double>;
+using PlainWidthCoefficients = WidthCoefficientsOf<double>;
+using PlainChannelCoefficients = ChannelCoefficientsOf<double>;
 
-struct PlainWidthCoefficients {
-    double c1, c2, c3, c4, c5, c6, c7;
-};
+namespace channel_computation {
 
-struct PlainChannelCoefficients {
-    double d, Km1, v01, kn, u0, Gr, Sa, B2H, m2;
-    PlainWidthCoefficients c;
-};
+template <>
+void set_channel_defaults<double>(PlainChannelData& data);
+template <>
+void compute_coefficients<double>(const PlainChannelData& data, PlainChannelCoefficients& k);
+template <>
+void width_equation<double>(const PlainWidthCoefficients& c, double x, double& f, double& fprime);
+template <>
+double newton_step<double>(const PlainWidthCoefficients& c, double x);
+template <>
+bool compute_channel<double>(PlainChannelData& data, PlainChannelResult& result);
 
-void plain_compute_coefficients(const PlainChannelData& data, PlainChannelCoefficients& k);
-double plain_newton_step(const PlainWidthCoefficients& c, double x);
-bool plain_compute_channel(PlainChannelData& data, PlainChannelResult& result);
+}  // namespace channel_computation

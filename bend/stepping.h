@@ -1,0 +1,181 @@
+// Stepping along the cosine bend, over the number type N (Real or double,
+// see bend/bend.h): the maximum angle from rm and l, the step counts and zone
+// steps, and one part of 100 sub-steps at a time.  Included by the files
+// that define the functions of bend/bend.h for one number type:
+// bend/stepping.cpp for the program, bench/plain_bend.cpp for the plain
+// twin.  Each of those functions is the formula of the same name below,
+// inlined into it.
+//
+// pi enters as 3.14159, 2 pi as 6.28318 and 2 pi^2 as 19.7391754562; every
+// formula is evaluated in the order written, through the arithmetic of N.
+// Where two sub-expressions could each fail, they are formed as named values
+// in the order written, so that the first failure is the one that stops.
+#pragma once
+
+#include "bend/bend.h"
+#include "runtime/plain_real.h"
+
+namespace bend_stepping {
+
+// The operations on double; a Real finds its own (runtime/real.h).
+using plain_real::atan;
+using plain_real::sincos;
+using plain_real::sqrt;
+
+namespace formulas {
+
+// Counts enter the formulas as numbers of the computation.
+template <class N>
+N number_of(int n) {
+    return N(static_cast<double>(n));
+}
+
+// The automatic step counts: every row that holds replaces all three, so the
+// last row that holds decides.  At fm <= 7.5 the counts stay as they are.
+template <class N>
+void set_automatic_counts(BendDataOf<N>& data, N fm) {
+    struct Row { double above; std::uint8_t a, b, c; };
+    constexpr Row rows[] = {
+        {7.5, 5, 3, 3}, {10, 6, 4, 4}, {15, 7, 5, 5},
+        {20, 8, 7, 7},  {30, 9, 8, 8}, {40, 10, 9, 9},
+    };
+    for (const Row& row : rows) {
+        if (fm > N(row.above)) {
+            data.a = row.a;
+            data.b = row.b;
+            data.c = row.c;
+        }
+    }
+}
+
+// "x is not below limit", both sides formed in the order written.
+template <class N>
+bool reaches(N fi, N dfi, N fraction, N fm) {
+    N end = fi + dfi;
+    N limit = fraction * fm;
+    return !(end < limit);
+}
+
+template <class N>
+[[gnu::always_inline]] inline void set_bend_defaults(BendDataOf<N>& data) {
+    data.a = 3;
+    data.b = 3;
+    data.c = 3;
+}
+
+template <class N>
+[[gnu::always_inline]] inline void reset_bend_state(const BendDataOf<N>& data, BendStateOf<N>& state) {
+    const N rm = data.rm;
+    const N l = data.l;
+    // fm = l / (2 pi rm) radians, in degrees.
+    N num = N(180) * l;
+    N den = N(19.7391754562) * rm;
+    state.fm = num / den;
+    state.sm = l / N(4);
+    state.fi0 = N(0);
+    state.fi = N(0);
+    state.th = N(0);
+    state.Xc = N(0);
+    state.Yc = N(0);
+    state.Ri = rm;
+    state.last_part = false;
+}
+
+template <class N>
+[[gnu::always_inline]] inline void choose_step_counts(BendDataOf<N>& data, BendStateOf<N>& state) {
+    const N fm = state.fm;
+    set_automatic_counts(data, fm);
+    // The zones end at 0.7, 0.95 and 0.99995 of fm.
+    state.dfi1 = (N(0.7) * fm) / number_of<N>(data.a);
+    state.dfi2 = (N(0.25) * fm) / number_of<N>(data.b);
+    state.dfi3 = (N(0.04995) * fm) / number_of<N>(data.c);
+    state.eps = fm * N(5e-05) - N(1e-09);
+}
+
+template <class N>
+[[gnu::always_inline]] inline PartResultOf<N> next_part(const BendDataOf<N>& data, BendStateOf<N>& state) {
+    const N rm = data.rm;
+    const N l = data.l;
+    const N fm = state.fm;
+    BendStateOf<N>& s = state;
+
+    // The step of the zone the part starts in; a part whose end would fall
+    // exactly on a zone limit already takes the next zone's step.
+    N dfi = s.dfi1;
+    if (reaches(s.fi, s.dfi1, N(0.7), fm)) dfi = s.dfi2;
+    if (reaches(s.fi, s.dfi2, N(0.95), fm)) dfi = s.dfi3;
+    if (reaches(s.fi, s.dfi3, N(0.99995), fm)) {
+        // The closing part ends the bend at the maximum angle: it steps from
+        // the angle reached to fm, counted from that same angle, and no part
+        // follows it.
+        dfi = fm - s.fi;
+        s.last_part = true;
+    }
+
+    // Within the closing tolerance of fm the layout ends with this part.
+    {
+        N reached = s.fi + s.eps;
+        N limit = fm - N(5e-05);
+        if (reached > limit) s.last_part = true;
+    }
+
+    s.fi = s.fi0 + dfi;
+    const N dth = ((dfi / N(100)) * N(3.14159)) / N(180);
+
+    // The sub-steps: the curve point moves along the arc of the previous
+    // radius to the new direction angle, then the centre moves along that
+    // radius so that the new radius ends at the same point.
+    N thi{}, X{}, Y{}, xo{}, yo{};
+    const N qfactor = ((rm / l) * N(2)) * N(3.14159);
+    const N scale = l / N(6.28318);
+    const N half = N(0.5) * rm;
+    for (int i = 1; i <= 100; ++i) {
+        thi = number_of<N>(i) * dth + s.th;
+        // q: the direction angle as a fraction of the largest, l / (2 pi rm).
+        const N q = qfactor * thi;
+        const N qq = q * q;
+        const N radicand = N(1) - qq;
+        N Rn = s.Ri;
+        if (radicand > N(0)) {
+            const N root = sqrt(radicand);
+            Rn = rm / root;
+            // S = l / (2 pi) * arcsin q: the distance from the apex.
+            const N ratio = q / root;
+            s.Si = scale * atan(ratio);
+        }
+        N sth, cth;
+        sincos(thi, sth, cth);
+        const N shift = s.Ri - Rn;
+        const N Xn = shift * cth + s.Xc;
+        const N Yn = shift * sth + s.Yc;
+        X = cth * Rn + Xn;
+        Y = sth * Rn + Yn;
+        // The offset point lies on the same radius, 0.5 rm nearer the centre.
+        const N Ro = Rn - half;
+        xo = Ro * cth + Xn;
+        yo = Ro * sth + Yn;
+        s.Xc = Xn;
+        s.Yc = Yn;
+        s.Ri = Rn;
+    }
+    s.th = thi;
+    s.fi0 = s.fi;
+
+    const N sk = number_of<N>(data.sk);
+    PartResultOf<N> r;
+    r.fim = s.fi;
+    r.R = s.Ri;
+    r.S = s.Si;
+    r.X = X;
+    r.Y = Y;
+    r.XS = (X / sk) * N(100);
+    r.YS = (Y / sk) * N(100);
+    r.XO = (xo / sk) * N(100);
+    r.YO = (yo / sk) * N(100);
+    // The same comparison the next part's step choice makes.
+    r.past_zone1 = reaches(s.fi, s.dfi1, N(0.7), fm);
+    return r;
+}
+
+}  // namespace formulas
+}  // namespace bend_stepping
