@@ -9,6 +9,8 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
@@ -16,10 +18,19 @@ const top = path.resolve(__dirname, '../../..');
 const native = path.resolve(process.env.KT_NATIVE || path.join(top, 'build'));
 const webBuild = path.resolve(process.env.KT_WEB_BUILD || path.join(top, 'build-web/programs'));
 
+// The run's standard output goes to a file: node under a pipe drops what
+// the pipe has not taken yet when the WebAssembly program exits.
 function results(command, args) {
-  return execFileSync(command, args, { encoding: 'utf8', timeout: 60000, maxBuffer: 64 << 20 })
-    .split('\n')
-    .filter((l) => l !== '');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-computations-'));
+  const file = path.join(dir, 'out');
+  const fd = fs.openSync(file, 'w');
+  try {
+    execFileSync(command, args, { stdio: ['ignore', fd, 'inherit'], timeout: 60000 });
+    return fs.readFileSync(file, 'utf8').split('\n').filter((l) => l !== '');
+  } finally {
+    fs.closeSync(fd);
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // The lines of one run: the channel's, the bend layouts (a heading and its
