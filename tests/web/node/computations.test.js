@@ -1,4 +1,4 @@
-// The computations alone, the same source (web/compute_bench.cpp --results)
+// The computations alone, the same source (bench/web/compute_bench.cpp --results)
 // natively and in WebAssembly.  Both builds take sine, cosine, arc tangent,
 // exponential and logarithm from the project's own code (runtime/libm.h),
 // not from their C libraries (glibc, musl), and the square root is correctly
