@@ -14,9 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
-const top = path.resolve(__dirname, '../../..');
-const native = path.resolve(process.env.KT_NATIVE || path.join(top, 'build'));
-const webBuild = path.resolve(process.env.KT_WEB_BUILD || path.join(top, 'build-web/programs'));
+const { WEB_BUILD, nativeProgram } = require('../paths.js');
 
 // The run's standard output goes to a file: node under a pipe drops what
 // the pipe has not taken yet when the WebAssembly program exits.
@@ -49,8 +47,8 @@ function sections(lines) {
 const HEX_DOUBLE = /^-?0x[01](\.[0-9a-f]+)?p[+-]\d+$/;
 
 test('computations: the channel, every bend layout and the elementary functions bit for bit', () => {
-  const n = sections(results(path.join(native, 'bench/compute_twin'), ['--results']));
-  const w = sections(results(process.execPath, ['--no-experimental-fetch', path.join(webBuild, 'compute_bench.js'), '--results']));
+  const n = sections(results(nativeProgram('compute_twin'), ['--results']));
+  const w = sections(results(process.execPath, ['--no-experimental-fetch', path.join(WEB_BUILD, 'compute_bench.js'), '--results']));
 
   // What the native run holds: 22 flows, 90 layouts of nine quantities a
   // part, nine runs of 2000 arguments of the functions.
