@@ -161,9 +161,12 @@ function ktMakeWorkDir() {
 // returns, with no new wait begun, the program has ended with its status.
 //
 // Emscripten offers no hook for that end: the one place that sees main's
-// status is its Asyncify.doRewind, wrapped here.  That is Emscripten's
-// inside, written for Debian's Emscripten 3.1.6; web/CMakeLists.txt refuses
-// any other version.
+// status is its Asyncify.doRewind, wrapped here, which then ends the run
+// through the runtime's exit as a main returning at once would.  Both are
+// Emscripten's inside, written for Debian's Emscripten 3.1.6;
+// web/CMakeLists.txt refuses any other version.  Everything else here is
+// documented: the Module hooks, Asyncify.handleSleep, FS.mkdir, FS.chdir
+// and FS.readFile.
 function ktWatchMain() {
   var doRewind = Asyncify.doRewind;
   Asyncify.doRewind = function (ptr) {
