@@ -3,8 +3,9 @@
 // program's for the same keys, the downloaded report against the native
 // report, the drawing against plot-report's SVG of that report, the stored
 // reports after a reload, the break key and a new run, a fatal stop, the
-// question before a reload during a run, and a request log that holds the page's own
-// origin alone.  The native programs and native_screen come from the native
+// question before a reload during a run, a new run's drawing while the run
+// before still waits for the drawing module, and a request log that holds
+// the page's own origin alone.  The native programs and native_screen come from the native
 // build, the site from build-web/site (tests/web/paths.js).
 //
 //   node --test tests/web/browser/
@@ -293,6 +294,58 @@ async function main() {
       assert.ok(requests.some((u) => u.startsWith(origin + '/channel.js')));
     });
     await check('no script error and no refusal of the page\'s policy', () => assert.deepEqual(problems, []));
+
+    // A new run while the run before still waits for the drawing module:
+    // the new run's report is drawn all the same.  plot.js is held back
+    // until the second run has closed its section.
+    const held = await chromium.browser.newPage();
+    const heldProblems = [];
+    held.on('pageerror', (e) => heldProblems.push(e.message));
+    held.on('dialog', (d) => d.accept());
+    await held.setRequestInterception(true);
+    let plotRequest = null;
+    held.on('request', (r) => {
+      if (new URL(r.url()).pathname === '/plot.js' && plotRequest === null) plotRequest = r;
+      else r.continue();
+    });
+    // A bend run through option o: its report holds every part.
+    const bendSection = async (name) => {
+      await waitScreen(held, 'Nazwa zbioru wyników:');
+      await held.keyboard.type(name);
+      await held.keyboard.press('Enter');
+      await waitScreen(held, 'wybierz opcje');
+      await held.keyboard.type('d');
+      await held.keyboard.press('Enter');
+      await waitScreen(held, 'rm=');
+      await held.keyboard.type('100');
+      await held.keyboard.press('Enter');
+      await held.keyboard.type('600');
+      await held.keyboard.press('Enter');
+      await waitScreen(held, 'nacisnij ENTER');
+      await held.keyboard.press('Enter');
+      await waitScreen(held, 'wybierz opcje');
+      await held.keyboard.type('o');
+      await held.keyboard.press('Enter');
+      await held.waitForFunction((n) => document.getElementById('report-info').textContent.includes(n) &&
+                                        document.getElementById('report-text').textContent.includes('kat fim='),
+                                 { timeout: TIMEOUT_MS }, name);
+    };
+    await held.goto(origin + '/index.html?program=bend');
+    await bendSection('luk5');
+    const plotAsked = plotRequest !== null;
+    await held.click('button.program[data-program="bend"]');
+    await bendSection('luk6');
+    if (plotRequest) await plotRequest.continue();
+    const drawnFor = await held.waitForFunction(
+      () => /luk/.test(document.getElementById('drawing-info').textContent) &&
+            document.getElementById('drawing-info').textContent,
+      { timeout: 5000 }).then((h) => h.jsonValue(), () => held.$eval('#drawing-info', (e) => e.textContent));
+    await check('a run begun while the drawing module loads for the run before gets its drawing', () => {
+      assert.equal(plotAsked, true, 'plot.js was not asked for after the first section');
+      assert.equal(drawnFor, 'Rysunek z raportu c:luk6.txt.');
+      assert.deepEqual(heldProblems, []);
+    });
+    await held.close();
 
     // Opened from a folder: file:// as a student would.
     const local = await chromium.browser.newPage();
