@@ -4,6 +4,9 @@
 //
 // Signals only set flags here: Ctrl-C (SIGINT) is the break key; SIGTERM and
 // SIGHUP ask the program to end.  A waiting read wakes at once for either.
+//
+// Two implementations, chosen by the build: terminal.cpp, the POSIX one
+// described here, and terminal_web.cpp, the web page's (web/CMakeLists.txt).
 #pragma once
 
 // Results of terminal_read_byte besides a byte 0 to 255.

@@ -63,36 +63,47 @@ Module['ktInput'] = function (data) {
   if (ktWake) ktWake();
 };
 
+// The answers of a read are the terminal's own (console/terminal_web.cpp
+// hands them in): breakResult once the break key came, else the oldest
+// queued byte, else noneResult.
+function ktTakeByte(noneResult, breakResult) {
+  if (ktBreak) return breakResult;
+  if (ktKeys.length > 0) return ktKeys.shift();
+  return noneResult;
+}
+
+// True from the moment the program is suspended in a wait until it is woken.
+var ktAsleep = false;
+
 // Wakes a suspended program.  An end of the program during the resumed run
-// (exit, _exit) comes back here as its ExitStatus: the run is over, not an
-// error.
+// (exit, _exit) comes back here as the exception that ends the run (after
+// onExit): the run is over, not an error.
 function ktResume(wakeUp, value) {
+  ktAsleep = false;
   try {
     wakeUp(value);
   } catch (e) {
-    if (!(e instanceof ExitStatus)) throw e;
+    if (!ktEnded) throw e;
   }
 }
 
-function ktWaitByte(timeoutMs) {
-  // A resumed program comes back through here: only handleSleep may answer.
-  if (Asyncify.state === Asyncify.State.Normal) {
-    if (ktBreak) return -2;
-    if (ktKeys.length > 0) return ktKeys.shift();
-    if (timeoutMs === 0) return -1;
-  }
+// Called with the queue empty and the break flag down: the program sleeps
+// until a key, the break key or the end of timeoutMs (-1: none).
+function ktWaitByte(timeoutMs, timeoutResult, breakResult) {
   return Asyncify.handleSleep(function (wakeUp) {
     var timer = null;
+    ktAsleep = true;
     ktWake = function () {
-      if (!ktBreak && ktKeys.length === 0) return;
+      var b = ktTakeByte(timeoutResult, breakResult);
+      if (b === timeoutResult) return;
       ktWake = null;
       if (timer !== null) clearTimeout(timer);
-      ktResume(wakeUp, ktBreak ? -2 : ktKeys.shift());
+      ktResume(wakeUp, b);
     };
     if (timeoutMs > 0) {
       timer = setTimeout(function () {
         ktWake = null;
-        ktResume(wakeUp, -1);
+        ktResume(wakeUp, timeoutResult);
       }, timeoutMs);
     }
     ktCall('ktWaiting', timeoutMs);
@@ -101,6 +112,7 @@ function ktWaitByte(timeoutMs) {
 
 function ktWaitPause(ms) {
   return Asyncify.handleSleep(function (wakeUp) {
+    ktAsleep = true;
     var timer = setTimeout(function () {
       ktWake = null;
       ktResume(wakeUp, 0);
@@ -130,36 +142,40 @@ Module['onExit'] = function (status) {
 Module['quit'] = function (status, toThrow) { throw toThrow; };
 
 // The report: each close of a file written in the working directory hands
-// its whole bytes to the page.
+// its whole bytes to the page (web/file_closed.cpp calls this with its path).
 function ktReportName(path) {
   return path.indexOf(ktWorkDir + '/') === 0 ? path.substring(ktWorkDir.length + 1) : path;
 }
 
-function ktWatchReports() {
+function ktFileClosed(path) {
+  ktCall('ktReportClosed', ktReportName(path), FS.readFile(path));
+}
+
+function ktMakeWorkDir() {
   FS.mkdir(ktWorkDir);
   FS.chdir(ktWorkDir);
-  var close = FS.close;
-  FS.close = function (stream) {
-    var path = stream.path;
-    var written = (stream.flags & 3) !== 0 && stream.node && FS.isFile(stream.node.mode);
-    var result = close.apply(this, arguments);
-    if (written) ktCall('ktReportClosed', ktReportName(path), FS.readFile(path));
-    return result;
-  };
 }
 
 // main runs in pieces: it returns to JavaScript at its first wait, where the
 // runtime sees no end yet, and resumes at each key.  When a resumed main
-// returns, without a new wait begun, the program has ended with its status.
+// returns, with no new wait begun, the program has ended with its status.
+//
+// Emscripten offers no hook for that end: the one place that sees main's
+// status is its Asyncify.doRewind, wrapped here, which then ends the run
+// through the runtime's exit as a main returning at once would.  Both are
+// Emscripten's inside, written for Debian's Emscripten 3.1.6;
+// web/CMakeLists.txt refuses any other version.  Everything else here is
+// documented: the Module hooks, Asyncify.handleSleep, FS.mkdir, FS.chdir
+// and FS.readFile.
 function ktWatchMain() {
   var doRewind = Asyncify.doRewind;
   Asyncify.doRewind = function (ptr) {
     var status = doRewind(ptr);
-    if (!Asyncify.currData && !ktEnded) exit(status);
+    if (!ktAsleep && !ktEnded) exit(status);
     return status;
   };
 }
 
 if (!Module['preRun']) Module['preRun'] = [];
 else if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
-Module['preRun'].push(ktWatchReports, ktWatchMain);
+Module['preRun'].push(ktMakeWorkDir, ktWatchMain);

@@ -7,7 +7,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 
-const TOP = path.resolve(__dirname, '../../..');
+const { TOP } = require('../paths.js');
 process.env.PUPPETEER_SKIP_DOWNLOAD = '1';
 const puppeteer = require(path.join(TOP, 'web/node_modules/puppeteer-core'));
 

@@ -1,4 +1,4 @@
-// The computations alone, the same source (web/compute_bench.cpp --results)
+// The computations alone, the same source (bench/web/compute_bench.cpp --results)
 // natively and in WebAssembly.  Both builds take sine, cosine, arc tangent,
 // exponential and logarithm from the project's own code (runtime/libm.h),
 // not from their C libraries (glibc, musl), and the square root is correctly
@@ -9,17 +9,26 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
-const top = path.resolve(__dirname, '../../..');
-const native = path.resolve(process.env.KT_NATIVE || path.join(top, 'build'));
-const webBuild = path.resolve(process.env.KT_WEB_BUILD || path.join(top, 'build-web/programs'));
+const { WEB_BUILD, nativeProgram } = require('../paths.js');
 
+// The run's standard output goes to a file: node under a pipe drops what
+// the pipe has not taken yet when the WebAssembly program exits.
 function results(command, args) {
-  return execFileSync(command, args, { encoding: 'utf8', timeout: 60000, maxBuffer: 64 << 20 })
-    .split('\n')
-    .filter((l) => l !== '');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-computations-'));
+  const file = path.join(dir, 'out');
+  const fd = fs.openSync(file, 'w');
+  try {
+    execFileSync(command, args, { stdio: ['ignore', fd, 'inherit'], timeout: 60000 });
+    return fs.readFileSync(file, 'utf8').split('\n').filter((l) => l !== '');
+  } finally {
+    fs.closeSync(fd);
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // The lines of one run: the channel's, the bend layouts (a heading and its
@@ -38,8 +47,8 @@ function sections(lines) {
 const HEX_DOUBLE = /^-?0x[01](\.[0-9a-f]+)?p[+-]\d+$/;
 
 test('computations: the channel, every bend layout and the elementary functions bit for bit', () => {
-  const n = sections(results(path.join(native, 'bench/compute_twin'), ['--results']));
-  const w = sections(results(process.execPath, ['--no-experimental-fetch', path.join(webBuild, 'compute_bench.js'), '--results']));
+  const n = sections(results(nativeProgram('compute_twin'), ['--results']));
+  const w = sections(results(process.execPath, ['--no-experimental-fetch', path.join(WEB_BUILD, 'compute_bench.js'), '--results']));
 
   // What the native run holds: 22 flows, 90 layouts of nine quantities a
   // part, nine runs of 2000 arguments of the functions.

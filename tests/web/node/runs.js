@@ -3,8 +3,7 @@
 // goes in once the program waits for a key with no timeout.  Both give the bytes written to
 // the terminal, the report files and the exit status.
 //
-// Environment: KT_SITE (the site with channel.js and bend.js), KT_NATIVE
-// (the native build folder with channel, bend and tests/web/pty_record).
+// The site and the native build: tests/web/paths.js.
 'use strict';
 
 const fs = require('node:fs');
@@ -12,16 +11,14 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
-const top = path.resolve(__dirname, '../../..');
-const site = path.resolve(process.env.KT_SITE || path.join(top, 'build-web/site'));
-const native = path.resolve(process.env.KT_NATIVE || path.join(top, 'build'));
+const { SITE, nativeProgram } = require('../paths.js');
 
 // A run that has not ended within this long has hung.
 const RUN_TIMEOUT_MS = 20000;
 
 function factory(prog) {
   const name = prog === 'channel' ? 'createChannel' : 'createBend';
-  const create = require(path.join(site, prog + '.js'));
+  const create = require(path.join(SITE, prog + '.js'));
   if (typeof create !== 'function') throw new Error(prog + '.js does not export ' + name);
   return create;
 }
@@ -95,8 +92,8 @@ function runNative(prog, chunks) {
     const keys = path.join(dir, 'keys');
     fs.writeFileSync(keys, chunks.map(keyLine).join(''));
     const output = path.join(dir, 'screen');
-    const said = execFileSync(path.join(native, 'tests/web/pty_record'),
-      [path.join(native, prog), work, keys, output], { encoding: 'utf8', timeout: RUN_TIMEOUT_MS }).trim();
+    const said = execFileSync(nativeProgram('pty_record'),
+      [nativeProgram(prog), work, keys, output], { encoding: 'utf8', timeout: RUN_TIMEOUT_MS }).trim();
     const m = /^exit (\d+)$/.exec(said);
     if (!m) throw new Error(prog + ': native run ended with ' + said);
     const reports = new Map();

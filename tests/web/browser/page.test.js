@@ -3,113 +3,30 @@
 // program's for the same keys, the downloaded report against the native
 // report, the drawing against plot-report's SVG of that report, the stored
 // reports after a reload, the break key and a new run, a fatal stop, the
-// question before a reload during a run, and a request log that holds the page's own
-// origin alone.  Screenshots of the page go to docs/.
+// question before a reload during a run, a new run's drawing while the run
+// before still waits for the drawing module, and a request log that holds
+// the page's own origin alone.  The native programs and native_screen come from the native
+// build, the site from build-web/site (tests/web/paths.js).
 //
-//   node page_test.js NATIVE_DIR
-// NATIVE_DIR holds the native channel, bend, plot-report and native_screen.
+//   node --test tests/web/browser/
 'use strict';
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { TOP, serve, launch } = require('./chromium');
+const { serve, launch } = require('./chromium');
+const { SITE, nativeProgram } = require('../paths.js');
+const {
+  TIMEOUT_MS, sleep, keyScript, screenRows, waitScreen, waitStatus, drawingShown, play
+} = require('./page.js');
 
-const NATIVE = path.resolve(process.argv[2] || path.join(TOP, 'build-web/native'));
-const SITE = path.join(TOP, 'build-web/site');
-const STILL_MS = 300;      // a screen still for this long has settled
-const TIMEOUT_MS = 30000;  // any one wait
-
-let failures = 0, passed = 0;
+// Each check is a subtest of the one test: a failing one is reported and
+// the session goes on to the next.
+let context = null;
 function check(name, fn) {
-  try {
-    fn();
-    passed++;
-  } catch (e) {
-    failures++;
-    console.log('FAIL ' + name + '\n' + e.message);
-  }
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// ---- The key scripts (see native_screen.cpp) ------------------------------
-
-function readScript(file) {
-  return fs.readFileSync(file, 'utf8').split('\n')
-    .filter((l) => l !== '' && !l.startsWith('#'))
-    .map((l) => {
-      const space = l.indexOf(' ');
-      return space < 0 ? { step: l, arg: '' } : { step: l.slice(0, space), arg: l.slice(space + 1) };
-    });
-}
-
-// The keys of a "keys" step as pieces: text to type, or a named key.
-function keyPieces(text) {
-  const pieces = [];
-  let run = '';
-  for (let k = 0; k < text.length; k++) {
-    if (text[k] !== '\\' || k + 1 >= text.length) { run += text[k]; continue; }
-    const c = text[++k];
-    let key = null;
-    if (c === 'r') key = 'Enter';
-    else if (c === 't') key = 'Tab';
-    else if (c === 'x') { run += String.fromCharCode(parseInt(text.substr(k + 1, 2), 16)); k += 2; }
-    else run += c;
-    if (key) {
-      if (run) pieces.push({ text: run });
-      run = '';
-      pieces.push({ key });
-    }
-  }
-  if (run) pieces.push({ text: run });
-  return pieces;
-}
-
-// ---- The page's screen ------------------------------------------------------
-
-// The terminal's rows as the DOM renderer shows them, trailing blanks cut.
-function screenRows(page) {
-  return page.evaluate(() => Array.from(document.querySelectorAll('#terminal .xterm-rows > div'),
-    (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')));
-}
-
-// Changes of the terminal's rows, counted in the page: a screen redrawn to
-// what it showed before still counts.
-function watchScreen(page) {
-  return page.evaluate(() => {
-    const rows = document.querySelector('#terminal .xterm-rows');
-    if (!window.ktWatch || window.ktWatch.rows !== rows) {
-      const watch = { rows, changes: 0, last: performance.now() };
-      new MutationObserver(() => { watch.changes++; watch.last = performance.now(); })
-        .observe(rows, { childList: true, subtree: true, characterData: true, attributes: true });
-      window.ktWatch = watch;
-    }
-    return window.ktWatch.changes;
-  });
-}
-
-// Waits until the screen has changed since the count `since` (when given),
-// shows text, and has been still for STILL_MS.
-async function waitScreen(page, text, since) {
-  const end = Date.now() + TIMEOUT_MS;
-  await page.waitForSelector('#terminal .xterm-rows');
-  for (;;) {
-    const changes = await watchScreen(page);
-    const still = await page.evaluate(() => performance.now() - window.ktWatch.last);
-    const rows = await screenRows(page);
-    if ((since === undefined || changes > since) && rows.join('\n').includes(text) && still >= STILL_MS)
-      return rows;
-    if (Date.now() > end) throw new Error('no "' + text + '" on the page\'s screen:\n' + rows.join('\n'));
-    await sleep(25);
-  }
-}
-
-async function waitStatus(page, pattern) {
-  await page.waitForFunction((src) => new RegExp(src).test(document.getElementById('status').textContent),
-                             { timeout: TIMEOUT_MS }, pattern.source);
-  return page.$eval('#status', (e) => e.textContent);
+  return context.test(name, fn);
 }
 
 // Downloads go to a folder of the test's own (see main).
@@ -142,47 +59,24 @@ function diffRows(want, got) {
 
 // ---- One session: native first, then the page ------------------------------
 
-async function session(page, origin, program, shots) {
-  const keys = path.join(__dirname, program + '.keys');
+async function session(page, origin, program) {
   const native = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-native-'));
-  execFileSync(path.join(NATIVE, 'native_screen'), [path.join(NATIVE, program), keys, native],
+  execFileSync(nativeProgram('native_screen'), [nativeProgram(program), keyScript(program), native],
                { stdio: ['ignore', 'inherit', 'inherit'] });
-
-  await page.goto(origin + '/index.html?program=' + program);
-  let before;
-  let status = null;
-  for (const { step, arg } of readScript(keys)) {
-    if (step === 'wait') {
-      await waitScreen(page, arg, before);
-    } else if (step === 'keys') {
-      before = await watchScreen(page);
-      for (const p of keyPieces(arg)) {
-        if (p.key) await page.keyboard.press(p.key);
-        else await page.keyboard.type(p.text);
-      }
-    } else if (step === 'ctrl') {
-      before = await watchScreen(page);
-      await page.keyboard.down('Control');
-      await page.keyboard.press(arg);
-      await page.keyboard.up('Control');
-    } else if (step === 'shot') {
-      const got = await screenRows(page);
-      const want = fs.readFileSync(path.join(native, arg + '.rows'), 'utf8').split('\n').slice(0, -1);
-      check(`${program}: screen "${arg}" as the native program's`, () => {
-        assert.equal(got.length, 25);
-        assert.ok(got.join('\n') === want.join('\n'), diffRows(want, got));
-      });
-      if (shots[arg]) await shots[arg]();
-    } else if (step === 'exit') {
-      status = await waitStatus(page, /zakończył się ze stanem/);
-    }
-  }
-  const nativeStatus = fs.readFileSync(path.join(native, 'status'), 'utf8').trim();
+  const status = await play(page, origin, program, async (shot) => {
+    const got = await screenRows(page);
+    const want = fs.readFileSync(path.join(native, shot + '.rows'), 'utf8').split('\n').slice(0, -1);
+    await check(`${program}: screen "${shot}" as the native program's`, () => {
+      assert.equal(got.length, 25);
+      assert.ok(got.join('\n') === want.join('\n'), diffRows(want, got));
+    });
+  });
   const result = {
-    native,
     report: fs.readFileSync(path.join(native, 'report')),
-    status, nativeStatus
+    status,
+    nativeStatus: fs.readFileSync(path.join(native, 'status'), 'utf8').trim()
   };
+  fs.rmSync(native, { recursive: true, force: true });
   return result;
 }
 
@@ -191,7 +85,7 @@ function nativeSvg(bytes, name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-plot-'));
   const report = path.join(dir, name);
   fs.writeFileSync(report, bytes);
-  execFileSync(path.join(NATIVE, 'plot-report'), [report, '--format', 'svg', '-o', path.join(dir, 'out.svg')]);
+  execFileSync(nativeProgram('plot-report'), [report, '--format', 'svg', '-o', path.join(dir, 'out.svg')]);
   const svg = fs.readFileSync(path.join(dir, 'out.svg'));
   fs.rmSync(dir, { recursive: true, force: true });
   return svg;
@@ -202,16 +96,9 @@ function utf8OfCp852(bytes) {
     .replace(/\r\n/g, '\n');
 }
 
-async function drawingShown(page) {
-  await page.waitForFunction(() => {
-    const img = document.getElementById('drawing');
-    return !img.hidden && img.complete && img.naturalWidth > 0;
-  }, { timeout: TIMEOUT_MS });
-}
-
 // The report panel, the report's download and the drawing after a session.
 async function checkReportAndDrawing(page, program, run, want) {
-  check(`${program}: the end of the run with its status`, () => {
+  await check(`${program}: the end of the run with its status`, () => {
     assert.equal(run.nativeStatus, 'exit 0');
     assert.match(run.status, /stanem 0\b/);
   });
@@ -219,13 +106,13 @@ async function checkReportAndDrawing(page, program, run, want) {
   const saved = await download(page, '#report-download');
   const bytes = saved.bytes;
   const text = await page.$eval('#report-text', (e) => e.textContent);
-  check(`${program}: the report's download, its bytes and its name`, () => {
+  await check(`${program}: the report's download, its bytes and its name`, () => {
     assert.equal(link.hidden, false);
     assert.equal(link.name, want.download);
     assert.equal(saved.name, want.download);
     assert.ok(bytes.equals(run.report), `page ${bytes.length} bytes, native ${run.report.length}`);
   });
-  check(`${program}: the report shown as text from code page 852`, () => {
+  await check(`${program}: the report shown as text from code page 852`, () => {
     assert.equal(text, utf8OfCp852(run.report));
     for (const s of want.texts) assert.ok(text.includes(s), s);
   });
@@ -234,7 +121,7 @@ async function checkReportAndDrawing(page, program, run, want) {
   const drawing = await page.$eval('#drawing-download', (a) => a.download);
   const svgSaved = await download(page, '#drawing-download');
   const svg = svgSaved.bytes;
-  check(`${program}: the drawing is plot-report's SVG of the report, sized in mm`, () => {
+  await check(`${program}: the drawing is plot-report's SVG of the report, sized in mm`, () => {
     assert.equal(drawing, want.drawing);
     assert.equal(svgSaved.name, want.drawing);
     assert.ok(svg.equals(nativeSvg(run.report, want.name)), 'the SVG differs from plot-report\'s');
@@ -275,33 +162,22 @@ async function main() {
       else await d.accept();
     });
 
-    // channel, the screenshot on its results.
-    const channel = await session(page, origin, 'channel', {
-      results: async () => {
-        await drawingShown(page);
-        await page.screenshot({ path: path.join(TOP, 'docs/web-channel.png'), fullPage: true });
-      }
-    });
+    // channel, then bend.
+    const channel = await session(page, origin, 'channel');
     await checkReportAndDrawing(page, 'channel', channel, {
       name: 'wyn1', download: 'wyn1', drawing: 'wyn1.svg',
       texts: ['Żółw <i>&amp;', 'WYNIKI - koryto po regulacji']
     });
     const markup = await page.$eval('#report-text', (e) => e.children.length);
-    check('channel: markup in the report stays text', () => assert.equal(markup, 0));
+    await check('channel: markup in the report stays text', () => assert.equal(markup, 0));
 
-    // bend, the screenshot with its drawing.
-    const bend = await session(page, origin, 'bend', {
-      parts: async () => {
-        await drawingShown(page);
-        await page.screenshot({ path: path.join(TOP, 'docs/web-bend.png'), fullPage: true });
-      }
-    });
+    const bend = await session(page, origin, 'bend');
     const svg = await checkReportAndDrawing(page, 'bend', bend, {
       name: 'c:luk1.txt', download: 'c_luk1.txt', drawing: 'c_luk1.svg', texts: ['kat fim=']
     });
     const parts = (bend.report.toString('latin1').match(/kat fim=/g) || []).length;
     const points = (svg.match(/<circle [^>]*r="0\.55" fill="#000000"/g) || []).length;
-    check('bend: one point of the drawing per part, and the apex', () => {
+    await check('bend: one point of the drawing per part, and the apex', () => {
       assert.ok(parts > 10, `${parts} parts`);
       assert.equal(points, parts + 1);
     });
@@ -332,7 +208,7 @@ async function main() {
     await page.reload();
     const all = await listed(page);
     const rows = all.filter((r) => r.cells[0] !== 'names');
-    check('download names of stored reports', () => {
+    await check('download names of stored reports', () => {
       const got = all.filter((r) => r.cells[0] === 'names').map((r) => [r.cells[1], r.download]);
       assert.deepEqual(got.sort(), names.slice().sort());
     });
@@ -341,7 +217,7 @@ async function main() {
       await page.click(row + ' button');
       await page.waitForFunction((sel) => !document.querySelector(sel), { timeout: TIMEOUT_MS }, row);
     }
-    check('a reload lists the stored reports: program, name, time, size', () => {
+    await check('a reload lists the stored reports: program, name, time, size', () => {
       const byName = Object.fromEntries(rows.map((r) => [r.cells[1], r]));
       assert.deepEqual(Object.keys(byName).sort(), ['c:luk1.txt', 'wyn1']);
       assert.equal(byName.wyn1.cells[0], 'channel');
@@ -352,14 +228,14 @@ async function main() {
       assert.match(byName.wyn1.cells[2], /\d/);
     });
     const storedBend = (await download(page, '#stored tbody tr:has(a[download="c_luk1.txt"]) a')).bytes;
-    check('a stored report downloads with the bytes of the native report', () => {
+    await check('a stored report downloads with the bytes of the native report', () => {
       assert.ok(storedBend.equals(bend.report));
     });
     await page.click('#stored tbody tr:has(a[download="wyn1"]) button');
     await page.waitForFunction(() => document.querySelectorAll('#stored tbody tr').length === 1,
                                { timeout: TIMEOUT_MS }).catch(() => {});
     const left = await page.$$eval('#stored tbody tr td:nth-child(2)', (t) => t.map((e) => e.textContent));
-    check('the delete button removes that report alone', () => assert.deepEqual(left, ['c:luk1.txt']));
+    await check('the delete button removes that report alone', () => assert.deepEqual(left, ['c:luk1.txt']));
 
     // The break key at a prompt: ^C, status 255; Enter starts a new run.
     await page.goto(origin + '/index.html?program=channel');
@@ -373,7 +249,7 @@ async function main() {
     await page.reload({ timeout: 3000 }).catch(() => {});
     stay = false;
     const stillThere = (await screenRows(page)).join('\n');
-    check('a reload during a run asks first', () => {
+    await check('a reload during a run asks first', () => {
       assert.deepEqual(dialogs, ['beforeunload']);
       assert.ok(stillThere.includes('wybierz opcje'), stillThere);
     });
@@ -382,14 +258,14 @@ async function main() {
     await page.keyboard.up('Control');
     const broken = await waitStatus(page, /zakończył się ze stanem/);
     const brokenRows = await screenRows(page);
-    check('Ctrl-C ends the run with 255 and shows ^C', () => {
+    await check('Ctrl-C ends the run with 255 and shows ^C', () => {
       assert.match(broken, /stanem 255\b/);
       assert.ok(brokenRows.some((r) => r.includes('^C')), brokenRows.join('\n'));
     });
     await page.keyboard.press('Enter');
     await waitScreen(page, 'Podaj nazwe zbioru');
     const again = await page.$eval('#status', (e) => e.textContent);
-    check('Enter after the end starts the program again', () => assert.match(again, /działa/));
+    await check('Enter after the end starts the program again', () => assert.match(again, /działa/));
 
     // A fatal stop in the new run: "1,5" at a number prompt; its message on
     // the terminal, the status 106.
@@ -406,18 +282,70 @@ async function main() {
     const fatal = await waitStatus(page, /zakończył się ze stanem/);
     // xterm.js draws what it was given a little later than the status line.
     const fatalRows = await waitScreen(page, 'Runtime error').catch((e) => [e.message]);
-    check('a fatal stop shows its message on the terminal and ends with 106', () => {
+    await check('a fatal stop shows its message on the terminal and ends with 106', () => {
       assert.match(fatal, /stanem 106\b/);
       assert.ok(fatalRows.some((r) => /^Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}!$/.test(r)),
                 fatalRows.join('\n'));
     });
 
-    check('the page asked for nothing beyond its own origin', () => {
+    await check('the page asked for nothing beyond its own origin', () => {
       const foreign = requests.filter((u) => !u.startsWith(origin + '/') && !/^(data|blob):/.test(u));
       assert.deepEqual(foreign, []);
       assert.ok(requests.some((u) => u.startsWith(origin + '/channel.js')));
     });
-    check('no script error and no refusal of the page\'s policy', () => assert.deepEqual(problems, []));
+    await check('no script error and no refusal of the page\'s policy', () => assert.deepEqual(problems, []));
+
+    // A new run while the run before still waits for the drawing module:
+    // the new run's report is drawn all the same.  plot.js is held back
+    // until the second run has closed its section.
+    const held = await chromium.browser.newPage();
+    const heldProblems = [];
+    held.on('pageerror', (e) => heldProblems.push(e.message));
+    held.on('dialog', (d) => d.accept());
+    await held.setRequestInterception(true);
+    let plotRequest = null;
+    held.on('request', (r) => {
+      if (new URL(r.url()).pathname === '/plot.js' && plotRequest === null) plotRequest = r;
+      else r.continue();
+    });
+    // A bend run through option o: its report holds every part.
+    const bendSection = async (name) => {
+      await waitScreen(held, 'Nazwa zbioru wyników:');
+      await held.keyboard.type(name);
+      await held.keyboard.press('Enter');
+      await waitScreen(held, 'wybierz opcje');
+      await held.keyboard.type('d');
+      await held.keyboard.press('Enter');
+      await waitScreen(held, 'rm=');
+      await held.keyboard.type('100');
+      await held.keyboard.press('Enter');
+      await held.keyboard.type('600');
+      await held.keyboard.press('Enter');
+      await waitScreen(held, 'nacisnij ENTER');
+      await held.keyboard.press('Enter');
+      await waitScreen(held, 'wybierz opcje');
+      await held.keyboard.type('o');
+      await held.keyboard.press('Enter');
+      await held.waitForFunction((n) => document.getElementById('report-info').textContent.includes(n) &&
+                                        document.getElementById('report-text').textContent.includes('kat fim='),
+                                 { timeout: TIMEOUT_MS }, name);
+    };
+    await held.goto(origin + '/index.html?program=bend');
+    await bendSection('luk5');
+    const plotAsked = plotRequest !== null;
+    await held.click('button.program[data-program="bend"]');
+    await bendSection('luk6');
+    if (plotRequest) await plotRequest.continue();
+    const drawnFor = await held.waitForFunction(
+      () => /luk/.test(document.getElementById('drawing-info').textContent) &&
+            document.getElementById('drawing-info').textContent,
+      { timeout: 5000 }).then((h) => h.jsonValue(), () => held.$eval('#drawing-info', (e) => e.textContent));
+    await check('a run begun while the drawing module loads for the run before gets its drawing', () => {
+      assert.equal(plotAsked, true, 'plot.js was not asked for after the first section');
+      assert.equal(drawnFor, 'Rysunek z raportu c:luk6.txt.');
+      assert.deepEqual(heldProblems, []);
+    });
+    await held.close();
 
     // Opened from a folder: file:// as a student would.
     const local = await chromium.browser.newPage();
@@ -437,7 +365,7 @@ async function main() {
     await local.keyboard.type('600');
     await local.keyboard.press('Enter');
     const storedThere = await listed(local).then((r) => r.map((x) => x.cells[1]), (e) => e.message);
-    check('the page works opened from a folder (file://), storage included', () => {
+    await check('the page works opened from a folder (file://), storage included', () => {
       assert.equal(fromFolder, true);
       assert.deepEqual(storedThere, ['c:luk9.txt']);
       assert.deepEqual(localProblems, []);
@@ -447,11 +375,9 @@ async function main() {
     server.close();
     fs.rmSync(downloads, { recursive: true, force: true });
   }
-  console.log(`browser: ${passed} passed, ${failures} failed`);
-  process.exit(failures ? 1 : 0);
 }
 
-main().catch((e) => {
-  console.log('FAIL ' + (e.stack || e));
-  process.exit(1);
+test('the page in chromium against the native programs', { timeout: 10 * 60 * 1000 }, async (t) => {
+  context = t;
+  await main();
 });

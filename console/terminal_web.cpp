@@ -1,12 +1,18 @@
 // The terminal of the web edition: the page's terminal (or a test under
 // node), reached through the module's JavaScript glue in web/program_pre.js.
+// The web build takes this file in place of the POSIX terminal.cpp.
 //
 // Bytes for the screen go to the page's ktOutput in the order written.  Keys
-// come from m.ktInput into a queue of the glue; a read waits for them, or
-// for its timeout, by suspending the program (Asyncify) while the page runs
-// on.  Ctrl-C (byte 3) never enters the queue: it raises the break flag, as
-// the native terminal's line discipline turns it into SIGINT.  A page has no
-// hang-up and no SIGTERM: those never come.
+// come from m.ktInput into a queue of the glue; a read takes a queued key at
+// once, and otherwise waits for one, or for its timeout, by suspending the
+// program (Asyncify) while the page runs on.  Ctrl-C (byte 3) never enters
+// the queue: it raises the break flag, as the native terminal's line
+// discipline turns it into SIGINT.  A page has no hang-up and no SIGTERM:
+// those never come.
+//
+// The glue answers a read with a byte or with the results it is handed
+// here, TERM_TIMEOUT and TERM_BREAK of terminal.h, so that their values are
+// written down in one place.
 #include <emscripten.h>
 
 #include "console/screen.h"
@@ -27,10 +33,17 @@ EM_JS(int, kt_break_flag, (), {
     return ktBreakRaised() ? 1 : 0;
 });
 
-// A byte of the queue, -2 on the break key, -1 when the timeout (ms, -1 for
-// none) passed first.
-EM_JS(int, kt_wait_byte, (int timeout_ms), {
-    return ktWaitByte(timeout_ms);
+// Without waiting: break_result once the break key came, else the oldest
+// queued byte, else none_result.
+EM_JS(int, kt_take_byte, (int none_result, int break_result), {
+    return ktTakeByte(none_result, break_result);
+});
+
+// Suspends the program until a key comes: break_result on the break key,
+// else the byte; timeout_result when timeout_ms (-1 for none) passed first.
+// Only called with the queue empty and the break flag down.
+EM_JS(int, kt_wait_byte, (int timeout_ms, int timeout_result, int break_result), {
+    return ktWaitByte(timeout_ms, timeout_result, break_result);
 });
 
 // Sleeps the milliseconds, less when the break key comes.
@@ -58,10 +71,9 @@ int terminal_open() {
 }
 
 int terminal_read_byte(int timeout_ms) {
-    int b = kt_wait_byte(timeout_ms);
-    if (b == -2) return TERM_BREAK;
-    if (b == -1) return TERM_TIMEOUT;
-    return b;
+    int b = kt_take_byte(TERM_TIMEOUT, TERM_BREAK);
+    if (b != TERM_TIMEOUT || timeout_ms == 0) return b;
+    return kt_wait_byte(timeout_ms, TERM_TIMEOUT, TERM_BREAK);
 }
 
 bool terminal_write(const char* bytes, int n) {

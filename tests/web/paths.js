@@ -1,0 +1,30 @@
+// Where the web edition's tests find what they run, in one place:
+//   KT_NATIVE     the native build folder (default build/, the folder
+//                 scripts/test and scripts/test-web build): channel, bend,
+//                 plot-report, and the recorders of native runs and screens
+//   KT_SITE       the built site (default build-web/site, scripts/build-web)
+//   KT_WEB_BUILD  the em++ build folder (default build-web/programs)
+'use strict';
+const path = require('node:path');
+
+const TOP = path.resolve(__dirname, '../..');
+const NATIVE = path.resolve(process.env.KT_NATIVE || path.join(TOP, 'build'));
+const SITE = path.resolve(process.env.KT_SITE || path.join(TOP, 'build-web/site'));
+const WEB_BUILD = path.resolve(process.env.KT_WEB_BUILD || path.join(TOP, 'build-web/programs'));
+
+// Each native program the tests run, where the native build puts it.
+const IN_NATIVE = {
+  channel: 'channel',
+  bend: 'bend',
+  'plot-report': 'plot-report',
+  pty_record: 'tests/web/pty_record',
+  native_screen: 'tests/web/native_screen',
+  compute_twin: 'bench/compute_twin'
+};
+
+function nativeProgram(name) {
+  if (!IN_NATIVE[name]) throw new Error('no native program ' + name);
+  return path.join(NATIVE, IN_NATIVE[name]);
+}
+
+module.exports = { TOP, NATIVE, SITE, WEB_BUILD, nativeProgram };

@@ -1,0 +1,35 @@
+// What the page's scripts share: elements by id, scripts loaded when first
+// needed, and the names and sizes shown for files.  Holds no state of a run.
+'use strict';
+
+var KtPage = (function () {
+  function $(id) { return document.getElementById(id); }
+
+  // Each script once: the promise of its loading, kept (a failed one is
+  // forgotten, so that a later call tries again).
+  var loading = {};
+  function loadScript(src) {
+    if (!loading[src]) {
+      loading[src] = new Promise(function (resolve, reject) {
+        var s = document.createElement('script');
+        s.src = src;
+        s.onload = resolve;
+        s.onerror = function () { delete loading[src]; reject(new Error('nie można wczytać ' + src)); };
+        document.body.appendChild(s);
+      });
+    }
+    return loading[src];
+  }
+
+  // The name a report downloads under: the characters Windows file names
+  // refuse become "_".
+  function downloadName(name) {
+    return (name || 'raport').replace(/[\\/:*?"<>|]/g, '_');
+  }
+
+  function sizeText(n) {
+    return n + ' B';
+  }
+
+  return { $: $, loadScript: loadScript, downloadName: downloadName, sizeText: sizeText };
+})();
