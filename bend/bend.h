@@ -32,6 +32,11 @@ struct BendData {
 // The start-up step counts a = b = c = 3.  Nothing else changes.
 void set_bend_defaults(BendData& data);
 
+// A step count as typed: the 8-bit field keeps the low 8 bits of the integer.
+inline std::uint8_t step_count_from_typed(std::int32_t typed) {
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(typed));
+}
+
 // The stepping state: one for the whole run, all zero at start.
 struct BendState {
     Real fm;    // maximum deflection angle, degrees
