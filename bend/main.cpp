@@ -64,10 +64,7 @@ void draw_menu(Console& con) {
     write_text(con, "wybierz opcje - ");
 }
 
-// A step count keeps the low 8 bits of the integer typed.
-std::uint8_t read_count(Console& con) {
-    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(read_integer(con)));
-}
+std::uint8_t read_count(Console& con) { return step_count_from_typed(read_integer(con)); }
 
 void option_step_counts(Program& p) {
     Console& con = *p.con;

@@ -81,8 +81,7 @@ void option_stream_data(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
     write_text(con, "          Liczba strumieni w korycie m1 = ");
-    // A 16-bit field keeps the low 16 bits of the integer typed.
-    p.data.m1 = static_cast<std::int16_t>(static_cast<std::uint16_t>(read_integer(con)));
+    p.data.m1 = stream_count_from_typed(read_integer(con));
     write_text(con, "          Wskaznik porowatosci        p = ");
     p.data.p = read_number(con);
 }
@@ -104,7 +103,7 @@ void option_main_data(Program& p) {
     write_text(con, "Przeplyw                               [m3/s]    Q    = ");
     d.Q = read_number(con);
     write_text(con, "Spadek zwierciadla wody                [OO/o]    I    = ");
-    d.I = read_number(con) / 1000.0;
+    d.I = slope_from_per_mille(read_number(con));
     write_text(con, "Predkosc srednia przed regulacja       [m/s]     v1   = ");
     d.v1 = read_number(con);
     write_text(con, "Szerokosc dna przed regulacja          [m]       b01  = ");
@@ -114,7 +113,7 @@ void option_main_data(Program& p) {
     write_text(con, "Nachylenie skarp                                 1:m  = 1: ");
     d.m = read_number(con);
     write_text(con, "Srednica rumowiska przed regulacja     [mm]      d1   = ");
-    d.d1 = read_number(con) / 1000.0;
+    d.d1 = diameter_from_mm(read_number(con));
     write_text(con, "Parametr Akl                                     Akl  = ");
     d.Akl = read_number(con);
     write_text(con, "Wspolczynnik redukcyjny wydatku rumowiska        ALFAr= ");

@@ -6,7 +6,7 @@ namespace {
 enum : int { IDLE = 0, ESC, CSI, SS3, UTF8 };
 }
 
-void key_decoder_init(KeyDecoder& d) { d = KeyDecoder{IDLE, 0, 0, 0}; }
+void key_decoder_init(KeyDecoder& d) { d = KeyDecoder{IDLE, {}}; }
 
 bool key_decoder_pending(const KeyDecoder& d) { return d.state != IDLE; }
 
@@ -24,13 +24,7 @@ static int start_key(KeyDecoder& d, unsigned char byte) {
     if (byte == 127) return 8;
     if (byte < 0x80) return byte;
     // A UTF-8 lead byte, or a stray byte that is none.
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        d = KeyDecoder{UTF8, static_cast<char32_t>(byte & 0x1F), 1, 0x80};
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-        d = KeyDecoder{UTF8, static_cast<char32_t>(byte & 0x0F), 2, 0x800};
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-        d = KeyDecoder{UTF8, static_cast<char32_t>(byte & 0x07), 3, 0x10000};
-    }
+    if (utf8_begin(d.utf8, byte)) d.state = UTF8;
     return KEY_NONE;
 }
 
@@ -62,15 +56,11 @@ int key_decoder_feed(KeyDecoder& d, unsigned char byte) {
             d.state = IDLE;
             return start_key(d, byte);
         }
-        d.cp = (d.cp << 6) | (byte & 0x3F);
-        if (--d.need > 0) return KEY_NONE;
+        if (!utf8_continue(d.utf8, byte)) return KEY_NONE;
         d.state = IDLE;
-        if (d.cp < static_cast<char32_t>(d.min_cp) || d.cp > 0x10FFFF ||
-            (d.cp >= 0xD800 && d.cp <= 0xDFFF))
-            return KEY_NONE;
         {
-            int code = unicode_to_cp852(d.cp);
-            return code >= 128 ? code : KEY_NONE;
+            int code = utf8_typed_byte(d.utf8);
+            return code >= 0 ? code : KEY_NONE;
         }
     default:
         return start_key(d, byte);

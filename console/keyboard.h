@@ -10,14 +10,14 @@
 //   - A lone Esc, with no further byte within ESC_WAIT_MS, gives 27.
 #pragma once
 
+#include "runtime/cp852.h"
+
 inline constexpr int ESC_WAIT_MS = 50;
 inline constexpr int KEY_NONE = -1;  // no key complete yet, or a key without code
 
 struct KeyDecoder {
     int state;      // 0 idle; else in a sequence or a UTF-8 character
-    char32_t cp;    // UTF-8 character so far
-    int need;       // continuation bytes still due
-    int min_cp;     // smallest code point the length may carry (no overlongs)
+    Utf8Char utf8;  // UTF-8 character so far
 };
 
 void key_decoder_init(KeyDecoder& d);

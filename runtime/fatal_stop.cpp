@@ -2,6 +2,7 @@
 // standard output and end the process with the code.
 #include "runtime/fatal_stop.h"
 
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,13 @@ std::uintptr_t image_start() { return reinterpret_cast<std::uintptr_t>(&__execut
 namespace {
 char final_char = '!';
 void (*fatal_cleanup)() = nullptr;
+
+// The innermost trap set by fatal_trap_call, or none.
+struct Trap {
+    std::jmp_buf jump;
+    FatalTrapped stop;
+};
+Trap* active_trap = nullptr;
 
 void put_hex4(char* out, unsigned value) {
     static const char digits[] = "0123456789ABCDEF";
@@ -70,6 +78,10 @@ int fatal_message(char* out, int code, const void* where) {
 }
 
 void fatal_stop_at(int code, const void* where) {
+    if (active_trap) {
+        active_trap->stop = {code, where};
+        std::longjmp(active_trap->jump, 1);
+    }
     if (fatal_cleanup) fatal_cleanup();
     char line[48];
     int n = fatal_message(line, code, where);
@@ -84,3 +96,15 @@ void fatal_stop_at(int code, const void* where) {
 }
 
 [[gnu::noinline]] void fatal_stop(int code) { fatal_stop_at(code, __builtin_return_address(0)); }
+
+FatalTrapped fatal_trap_call(void (*call)(void*), void* context) {
+    Trap trap;
+    Trap* outer = active_trap;
+    active_trap = &trap;
+    if (setjmp(trap.jump) == 0) {
+        call(context);
+        trap.stop = {};
+    }
+    active_trap = outer;
+    return trap.stop;
+}

@@ -24,3 +24,17 @@ void set_fatal_cleanup(void (*cleanup)());
 // line end: "Runtime error 106 at 0000:1A2B!".  Writes at most 40 bytes into
 // out and returns the length.
 int fatal_message(char* out, int code, const void* where);
+
+// Trapping the fatal stop for one call, for those who run a computation on
+// many data sets in one process (the class kit): a fatal stop inside the
+// call does not end the process but returns from fatal_trap_call with its
+// code.  The call must hold no resources that a fatal stop would leave
+// behind (the computations hold none: no heap, no files, only trivial
+// locals), since the stop jumps straight back over it.  The programs never
+// set a trap; without one a fatal stop ends the process as it always did.
+// Calls may nest: the innermost trap takes the stop.
+struct FatalTrapped {
+    int code = 0;                 // 0: the call returned; else the code of its stop
+    const void* where = nullptr;  // the failing place, as fatal_stop_at was given it
+};
+FatalTrapped fatal_trap_call(void (*call)(void*), void* context);

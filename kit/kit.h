@@ -1,0 +1,125 @@
+// class-kit, the teacher's kit: the exercises of a class of students worked
+// out with the programs' own computation and report writers, and the
+// reports the students hand in checked against them.
+//
+// The core is bytes in, bytes out: the class file, the names, the handed-in
+// reports come in as text, the key's files and the verdicts go out as text
+// and as drawing sheets.  It opens no file and no terminal; the command line
+// (kit/main.cpp) reads and writes the files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/sheet.h"
+
+// The data columns of a class file, named as the programs' prompts name them
+// and in the units in which they are typed (I in per mille, d1 in mm).  The
+// first CHANNEL_REQUIRED of channel and BEND_REQUIRED of bend make an
+// exercise; the rest may stay empty (the programs' defaults).
+inline constexpr int CHANNEL_COLUMNS = 13;
+inline constexpr int CHANNEL_REQUIRED = 10;
+inline constexpr std::string_view CHANNEL_COLUMN[CHANNEL_COLUMNS] = {
+    "Q", "I", "v1", "b01", "H1", "m", "d1", "Akl", "ALFAr", "ALFAd", "m1", "p", "Bp"};
+enum ChannelColumn { CH_Q, CH_I, CH_V1, CH_B01, CH_H1, CH_M, CH_D1, CH_AKL, CH_ALFAR, CH_ALFAD,
+                     CH_M1, CH_P, CH_BP };
+inline constexpr int BEND_COLUMNS = 5;
+inline constexpr int BEND_REQUIRED = 2;
+inline constexpr std::string_view BEND_COLUMN[BEND_COLUMNS] = {"rm", "l", "a", "b", "c"};
+enum BendColumn { BE_RM, BE_L, BE_A, BE_B, BE_C };
+
+// The longest name channel keeps: the first 15 characters typed.
+inline constexpr int NAME_KEPT = 15;
+
+// One row of a class file.  A value is the word as written (empty: not
+// given); every word given is a number in the programs' syntax (an integer
+// for m1, a, b, c).
+struct Student {
+    int line = 0;        // line of the class file
+    int row = 0;         // 1, 2, ... in the order of the file
+    std::string name;    // UTF-8, as in the file
+    std::string kept;    // the name as channel keeps it: code page 852, at most 15 bytes
+    bool channel = false;  // the channel columns are filled
+    bool bend = false;     // rm and l are filled
+    std::string channel_word[CHANNEL_COLUMNS];
+    std::string bend_word[BEND_COLUMNS];
+};
+
+struct ClassList {
+    std::vector<Student> students;
+    bool has_channel_columns = false;  // the header names the channel columns
+    bool has_bend_columns = false;     // the header names rm and l
+};
+
+// Reads a class file (UTF-8, header row, RFC 4180 quoting, BOM and CR LF
+// tolerated).  False with error naming the line and the column of the first
+// fault.  With need_student false the student column may be missing or empty
+// (the base row of vary).
+bool read_class(std::string_view csv, ClassList& out, std::string& error, bool need_student = true);
+
+// The class file of these students, in the columns of the header read.
+std::string class_csv(const ClassList& list);
+
+// vary: one row per name of names (UTF-8, one a line), the base row's data
+// each scaled by a factor drawn in [1 - spread, 1 + spread] and rounded to
+// the decimals the report prints for it (a whole number stays whole).  A
+// variant whose computation fails or has no result, or whose data print as
+// another student's, is drawn again.  The same seed gives the same class.
+struct VaryOptions {
+    double spread = 0.2;
+    std::uint64_t seed = 1;
+};
+bool vary_class(const ClassList& base, std::string_view names, const VaryOptions& options,
+                ClassList& out, std::string& error);
+
+// The key of a class: every file of the key folder but the PDFs, which are
+// sheets to be drawn (the drawing of each report, key.pdf, handouts.pdf).
+struct KitFile {
+    std::string path;   // inside the key folder: "reports/01-kowalski-jan-channel.txt"
+    std::string bytes;
+};
+struct KitDrawing {
+    std::string path;           // "reports/01-kowalski-jan-channel.pdf"
+    std::vector<Sheet> sheets;  // as plot-report draws the report
+};
+struct Key {
+    std::vector<KitFile> files;
+    std::vector<KitDrawing> drawings;
+    std::vector<Sheet> key_pages;      // key.pdf
+    std::vector<Sheet> handout_pages;  // handouts.pdf
+    // One line for each exercise whose key is not written: the row, the
+    // student, the program and the code of its fatal stop (or no result).
+    std::vector<std::string> failures;
+};
+Key make_key(const ClassList& list, const std::string& title);
+
+// The report a program writes for the key sequence of a student (channel:
+// the name, p with m1 and p, b with Bp, d with the data, o, k; bend: the
+// name, c with a, b, c, d with rm and l, o, k).  False when the computation
+// ends in a fatal stop (stop: its code) or finds no result (stop 0).
+bool channel_key_report(const Student& s, std::string& report, int& stop);
+bool bend_key_report(const Student& s, std::string& report, int& stop);
+
+// check: one verdict per handed-in report.
+struct HandedIn {
+    std::string name;   // as given on the command line
+    std::string bytes;  // at most the first MOST_REPORT_BYTES + 1
+};
+inline constexpr std::size_t MOST_REPORT_BYTES = 16 << 20;
+
+struct Verdict {
+    std::string report;
+    std::string student;  // UTF-8; empty when unknown
+    std::string program;  // "channel", "bend" or empty
+    std::string verdict;  // ok, other-data, data-differ, results-differ, incomplete,
+                          // unknown-student, not-a-report
+    std::string details;
+};
+std::vector<Verdict> check_reports(const ClassList& list, const std::vector<HandedIn>& reports);
+
+// The verdicts as a table for the terminal, and as CSV
+// (report,student,program,verdict,details).
+std::string verdict_table(const std::vector<Verdict>& verdicts);
+std::string verdict_csv(const std::vector<Verdict>& verdicts);

@@ -1,0 +1,249 @@
+// class-kit: the command line of the teacher's kit.  Reads the files, hands
+// their bytes to the kit's core (kit/kit.h) and writes what it gives back.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "plot/render.h"
+#include "runtime/command_line.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N] > CLASS.csv\n"
+    "       class-kit make CLASS.csv -o DIR [--title TEXT]\n"
+    "       class-kit check CLASS.csv REPORT... [--csv OUT.csv]\n"
+    "\n"
+    "The teacher's kit for channel and bend: every student's own data, the key\n"
+    "worked out by the programs' own computation and report writers, and the\n"
+    "check of the reports handed in.\n"
+    "\n"
+    "The class file is CSV (UTF-8, a header row, as a spreadsheet saves it): the\n"
+    "column student (the name as the student types it), then channel's Q, I (per\n"
+    "mille), v1, b01, H1, m, d1 (mm), Akl, ALFAr, ALFAd and optionally m1, p, Bp,\n"
+    "and bend's rm, l and optionally a, b, c.  Empty optional cells take the\n"
+    "programs' defaults.\n"
+    "\n"
+    "  vary    a class from one base row: each name of NAMES.txt (one a line) gets\n"
+    "          the base data each scaled by a factor in [1 - spread, 1 + spread]\n"
+    "          and rounded as the report prints it; every variant computes and\n"
+    "          prints apart from the others.  The same --seed (default 1) gives the\n"
+    "          same class.\n"
+    "  make    the key into DIR: reports/ (each report as the program writes it for\n"
+    "          the key sequence, code page 852, CR LF, and its drawing as\n"
+    "          plot-report makes it), key-channel.csv, key-bend.csv, key.pdf and\n"
+    "          handouts.pdf (one page per student, --title on each)\n"
+    "  check   one verdict per report: ok, other-data, data-differ, results-differ,\n"
+    "          incomplete, unknown-student, not-a-report; a table on standard\n"
+    "          output, and with --csv a CSV file too\n"
+    "\n"
+    "  -h, --help   this text\n"
+    "  --version    the name and version\n"
+    "\n"
+    "Exit status: 0 done (check: every report ok); 1 make: an exercise ends in a\n"
+    "fatal stop or finds no width, or a file could not be written; check: a\n"
+    "report is flagged; 2 unusable input or a bad command line, nothing written.\n";
+
+constexpr int DONE = 0, FLAGGED = 1, BAD_INPUT = 2;
+
+int bad(const std::string& message) {
+    std::cerr << "class-kit: " << message << "\n";
+    return BAD_INPUT;
+}
+
+int bad_usage(const std::string& message) { return bad(message + "; see class-kit --help"); }
+
+// At most `most` bytes of a file and one more, so that a longer one shows.
+bool read_bytes(const std::string& path, std::string& bytes, std::size_t most, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return error = path + ": is a directory", false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return error = path + ": cannot be read", false;
+    char chunk[65536];
+    while (bytes.size() <= most && in.read(chunk, sizeof chunk).gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return error = path + ": cannot be read", false;
+    return true;
+}
+
+constexpr std::size_t MOST_CLASS_BYTES = 16 << 20;
+
+bool read_class_file(const std::string& path, ClassList& list, bool need_student, std::string& error) {
+    std::string bytes;
+    if (!read_bytes(path, bytes, MOST_CLASS_BYTES, error)) return false;
+    if (bytes.size() > MOST_CLASS_BYTES) return error = path + ": longer than 16 MB", false;
+    if (!read_class(bytes, list, error, need_student)) return error = path + ": " + error, false;
+    return true;
+}
+
+bool write_file(const std::string& path, const std::string& bytes, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return error = path + ": cannot be written", false;
+    return true;
+}
+
+// The option's value behind it.
+bool option_value(const std::vector<std::string>& args, std::size_t& k, std::string& value, std::string& error) {
+    if (k + 1 >= args.size()) return error = args[k] + " needs a value", false;
+    value = args[++k];
+    return true;
+}
+
+int run_vary(const std::vector<std::string>& args) {
+    std::string base_path, names_path, error, v;
+    VaryOptions o;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == "--students") {
+            if (!option_value(args, k, names_path, error)) return bad_usage(error);
+        } else if (a == "--spread") {
+            if (!option_value(args, k, v, error)) return bad_usage(error);
+            char* end = nullptr;
+            o.spread = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(o.spread >= 0 && o.spread < 1))
+                return bad_usage("--spread takes a number from 0 to below 1, such as 0.2");
+        } else if (a == "--seed") {
+            if (!option_value(args, k, v, error)) return bad_usage(error);
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-') return bad_usage("--seed takes a whole number, such as 7");
+        } else if (a.size() > 1 && a[0] == '-') {
+            return bad_usage("unknown option " + a);
+        } else if (base_path.empty()) {
+            base_path = a;
+        } else {
+            return bad_usage("one base file (" + base_path + ", " + a + ")");
+        }
+    }
+    if (base_path.empty()) return bad_usage("vary needs the base file");
+    if (names_path.empty()) return bad_usage("vary needs --students NAMES.txt");
+    ClassList base, out;
+    if (!read_class_file(base_path, base, false, error)) return bad(error);
+    std::string names;
+    if (!read_bytes(names_path, names, MOST_CLASS_BYTES, error)) return bad(error);
+    if (!vary_class(base, names, o, out, error)) return bad(error);
+    std::string csv = class_csv(out);
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "class-kit: standard output: cannot be written\n";
+        return FLAGGED;
+    }
+    return DONE;
+}
+
+int run_make(const std::vector<std::string>& args) {
+    std::string class_path, dir, title, error;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == "-o" || a == "--output") {
+            if (!option_value(args, k, dir, error)) return bad_usage(error);
+        } else if (a == "--title") {
+            if (!option_value(args, k, title, error)) return bad_usage(error);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return bad_usage("unknown option " + a);
+        } else if (class_path.empty()) {
+            class_path = a;
+        } else {
+            return bad_usage("one class file (" + class_path + ", " + a + ")");
+        }
+    }
+    if (class_path.empty()) return bad_usage("make needs the class file");
+    if (dir.empty()) return bad_usage("make needs -o DIR");
+    ClassList list;
+    if (!read_class_file(class_path, list, true, error)) return bad(error);
+    Key key = make_key(list, title);
+    for (const std::string& f : key.failures) std::cerr << "class-kit: " << f << "\n";
+
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(dir) / "reports", ec);
+    if (ec) {
+        std::cerr << "class-kit: " << dir << ": cannot be made: " << ec.message() << "\n";
+        return FLAGGED;
+    }
+    bool ok = true;
+    auto fail = [&](const std::string& message) {
+        std::cerr << "class-kit: " << message << "\n";
+        ok = false;
+    };
+    for (const KitFile& f : key.files)
+        if (!write_file((std::filesystem::path(dir) / f.path).string(), f.bytes, error)) fail(error);
+    auto draw = [&](const std::vector<Sheet>& sheets, const std::string& path) {
+        if (sheets.empty()) return;
+        RenderOutcome r = render_sheets(sheets, Format::pdf, (std::filesystem::path(dir) / path).string());
+        if (!r.ok) fail(path + ": cannot be written: " + r.error);
+    };
+    for (const KitDrawing& d : key.drawings) {
+        if (d.sheets.empty()) std::cerr << "class-kit: " << d.path << ": plot-report draws nothing of this report\n";
+        draw(d.sheets, d.path);
+    }
+    draw(key.key_pages, "key.pdf");
+    draw(key.handout_pages, "handouts.pdf");
+    return ok && key.failures.empty() ? DONE : FLAGGED;
+}
+
+int run_check(const std::vector<std::string>& args) {
+    std::string class_path, csv_path, error;
+    std::vector<std::string> report_paths;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == "--csv") {
+            if (!option_value(args, k, csv_path, error)) return bad_usage(error);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return bad_usage("unknown option " + a);
+        } else if (class_path.empty()) {
+            class_path = a;
+        } else {
+            report_paths.push_back(a);
+        }
+    }
+    if (class_path.empty()) return bad_usage("check needs the class file");
+    if (report_paths.empty()) return bad_usage("check needs at least one report");
+    ClassList list;
+    if (!read_class_file(class_path, list, true, error)) return bad(error);
+    std::vector<HandedIn> reports;
+    for (const std::string& p : report_paths) {
+        HandedIn in;
+        in.name = p;
+        if (!read_bytes(p, in.bytes, MOST_REPORT_BYTES, error)) return bad(error);
+        reports.push_back(std::move(in));
+    }
+    std::vector<Verdict> verdicts = check_reports(list, reports);
+    std::cout << verdict_table(verdicts) << std::flush;
+    if (!csv_path.empty() && !write_file(csv_path, verdict_csv(verdicts), error)) return bad(error);
+    for (const Verdict& v : verdicts)
+        if (v.verdict != "ok") return FLAGGED;
+    return DONE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return bad_usage("no command (vary, make or check)");
+    const std::string& command = args[0];
+    if (command == "-h" || command == "--help") {
+        std::cout << USAGE;
+        return DONE;
+    }
+    if (command == "--version") {
+        std::cout << version_text("class-kit");
+        return DONE;
+    }
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const std::string& a : rest)
+        if (a == "-h" || a == "--help") {
+            std::cout << USAGE;
+            return DONE;
+        }
+    if (command == "vary") return run_vary(rest);
+    if (command == "make") return run_make(rest);
+    if (command == "check") return run_check(rest);
+    return bad_usage("unknown command " + command + " (vary, make or check)");
+}

@@ -1,0 +1,190 @@
+#include "kit/pages.h"
+
+#include <algorithm>
+
+namespace {
+
+// A4 on its side for the tables, upright for the handouts (mm).
+constexpr double A4_LONG = 297, A4_SHORT = 210;
+constexpr double MARGIN = 15;
+// The mean advance of DejaVu Sans, the face of the renderer, in font
+// heights: enough for digits (0.636) and most letters.
+constexpr double ADVANCE = 0.64;
+
+std::size_t columns_of(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+Sheet page(bool landscape) {
+    Sheet s;
+    s.width = landscape ? A4_LONG : A4_SHORT;
+    s.height = landscape ? A4_SHORT : A4_LONG;
+    s.paper = "A4";
+    return s;
+}
+
+// One table over as many pages as it takes: the title, the header in bold,
+// a rule, the rows; the numbers right-aligned in their columns.
+void table_pages(std::vector<Sheet>& pages, const std::string& heading, const std::string& title,
+                 const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
+    std::size_t n = header.size();
+    std::vector<std::size_t> chars(n, 0);
+    for (std::size_t k = 0; k < n; ++k) chars[k] = columns_of(header[k]);
+    for (const auto& row : rows)
+        for (std::size_t k = 0; k < n && k < row.size(); ++k) chars[k] = std::max(chars[k], columns_of(row[k]));
+    double size = 3.2;  // mm
+    const double gap = 4;
+    double usable = A4_LONG - 2 * MARGIN;
+    auto width = [&](double s) {
+        double w = 0;
+        for (std::size_t c : chars) w += static_cast<double>(c) * ADVANCE * s + gap;
+        return w;
+    };
+    while (size > 1.6 && width(size) > usable) size -= 0.1;
+    const double line = size * 1.7;
+    double top = MARGIN + 18;
+    std::size_t per_page = static_cast<std::size_t>((A4_SHORT - top - MARGIN - 8) / line);
+    std::size_t page_count = std::max<std::size_t>(1, (rows.size() + per_page - 1) / per_page);
+    for (std::size_t p = 0; p < page_count; ++p) {
+        Sheet s = page(true);
+        add_text(s, {.at = {MARGIN, MARGIN + 5}, .text = heading, .size = 5, .bold = true});
+        if (!title.empty()) add_text(s, {.at = {MARGIN, MARGIN + 12}, .text = title, .size = 3.5});
+        if (page_count > 1)
+            add_text(s, {.at = {A4_LONG - MARGIN, A4_SHORT - MARGIN + 4},
+                         .text = "strona " + std::to_string(p + 1) + " z " + std::to_string(page_count),
+                         .size = 2.8, .align = TextAlign::end});
+        auto put_row = [&](const std::vector<std::string>& cells, double y, bool bold) {
+            double x = MARGIN;
+            for (std::size_t k = 0; k < n; ++k) {
+                double w = static_cast<double>(chars[k]) * ADVANCE * size;
+                // The row number and the name read from the left, the numbers from the right.
+                bool left = k == 1;
+                std::string text = k < cells.size() ? cells[k] : "";
+                add_text(s, {.at = {left ? x : x + w, y}, .text = text, .size = size, .align = left ? TextAlign::start : TextAlign::end,
+                             .bold = bold});
+                x += w + gap;
+            }
+        };
+        double y = top;
+        put_row(header, y, true);
+        add_line(s, {.points = {{MARGIN, y + line * 0.35}, {MARGIN + width(size) - gap, y + line * 0.35}},
+                     .width = 0.3});
+        std::size_t from = p * per_page, to = std::min(rows.size(), from + per_page);
+        for (std::size_t r = from; r < to; ++r) {
+            y += line;
+            put_row(rows[r], y, false);
+        }
+        if (rows.empty()) add_text(s, {.at = {MARGIN, y + line}, .text = "(brak wierszy)", .size = size});
+        pages.push_back(std::move(s));
+    }
+}
+
+// One exercise on a handout: the program, then each option with the values
+// to type at its prompts, in their order and units.
+struct Prompt {
+    const char* label;  // as the prompt asks, in Polish
+    const char* unit;
+};
+constexpr Prompt CHANNEL_PROMPTS[CHANNEL_REQUIRED] = {
+    {"Przepływ", "m3/s"},
+    {"Spadek zwierciadła wody", "‰ (promile)"},
+    {"Prędkość średnia przed regulacją", "m/s"},
+    {"Szerokość dna przed regulacją", "m"},
+    {"Głębokość przed regulacją", "m"},
+    {"Nachylenie skarp 1:m", ""},
+    {"Średnica rumowiska przed regulacją", "mm"},
+    {"Parametr Akl", ""},
+    {"Współczynnik redukcyjny wydatku rumowiska", ""},
+    {"Współczynnik redukcyjny średnicy rumowiska", ""},
+};
+
+struct Writer {
+    Sheet& s;
+    double y;
+    void text(const std::string& t, double size = 3.6, bool bold = false, double x = MARGIN + 5) {
+        add_text(s, {.at = {x, y}, .text = t, .size = size, .bold = bold});
+        y += size * 1.65;
+    }
+    // A value to type: the prompt's words, its name and the value, aligned.
+    void value(const std::string& label, const std::string& name, const std::string& unit, const std::string& word) {
+        const double size = 3.4;
+        add_text(s, {.at = {MARGIN + 12, y}, .text = label, .size = size});
+        if (!name.empty()) add_text(s, {.at = {MARGIN + 128, y}, .text = name + " =", .size = size, .align = TextAlign::end});
+        add_text(s, {.at = {MARGIN + 131, y}, .text = word, .size = size, .bold = true});
+        if (!unit.empty()) add_text(s, {.at = {MARGIN + 160, y}, .text = unit, .size = size});
+        y += size * 1.7;
+    }
+};
+
+void channel_handout(Writer& w, const Student& st) {
+    w.text("Program channel: przekrój normalny koryta regulowanego", 4.2, true, MARGIN);
+    w.text("Uruchom: channel  i podaj nazwę zbioru wyników (do 8 znaków), potem opcje menu:");
+    bool p = !st.channel_word[CH_M1].empty() || !st.channel_word[CH_P].empty();
+    if (p) {
+        w.text("opcja p (dane m1, p):", 3.6, true);
+        w.value("Liczba strumieni w korycie", "m1", "",
+                st.channel_word[CH_M1].empty() ? "1" : st.channel_word[CH_M1]);
+        w.value("Wskaźnik porowatości", "p", "", st.channel_word[CH_P].empty() ? "0.033" : st.channel_word[CH_P]);
+    }
+    if (!st.channel_word[CH_BP].empty()) {
+        w.text("opcja b (założenie Bp):", 3.6, true);
+        w.value("Szerokość założona", "Bp", "m", st.channel_word[CH_BP]);
+    }
+    w.text("opcja d (dane główne):", 3.6, true);
+    w.value("Nazwisko studenta", "", "", st.name);
+    for (int c = 0; c < CHANNEL_REQUIRED; ++c)
+        w.value(CHANNEL_PROMPTS[c].label, std::string(CHANNEL_COLUMN[c]), CHANNEL_PROMPTS[c].unit, st.channel_word[c]);
+    w.text("opcja o (obliczenia), Enter, potem opcja k (koniec).", 3.6, true);
+    w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
+}
+
+void bend_handout(Writer& w, const Student& st) {
+    w.text("Program bend: łuk kosinusoidalny, metoda automatyczna", 4.2, true, MARGIN);
+    w.text("Uruchom: bend  i podaj nazwę zbioru wyników (do 8 znaków), potem opcje menu:");
+    bool c = !st.bend_word[BE_A].empty() || !st.bend_word[BE_B].empty() || !st.bend_word[BE_C].empty();
+    if (c) {
+        w.text("opcja c (ilość przedziałów):", 3.6, true);
+        const char* label[3] = {"w 1. części", "w 2. części", "w 3. części"};
+        for (int k = 0; k < 3; ++k)
+            w.value(std::string("Ilość przedziałów ") + label[k], std::string(BEND_COLUMN[BE_A + k]), "",
+                    st.bend_word[BE_A + k].empty() ? "3" : st.bend_word[BE_A + k]);
+    }
+    w.text("opcja d (dane rm oraz l):", 3.6, true);
+    w.value("Promień minimalny", "rm", "m", st.bend_word[BE_RM]);
+    w.value("Długość zakola", "l", "m", st.bend_word[BE_L]);
+    w.text("Enter, opcja o (obliczenia), potem opcja k (koniec).", 3.6, true);
+    w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
+}
+
+}  // namespace
+
+std::vector<Sheet> key_pages(const KeyTables& tables, const std::string& title) {
+    std::vector<Sheet> pages;
+    if (!tables.channel_header.empty() && !tables.channel_rows.empty())
+        table_pages(pages, "Klucz: channel (wyniki jak w raporcie)", title, tables.channel_header, tables.channel_rows);
+    if (!tables.bend_header.empty() && !tables.bend_rows.empty())
+        table_pages(pages, "Klucz: bend (sm, fm, liczba części, ostatnia część)", title, tables.bend_header,
+                    tables.bend_rows);
+    if (pages.empty()) table_pages(pages, "Klucz", title, {"row", "student"}, {});
+    return pages;
+}
+
+std::vector<Sheet> handout_pages(const ClassList& list, const std::string& title) {
+    std::vector<Sheet> pages;
+    for (const Student& st : list.students) {
+        Sheet s = page(false);
+        Writer w{s, MARGIN + 8};
+        if (!title.empty()) w.text(title, 5, true, MARGIN);
+        w.text(st.name, 6, true, MARGIN);
+        w.y += 4;
+        if (st.channel) {
+            channel_handout(w, st);
+            w.y += 6;
+        }
+        if (st.bend) bend_handout(w, st);
+        pages.push_back(std::move(s));
+    }
+    return pages;
+}
