@@ -12,7 +12,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { TOP, serve, launch } = require('../../tests/web/browser/chromium');
+const { TOP, serve, launch } = require('./chromium');
 
 const SITE = path.resolve(process.argv[2] || path.join(TOP, 'build-web/site'));
 const STARTS = 15;      // page loads of each kind

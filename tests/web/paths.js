@@ -4,6 +4,8 @@
 //                 plot-report, and the recorders of native runs and screens
 //   KT_SITE       the built site (default build-web/site, scripts/build-web)
 //   KT_WEB_BUILD  the em++ build folder (default build-web/programs)
+//   KT_WEB_BENCH  the em++ build of the computations' timing (default
+//                 build-web/bench, bench/web/CMakeLists.txt)
 'use strict';
 const path = require('node:path');
 
@@ -11,6 +13,7 @@ const TOP = path.resolve(__dirname, '../..');
 const NATIVE = path.resolve(process.env.KT_NATIVE || path.join(TOP, 'build'));
 const SITE = path.resolve(process.env.KT_SITE || path.join(TOP, 'build-web/site'));
 const WEB_BUILD = path.resolve(process.env.KT_WEB_BUILD || path.join(TOP, 'build-web/programs'));
+const WEB_BENCH = path.resolve(process.env.KT_WEB_BENCH || path.join(TOP, 'build-web/bench'));
 
 // Each native program the tests run, where the native build puts it.
 const IN_NATIVE = {
@@ -27,4 +30,4 @@ function nativeProgram(name) {
   return path.join(NATIVE, IN_NATIVE[name]);
 }
 
-module.exports = { TOP, NATIVE, SITE, WEB_BUILD, nativeProgram };
+module.exports = { TOP, NATIVE, SITE, WEB_BUILD, WEB_BENCH, nativeProgram };

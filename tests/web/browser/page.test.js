@@ -16,7 +16,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch } = require('./chromium');
+const { serve, launch } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram } = require('../paths.js');
 const {
   TIMEOUT_MS, sleep, keyScript, screenRows, waitScreen, waitStatus, drawingShown, play

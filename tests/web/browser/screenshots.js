@@ -6,7 +6,7 @@
 //   node screenshots.js [OUT_DIR]      (default: docs/ of the tree)
 'use strict';
 const path = require('path');
-const { serve, launch } = require('./chromium');
+const { serve, launch } = require('../../../bench/web/chromium');
 const { TOP, SITE } = require('../paths.js');
 const { drawingShown, play } = require('./page.js');
 

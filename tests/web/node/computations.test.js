@@ -14,7 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
-const { WEB_BUILD, nativeProgram } = require('../paths.js');
+const { WEB_BENCH, nativeProgram } = require('../paths.js');
 
 // The run's standard output goes to a file: node under a pipe drops what
 // the pipe has not taken yet when the WebAssembly program exits.
@@ -48,7 +48,7 @@ const HEX_DOUBLE = /^-?0x[01](\.[0-9a-f]+)?p[+-]\d+$/;
 
 test('computations: the channel, every bend layout and the elementary functions bit for bit', () => {
   const n = sections(results(nativeProgram('compute_twin'), ['--results']));
-  const w = sections(results(process.execPath, ['--no-experimental-fetch', path.join(WEB_BUILD, 'compute_bench.js'), '--results']));
+  const w = sections(results(process.execPath, ['--no-experimental-fetch', path.join(WEB_BENCH, 'compute_bench.js'), '--results']));
 
   // What the native run holds: 22 flows, 90 layouts of nine quantities a
   // part, nine runs of 2000 arguments of the functions.

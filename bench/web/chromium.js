@@ -1,13 +1,14 @@
 // Debian's chromium in headless mode through puppeteer-core, and the site
 // served on 127.0.0.1 by a small server of the test's own: the pieces the
-// browser test and the browser benchmark share.
+// browser benchmark and the browser tests share (the tests take them from
+// here: tests stand above the benchmarks).
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 
-const { TOP } = require('../paths.js');
+const TOP = path.resolve(__dirname, '../..');
 process.env.PUPPETEER_SKIP_DOWNLOAD = '1';
 const puppeteer = require(path.join(TOP, 'web/node_modules/puppeteer-core'));
 
