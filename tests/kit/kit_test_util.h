@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +56,7 @@ inline Run run(const std::string& program, const std::vector<std::string>& args,
     Run r;
     auto out = cwd / ".out", err = cwd / ".err";
     auto start = std::chrono::steady_clock::now();
+    std::fflush(nullptr);  // nothing of the test's own output twice through the child
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(127);
