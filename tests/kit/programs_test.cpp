@@ -234,6 +234,10 @@ TEST_F(KitBesideThePrograms, PlantedFaultsGetTheirVerdictsAndTheSlipsTheirDiagno
         {"bend-cut", real("ewa-bend").substr(0, 1000), "incomplete", "within the parts"},
         {"bend-digit", replaced(real("ewa-bend"), "kat fim= 3.458", "kat fim= 3.459"), "results-differ",
          "line 7, fim: expected 3.458, found 3.459"},
+        // Option d with the name mistyped, then the whole run again: whose by
+        // the name typed right, the first section flagged.
+        {"retyped", replaced(jan.substr(0, jan.find("\r\n  WYNIKI") + 2), "Jan Kowalski", "Jan Kowalsky") + jan,
+         "data-differ", "line 1: assignment \"\"Jan Kowalski\"\", report \"\"Jan Kowalsky\"\""},
         {"nobody", replaced(jan, "Jan Kowalski", "Jan Nowak"), "unknown-student",
          "the name \"\"Jan Nowak\"\" is no student's of the class"},
         {"bend-nobody", typed_bend({"77", "777", {}}), "unknown-student", "rm = 77.000, l = 777.000: no student's assignment"},
