@@ -12,6 +12,10 @@ std::vector<ReportLine> split_lines(std::string_view bytes) {
         lines.push_back({std::string(bytes.substr(start, i - start)), true});
         if (bytes[i] == '\r') ++i;
         start = i + 1;
+        if (lines.size() == REPORT_LINES_MAX && start < bytes.size()) {
+            lines.back().complete = false;
+            return lines;
+        }
     }
     // The rest is an incomplete line; a report cut off between the CR and the
     // LF of a line end leaves the CR behind, which is no part of the line.

@@ -16,7 +16,13 @@ struct ReportLine {
     bool complete = false;
 };
 
-// The lines of a report's bytes; a lone LF ends a line too.
+// No report of the programs comes near this many lines (a 16 MB report has
+// well under a million); a file of more is read as far as this.
+inline constexpr std::size_t REPORT_LINES_MAX = std::size_t{1} << 20;
+
+// The lines of a report's bytes; a lone LF ends a line too.  At most
+// REPORT_LINES_MAX lines: a file with more is cut there, its last line
+// read as incomplete, so that any bytes are read in bounded memory.
 std::vector<ReportLine> split_lines(std::string_view bytes);
 
 // The number field of a report line, as the programs write it: blanks of its

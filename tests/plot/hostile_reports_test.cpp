@@ -218,6 +218,14 @@ TEST_F(HostileReport, ReportsBeyondAnyRunAreBounded) {
     EXPECT_NE(run.err.find("longer than 16 MB; no report of channel or bend is that long"),
               std::string::npos)
         << run.err;
+
+    // Lines beyond any report's count are not split: bare line feeds are no
+    // report, and a report followed by them is drawn as far as it goes.
+    run = draw(std::string(15u << 20, '\n'));
+    EXPECT_EQ(run.status, EXIT_BAD_INPUT) << run.err;
+    EXPECT_NE(run.err.find("no report of channel or bend"), std::string::npos) << run.err;
+    run = draw(fixture("bend_two_layouts.txt") + std::string(15u << 20, '\n'));
+    EXPECT_EQ(run.status, EXIT_DRAWN) << run.err;
 }
 
 // bend itself with rm = l = 1e12: its report once took plot-report past
