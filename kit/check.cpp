@@ -148,6 +148,20 @@ std::string thousandfold(std::string text) {
     return text.substr(0, point) + digits.substr(0, 3) + (digits.size() > 3 ? "." + digits.substr(3) : "");
 }
 
+// A results section that is not what its data give, channel's or bend's:
+// the computation's failure where it has one; a slip that explains the
+// results says it all, else each difference is named.
+void add_results_differ(Findings& f, const std::string& where, const std::string& failure,
+                        const std::string& explained, const std::vector<std::string>& notes,
+                        bool data_differ) {
+    if (!failure.empty()) f.add(RESULTS_DIFFER, where + failure + ", yet the report holds results");
+    if (!explained.empty()) f.add(RESULTS_DIFFER, where + explained);
+    else
+        for (const std::string& note : notes) f.add(RESULTS_DIFFER, where + note);
+    if (data_differ && explained.empty())
+        f.add(RESULTS_DIFFER, where + "the results are not those of its data section either");
+}
+
 // ---- channel ----
 
 const std::string& channel_heading() {
@@ -329,12 +343,7 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
                 fail.empty())
                 explained = "the results are those of the assignment's data, not of the data section above them";
         }
-        if (!failure.empty()) f.add(RESULTS_DIFFER, where + failure + ", yet the report holds results");
-        // A slip that explains the results says it all; else each difference.
-        if (!explained.empty()) f.add(RESULTS_DIFFER, where + explained);
-        else
-            for (std::string& note : res.notes) f.add(RESULTS_DIFFER, where + note);
-        if (data_differ && explained.empty()) f.add(RESULTS_DIFFER, where + "the results are not those of its data section either");
+        add_results_differ(f, where, failure, explained, res.notes, data_differ);
     }
     if (heads.size() > sections)
         f.add(INCOMPLETE, "data sections past the " + std::to_string(MOST_SECTIONS) + "th not checked");
@@ -494,12 +503,7 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
                 fail.empty())
                 explained = "the results are those of the assignment's data, not of the data section above them";
         }
-        if (!failure.empty()) f.add(RESULTS_DIFFER, where + failure + ", yet the report holds results");
-        // A slip that explains the results says it all; else each difference.
-        if (!explained.empty()) f.add(RESULTS_DIFFER, where + explained);
-        else
-            for (std::string& note : res.notes) f.add(RESULTS_DIFFER, where + note);
-        if (differ && explained.empty()) f.add(RESULTS_DIFFER, where + "the results are not those of its data section either");
+        add_results_differ(f, where, failure, explained, res.notes, differ);
     }
     if (starts.size() > sections)
         f.add(INCOMPLETE, "layouts past the " + std::to_string(MOST_SECTIONS) + "th not checked");
