@@ -1,15 +1,18 @@
 // Exact conversions between doubles and decimal digits by integer arithmetic
-// alone, in fixed buffers on the stack.  The web build reads and writes its
-// numbers through these, since its standard library has no floating-point
-// to_chars and from_chars; they give bit for bit what those give, and the
-// native build checks that in its tests.
+// alone, in fixed buffers on the stack.  Every build writes its fixed-point
+// numbers from exact_leading_digits (faster than the standard library's
+// exact digits).  The web build also reads its numbers through
+// exact_decimal_value, since its standard library has no floating-point
+// from_chars; natively from_chars is ten times faster and stays.  They give
+// bit for bit what the standard library gives, and the tests check that.
 #pragma once
 
 #include <string_view>
 
-// The numbers go through these where the standard library has no
-// floating-point to_chars and from_chars (Emscripten's), or where a build
-// asks for it (-DKT_PORTABLE_NUMBERS=1, to test the path natively).
+// The numbers are read through these (and runtime/decimal_text.h takes its
+// portable path) where the standard library has no floating-point to_chars
+// and from_chars (Emscripten's), or where a build asks for it
+// (-DKT_PORTABLE_NUMBERS=1: the tests' portable_number_tests).
 #if !defined(KT_PORTABLE_NUMBERS) && defined(__EMSCRIPTEN__)
 #define KT_PORTABLE_NUMBERS 1
 #endif

@@ -10,13 +10,6 @@
 #include "runtime/exact_decimal.h"
 #include "runtime/real.h"
 
-// Where the standard library has no floating-point to_chars (the web build),
-// the digits come from the integer expansion of exact_decimal.h, always
-// (KT_PORTABLE_NUMBERS, decided there).
-#if !KT_PORTABLE_NUMBERS
-#include <charconv>
-#endif
-
 namespace {
 
 inline constexpr int CUT_DIGITS = 12;
@@ -28,10 +21,9 @@ struct CutDigits {
     int E;
 };
 
-#if KT_PORTABLE_NUMBERS
-
 // The first twelve digits of the exact decimal expansion of a > 0, cut off,
-// formed by integer arithmetic alone.
+// formed by integer arithmetic alone, on every build (faster than asking
+// the standard library for the exact digits, and the same on all of them).
 CutDigits cut_digits(double a) {
     CutDigits c{};
     if (a == 0.0)
@@ -39,74 +31,6 @@ CutDigits cut_digits(double a) {
     c.E = exact_leading_digits(a, c.digit, CUT_DIGITS);
     return c;
 }
-
-#else
-
-// A double's exact decimal expansion has at most 767 significant digits.
-inline constexpr int EXACT_PRECISION = 766;
-// The quick form: 25 significant digits, correctly rounded.
-inline constexpr int QUICK_PRECISION = 24;
-
-// The exponent behind the 'e' of a scientific text: its sign, then digits.
-int scientific_exponent(const char* e, const char* end) {
-    bool negative = *e == '-';
-    int E = 0;
-    for (const char* p = e + 1; p < end; ++p)
-        E = E * 10 + (*p - '0');
-    return negative ? -E : E;
-}
-
-// Digit index (0 the first) of a scientific text "d.ddd...e+XX": the first
-// digit stands at text[0], the others from text[2] on.
-char scientific_digit(const char* text, int index) {
-    return index == 0 ? text[0] : text[index + 1];
-}
-
-// Writes a positive magnitude in scientific form with the given precision;
-// returns the end of the text.
-char* write_scientific(char* first, char* last, double a, int precision) {
-    return std::to_chars(first, last, a, std::chars_format::scientific, precision).ptr;
-}
-
-// The first twelve digits of the exact decimal expansion of a > 0, cut off.
-//
-// The quick form r, correctly rounded to 25 digits, lies within half a unit
-// u of its 25th digit from the exact value x.  Let P be r cut to 12 digits,
-// r = P + t * u.  When digits 13 to 25 of r are not all 0, 1 <= t < 10^13,
-// so x lies in [P + u/2, P + 10^13 u - u/2]: x cut to 12 digits is P, with
-// the same power of ten.  Only when they are all 0 may the rounding have
-// carried into digit 12 (x had nines there); then the exact expansion is
-// written out.
-CutDigits cut_digits(double a) {
-    CutDigits c{};
-    if (a == 0.0)
-        return c;  // twelve zeros, E = 0
-
-    char quick[QUICK_PRECISION + 16];
-    char* end = write_scientific(quick, quick + sizeof quick, a, QUICK_PRECISION);
-    const char* text = quick;
-
-    bool ambiguous = true;
-    for (int i = CUT_DIGITS; i <= QUICK_PRECISION; ++i)
-        if (scientific_digit(quick, i) != '0')
-            ambiguous = false;
-
-    char exact[EXACT_PRECISION + 16];
-    if (ambiguous) {
-        end = write_scientific(exact, exact + sizeof exact, a, EXACT_PRECISION);
-        text = exact;
-    }
-
-    for (int i = 0; i < CUT_DIGITS; ++i)
-        c.digit[i] = scientific_digit(text, i) - '0';
-    const char* e = text;
-    while (*e != 'e')
-        ++e;
-    c.E = scientific_exponent(e + 1, end);
-    return c;
-}
-
-#endif
 
 // Keeps k = E + 1 + decimals digits, at most 11, and rounds the last of them
 // from digit k + 1: 5 or more adds one to digit k, carrying to the left.  A
