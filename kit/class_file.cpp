@@ -185,9 +185,12 @@ constexpr Plain PLAIN_LETTERS[] = {
 }  // namespace
 
 std::string ascii_name(const Student& s) {
+    // The whole name in code page 852, not only the part the program keeps.
+    std::string whole(s.name.size(), '\0');
+    whole.resize(static_cast<std::size_t>(typed_cp852(s.name, whole.data(), static_cast<int>(whole.size()))));
     std::string out;
     bool gap = false;
-    for (unsigned char b : s.kept) {
+    for (unsigned char b : whole) {
         std::string piece;
         if ((b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) piece = static_cast<char>(b);
         else if (b >= 'A' && b <= 'Z') piece = static_cast<char>(b - 'A' + 'a');
@@ -205,6 +208,9 @@ std::string ascii_name(const Student& s) {
         gap = false;
         out += piece;
     }
+    // A name as long as a file name may be stays readable in a listing.
+    if (out.size() > 40) out.resize(40);
+    while (!out.empty() && out.back() == '-') out.pop_back();
     return out.empty() ? "student" : out;
 }
 

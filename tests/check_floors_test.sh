@@ -48,6 +48,10 @@ cases=(
   'kit/a.cpp|#include "channel/results.h"|fail'
   'kit/a.cpp|#include "console/screen.h"|fail'
   'kit/a.cpp|#include "report/report_file.h"|fail'
+  'kit/a.cpp|#include "console/console.h"|fail'
+  'kit/a.cpp|#include "plot/report.h"|pass'
+  'kit/a.cpp|#include "channel/report_sections.h"|pass'
+  'plot/a.cpp|#include "kit/kit.h"|fail'
   # web: the programs and plot, never bench or tests.
   'web/a.cpp|#include "channel/channel.h"|pass'
   'web/a.cpp|#include "plot/svg_writer.h"|pass'
