@@ -64,7 +64,8 @@ std::string class_csv(const ClassList& list);
 
 // vary: one row per name of names (UTF-8, one a line), the base row's data
 // each scaled by a factor drawn in [1 - spread, 1 + spread] and rounded to
-// the decimals the report prints for it (a whole number stays whole).  A
+// the decimals the report prints for it (a value written as a whole number,
+// without a decimal point, stays whole).  A
 // variant whose computation fails or has no result, or whose data print as
 // another student's, is drawn again.  The same seed gives the same class.
 struct VaryOptions {

@@ -1,6 +1,5 @@
 // vary: a class drawn from one base row, every student with data of their
 // own that print exactly as drawn and compute.
-#include <cmath>
 #include <cstdint>
 #include <set>
 
@@ -41,13 +40,23 @@ std::uint64_t next_random(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
+// A word written as a whole number: digits alone, perhaps a sign.  "2.0"
+// is the teacher's sign that the value may take decimals.
+bool whole_word(const std::string& word) {
+    std::size_t k = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    if (k == word.size()) return false;
+    for (; k < word.size(); ++k)
+        if (word[k] < '0' || word[k] > '9') return false;
+    return true;
+}
+
 // The base word scaled by a drawn factor, rounded to the decimals (none for
 // a whole number), without trailing zeros.
 std::string varied_word(const std::string& base, int decimals, double spread, std::uint64_t& random) {
     double value = word_value(base);
     double u = static_cast<double>(next_random(random) >> 11) * 0x1p-53;
     double factor = 1.0 - spread + 2.0 * spread * u;
-    if (value == std::floor(value)) decimals = 0;
+    if (whole_word(base)) decimals = 0;
     char text[DECIMAL_TEXT_MAX];
     int n = decimal_fixed(text, value * factor, decimals);
     std::string word(text, static_cast<std::size_t>(n));

@@ -175,7 +175,8 @@ TEST(Vary, ThirtyStudentsOwnDataThatPrintAsDrawnAndCompute) {
             double base = word_value(base_class().students[0].channel_word[c]);
             EXPECT_LE(typed, base * 1.2 + 0.5) << CHANNEL_COLUMN[c];
             EXPECT_GE(typed, base * 0.8 - 0.5) << CHANNEL_COLUMN[c];
-            if (base == static_cast<int>(base)) EXPECT_EQ(typed, static_cast<int>(typed)) << CHANNEL_COLUMN[c];
+            bool whole = base_class().students[0].channel_word[c].find('.') == std::string::npos;
+            if (whole) EXPECT_EQ(s.channel_word[c].find('.'), std::string::npos) << CHANNEL_COLUMN[c];
         }
         std::vector<FieldText> printed = section_field_texts(CHANNEL_DATA_VALUES<ChannelData>, d);
         for (const FieldText& f : printed)
@@ -198,6 +199,28 @@ TEST(Vary, ThirtyStudentsOwnDataThatPrintAsDrawnAndCompute) {
     o.seed = 12;
     ASSERT_TRUE(vary_class(base_class(), thirty_names(), o, other, error));
     EXPECT_NE(class_csv(other), class_csv(out));
+}
+
+TEST(Vary, AWholeWordStaysWholeAndAPointLetsTheValueTakeDecimals) {
+    // d1 = 2 mm stays 2 within a spread of 0.2; written 2.0 it takes the
+    // three decimals of mm the report prints (six of m).
+    ClassList whole, decimals;
+    std::string error;
+    ASSERT_TRUE(vary_class(base_class(), thirty_names(), {}, whole, error)) << error;
+    ASSERT_TRUE(vary_class(base_class("b,350,0.3,1.2,80,3,2,2.0,0.5,0.8,0.9,,,,100,600,,,\r\n"), thirty_names(), {},
+                           decimals, error))
+        << error;
+    std::set<std::string> d1_whole, d1_decimals;
+    for (const Student& s : whole.students) d1_whole.insert(s.channel_word[CH_D1]);
+    for (const Student& s : decimals.students) d1_decimals.insert(s.channel_word[CH_D1]);
+    EXPECT_EQ(d1_whole, std::set<std::string>{"2"});
+    EXPECT_GT(d1_decimals.size(), 20u);
+    for (const std::string& w : d1_decimals) {
+        if (w.find('.') != std::string::npos) EXPECT_LE(w.size() - w.find('.'), 4u) << w;  // at most three decimals
+        double v = word_value(w);
+        EXPECT_GE(v, 1.6);
+        EXPECT_LE(v, 2.4);
+    }
 }
 
 TEST(Vary, RefusesWhatCannotGiveAClass) {
