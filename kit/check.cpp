@@ -225,13 +225,15 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         v.details = "no data section, so no student's name";
         return;
     }
-    const std::string& name = lines[heads[0]].text;
+    // Whose: the first name line that names a student (one mistyped in an
+    // earlier option d does not hide the name typed right after it).
     const Student* owner = nullptr;
-    for (const Student& s : list.students)
-        if (s.channel && s.kept == name) owner = &s;
+    for (std::size_t h = 0; h < heads.size() && !owner; ++h)
+        for (const Student& s : list.students)
+            if (s.channel && s.kept == lines[heads[h]].text) owner = &s;
     if (!owner) {
         v.verdict = "unknown-student";
-        v.details = "the name " + shown(name) + " is no student's of the class with a channel exercise";
+        v.details = "the name " + shown(lines[heads[0]].text) + " is no student's of the class with a channel exercise";
         return;
     }
     v.student = owner->name;

@@ -164,7 +164,7 @@ TEST_F(KitBesideThePrograms, TheProgramsOwnReportsAreOk) {
     EXPECT_EQ(rows[0], "report,student,program,verdict,details");
     const char* expected[] = {"Jan Kowalski,channel,ok,", "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,channel,ok,",
                               "Anna Nowak-Wielka-D\xC5\x82uga,channel,ok,", "Jan Kowalski,bend,ok,",
-                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,bend,ok,", "Ewa Zaj\xC4\x85" "c,bend,ok,"};
+                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,bend,ok,", ("Ewa Zaj\xC4\x85" "c,bend,ok,")};
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(rows[k + 1].ends_with(expected[k])) << rows[k + 1];
     EXPECT_NE(r.out.find("student"), std::string::npos);
 }
@@ -234,6 +234,10 @@ TEST_F(KitBesideThePrograms, PlantedFaultsGetTheirVerdictsAndTheSlipsTheirDiagno
         {"bend-cut", real("ewa-bend").substr(0, 1000), "incomplete", "within the parts"},
         {"bend-digit", replaced(real("ewa-bend"), "kat fim= 3.458", "kat fim= 3.459"), "results-differ",
          "line 7, fim: expected 3.458, found 3.459"},
+        // Option d with the name mistyped, then the whole run again: whose by
+        // the name typed right, the first section flagged.
+        {"retyped", replaced(jan.substr(0, jan.find("\r\n  WYNIKI") + 2), "Jan Kowalski", "Jan Kowalsky") + jan,
+         "data-differ", "line 1: assignment \"\"Jan Kowalski\"\", report \"\"Jan Kowalsky\"\""},
         {"nobody", replaced(jan, "Jan Kowalski", "Jan Nowak"), "unknown-student",
          "the name \"\"Jan Nowak\"\" is no student's of the class"},
         {"bend-nobody", typed_bend({"77", "777", {}}), "unknown-student", "rm = 77.000, l = 777.000: no student's assignment"},
