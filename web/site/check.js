@@ -75,7 +75,7 @@ var KtCheck = (function () {
       showVerdicts(JSON.parse(KtKitCall.text(json.bytes)), csv.bytes);
     }, function (e) {
       clearTable();
-      say('Raportów nie udało się sprawdzić: ' + e.message, true);
+      say('Raportów nie udało się sprawdzić: ' + KtClass.why(e), true);
     });
   }
 
@@ -87,7 +87,7 @@ var KtCheck = (function () {
       reports = read;
       check();
     }, function (e) {
-      say('Plików nie udało się przeczytać: ' + e.message, true);
+      say('Plików nie udało się przeczytać: ' + KtClass.why(e), true);
     });
   }
 

@@ -37,6 +37,12 @@ var KtClass = (function () {
     });
   }
 
+  // What went wrong, in words: an error's message, or whatever the module
+  // threw (an abort inside it throws a bare value).
+  function why(e) {
+    return e && e.message ? e.message : String(e);
+  }
+
   // ---- Files in ------------------------------------------------------------
 
   function readFile(file) {
@@ -295,7 +301,7 @@ var KtClass = (function () {
       notify();
       return true;
     }, function (e) {
-      say('Klucza nie udało się przygotować: ' + e.message, true);
+      say('Klucza nie udało się przygotować: ' + why(e), true);
       return false;
     });
   }
@@ -308,7 +314,7 @@ var KtClass = (function () {
       }
       return use(file.name, bytes, $('class-title').value, 'Klasa z pliku');
     }, function (e) {
-      say('Pliku ' + file.name + ' nie udało się przeczytać: ' + e.message, true);
+      say('Pliku ' + file.name + ' nie udało się przeczytać: ' + why(e), true);
     });
   }
 
@@ -323,7 +329,7 @@ var KtClass = (function () {
       use('klasa.csv', r.parts[0].bytes, $('class-title').value, 'Klasa z wiersza bazowego (rozrzut ' + spread +
           ', ziarno ' + seed + '),');
     }, function (e) {
-      say('Klasy nie udało się utworzyć: ' + e.message, true);
+      say('Klasy nie udało się utworzyć: ' + why(e), true);
     });
   }
 
@@ -355,13 +361,13 @@ var KtClass = (function () {
     kitModule().then(function () {
       say('Otwórz plik klasy albo utwórz klasę z wiersza bazowego.');
     }, function (e) {
-      say('Moduł klasy nie dał się uruchomić: ' + e.message, true);
+      say('Moduł klasy nie dał się uruchomić: ' + why(e), true);
     });
   }
 
   return {
     current: function () { return shown; },
     onChange: function (fn) { listeners.push(fn); },
-    callKit: callKit, readFile: readFile, dropZone: dropZone, MOST_BYTES: MOST_BYTES
+    callKit: callKit, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES
   };
 })();
