@@ -27,7 +27,9 @@ std::vector<Part> parts;
 // The reports handed in for the next check.
 std::vector<HandedIn> handed_in;
 
-void give(std::string name, std::string bytes) { parts.push_back({std::move(name), std::move(bytes)}); }
+void give(std::string name, std::string bytes) {
+    parts.push_back({std::move(name), std::move(bytes)});
+}
 
 // The part that says why a call failed, in the words of the kit.
 int fail(const std::string& error) {
@@ -178,19 +180,22 @@ void key_parts(const ClassList& list, const std::string& title) {
 
     for (KitFile& f : key.files) give(f.path, std::move(f.bytes));
     for (const KitDrawing& d : key.drawings)
-        for (std::size_t k = 0; k < d.sheets.size(); ++k) give(svg_path(d.path, k), svg_of_sheet(d.sheets[k]));
+        for (std::size_t k = 0; k < d.sheets.size(); ++k)
+            give(svg_path(d.path, k), svg_of_sheet(d.sheets[k]));
     for (const Sheet& page : key.handout_pages) give("#handout", svg_of_sheet(page));
 }
 
 // The options of vary as the command reads them from its line: the spread
 // a number from 0 to below 1, the seed a whole number.
-bool vary_options(const std::string& spread, const std::string& seed, VaryOptions& o, std::string& error) {
+bool vary_options(const std::string& spread, const std::string& seed, VaryOptions& o,
+                  std::string& error) {
     char* end = nullptr;
     o.spread = std::strtod(spread.c_str(), &end);
     if (spread.empty() || *end || !(o.spread >= 0 && o.spread < 1))
         return error = "--spread takes a number from 0 to below 1, such as 0.2", false;
     o.seed = std::strtoull(seed.c_str(), &end, 10);
-    if (seed.empty() || *end || seed[0] == '-') return error = "--seed takes a whole number, such as 7", false;
+    if (seed.empty() || *end || seed[0] == '-')
+        return error = "--seed takes a whole number, such as 7", false;
     return true;
 }
 
@@ -200,16 +205,18 @@ extern "C" {
 
 // vary: the class of the names from the base row, as `class-kit vary` writes
 // it: the part "class.csv"; 0 with "#error" on bad input.
-EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char* names, int names_length,
-                                  const char* spread, const char* seed) {
+EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char* names,
+                                  int names_length, const char* spread, const char* seed) {
     parts.clear();
     ClassList base_list, out;
     VaryOptions options;
     std::string error;
     if (!vary_options(spread ? spread : "", seed ? seed : "", options, error)) return fail(error);
-    if (base_length > MOST_CLASS_BYTES || names_length > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    if (base_length > MOST_CLASS_BYTES || names_length > MOST_CLASS_BYTES)
+        return fail("longer than 16 MB");
     if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);
-    if (!vary_class(base_list, bytes_of(names, names_length), options, out, error)) return fail(error);
+    if (!vary_class(base_list, bytes_of(names, names_length), options, out, error))
+        return fail(error);
     give("class.csv", class_csv(out));
     return 1;
 }
@@ -262,9 +269,15 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
 // The parts of the last call: their count, and each one's name (UTF-8, NUL
 // ended), bytes and size, valid until the next call.
 EMSCRIPTEN_KEEPALIVE int kit_parts() { return static_cast<int>(parts.size()); }
-EMSCRIPTEN_KEEPALIVE const char* kit_part_name(int k) { return parts[static_cast<std::size_t>(k)].name.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* kit_part_bytes(int k) { return parts[static_cast<std::size_t>(k)].bytes.data(); }
-EMSCRIPTEN_KEEPALIVE int kit_part_size(int k) { return static_cast<int>(parts[static_cast<std::size_t>(k)].bytes.size()); }
+EMSCRIPTEN_KEEPALIVE const char* kit_part_name(int k) {
+    return parts[static_cast<std::size_t>(k)].name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kit_part_bytes(int k) {
+    return parts[static_cast<std::size_t>(k)].bytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int kit_part_size(int k) {
+    return static_cast<int>(parts[static_cast<std::size_t>(k)].bytes.size());
+}
 
 // The most bytes of a report the check reads, and one more, as the command.
 EMSCRIPTEN_KEEPALIVE int kit_most_report_bytes() { return static_cast<int>(MOST_REPORT_BYTES); }
