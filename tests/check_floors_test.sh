@@ -55,6 +55,7 @@ cases=(
   # web: the programs and plot, never bench or tests.
   'web/a.cpp|#include "channel/channel.h"|pass'
   'web/a.cpp|#include "plot/svg_writer.h"|pass'
+  'web/a.cpp|#include "kit/kit.h"|pass'
   'web/a.cpp|#include "bench/exercise_data.h"|fail'
   'web/a.cpp|#include "tests/harness/pty_session.h"|fail'
   'web/a.cpp|#include <unistd.h>|fail'

@@ -1,7 +1,8 @@
-// Debian's chromium in headless mode through puppeteer-core, and the site
-// served on 127.0.0.1 by a small server of the test's own: the pieces the
-// browser benchmark and the browser tests share (the tests take them from
-// here: tests stand above the benchmarks).
+// Debian's chromium in headless mode through puppeteer-core, the site
+// served on 127.0.0.1 by a small server of the test's own, and the
+// browser's downloads: the pieces the browser benchmark and the browser
+// tests share (the tests take them from here: tests stand above the
+// benchmarks).
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -62,4 +63,35 @@ async function launch() {
   };
 }
 
-module.exports = { TOP, serve, launch };
+// The browser's downloads saved into a folder of the caller's own:
+// download(page, selector) clicks a download link and waits for the file
+// the browser saves, and gives its bytes and the name it was saved under;
+// remove() takes the folder away.
+async function saveDownloads(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-downloads-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  return {
+    dir,
+    async download(page, selector) {
+      for (const f of fs.readdirSync(dir)) fs.rmSync(path.join(dir, f), { force: true });
+      await page.click(selector);
+      const end = Date.now() + 30000;
+      for (;;) {
+        const files = fs.readdirSync(dir);
+        if (files.length === 1 && !files[0].endsWith('.crdownload')) {
+          await sleep(50);  // the file is renamed when complete; let its writing end
+          return { name: files[0], bytes: fs.readFileSync(path.join(dir, files[0])) };
+        }
+        if (Date.now() > end) throw new Error('no download from ' + selector + ': ' + files.join(' '));
+        await sleep(25);
+      }
+    },
+    remove() {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  };
+}
+
+module.exports = { TOP, serve, launch, saveDownloads };

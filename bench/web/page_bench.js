@@ -5,7 +5,8 @@
 //   typing: a key at channel's student-name prompt to its echo (xterm.js's
 //     onData to the write callback of the echo), median of 200 keys, beside
 //     a page whose onData writes the key back;
-//   the bytes of the whole site, beside 1 MiB.
+//   the bytes of the whole site (the students' page and the teacher's),
+//   beside 1.5 MiB.
 // Prints the rows in the form of scripts/bench's table.
 //
 //   node bench/web/page_bench.js [SITE]
@@ -140,8 +141,8 @@ async function main() {
                 pad('ratio', 8) + pad('goal', 7));
     console.log(row('page to first prompt', ms(start[0]), ms(start[1]), start[0] / start[1], 1.5));
     console.log(row('key to echo, median 200', us(key[0]), us(key[1]), key[0] / key[1], 1.5));
-    console.log(row('bytes of the site', (bytes / 1024).toFixed(0) + ' KiB', '1024 KiB',
-                    bytes / (1024 * 1024), 1.0));
+    console.log(row('bytes of the site', (bytes / 1024).toFixed(0) + ' KiB', '1536 KiB',
+                    bytes / (1536 * 1024), 1.0));
     console.log(`\nlimits: a page that loads xterm.js and writes one line (${STARTS} loads each,\n` +
                 'medians); a page whose onData writes the key back (200 keys each, a and\n' +
                 'Backspace in turn, medians of onData to the write callback of the echo).');

@@ -1,7 +1,8 @@
 // Where the web edition's tests find what they run, in one place:
 //   KT_NATIVE     the native build folder (default build/, the folder
 //                 scripts/test and scripts/test-web build): channel, bend,
-//                 plot-report, and the recorders of native runs and screens
+//                 plot-report, class-kit, and the recorders of native runs
+//                 and screens
 //   KT_SITE       the built site (default build-web/site, scripts/build-web)
 //   KT_WEB_BUILD  the em++ build folder (default build-web/programs)
 //   KT_WEB_BENCH  the em++ build of the computations' timing (default
@@ -20,6 +21,7 @@ const IN_NATIVE = {
   channel: 'channel',
   bend: 'bend',
   'plot-report': 'plot-report',
+  'class-kit': 'class-kit',
   pty_record: 'tests/web/pty_record',
   native_screen: 'tests/web/native_screen',
   compute_twin: 'bench/compute_twin'

@@ -5,7 +5,7 @@
 // reports after a reload, the break key and a new run, a fatal stop, the
 // question before a reload during a run, a new run's drawing while the run
 // before still waits for the drawing module, and a request log that holds
-// the page's own origin alone.  The native programs and native_screen come from the native
+// the page's own origin alone and none of the teacher's page.  The native programs and native_screen come from the native
 // build, the site from build-web/site (tests/web/paths.js).
 //
 //   node --test tests/web/browser/
@@ -16,7 +16,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch } = require('../../../bench/web/chromium');
+const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram } = require('../paths.js');
 const {
   TIMEOUT_MS, sleep, keyScript, screenRows, waitScreen, waitStatus, drawingShown, play
@@ -31,22 +31,8 @@ function check(name, fn) {
 
 // Downloads go to a folder of the test's own (see main).
 let downloads = null;
-
-// Clicks a download link and waits for the file the browser saves; returns
-// its bytes and the name it was saved under.
-async function download(page, selector) {
-  for (const f of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, f), { force: true });
-  await page.click(selector);
-  const end = Date.now() + TIMEOUT_MS;
-  for (;;) {
-    const files = fs.readdirSync(downloads);
-    if (files.length === 1 && !files[0].endsWith('.crdownload')) {
-      await sleep(50);  // the file is renamed when complete; let its writing end
-      return { name: files[0], bytes: fs.readFileSync(path.join(downloads, files[0])) };
-    }
-    if (Date.now() > end) throw new Error('no download from ' + selector + ': ' + files.join(' '));
-    await sleep(25);
-  }
+function download(page, selector) {
+  return downloads.download(page, selector);
 }
 
 function diffRows(want, got) {
@@ -141,9 +127,7 @@ async function listed(page) {
 async function main() {
   const { server, origin } = await serve(SITE);
   const chromium = await launch();
-  downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-downloads-'));
-  const cdp = await chromium.browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  downloads = await saveDownloads(chromium.browser);
   const requests = [];
   const problems = [];
   try {
@@ -294,6 +278,12 @@ async function main() {
       assert.ok(requests.some((u) => u.startsWith(origin + '/channel.js')));
     });
     await check('no script error and no refusal of the page\'s policy', () => assert.deepEqual(problems, []));
+    const teacherLink = await page.$eval('a[href="teacher.html"]', (a) => a.textContent).catch((e) => e.message);
+    await check('the students\' page links to the teacher\'s and loads none of its files', () => {
+      const teachers = /\/(teacher\.html|teacher\.css|kit\.js|kit_call\.js|class\.js|check\.js|vendor\/fflate\.js)$/;
+      assert.deepEqual(requests.filter((u) => teachers.test(new URL(u).pathname)), []);
+      assert.equal(teacherLink, 'Dla prowadzącego');
+    });
 
     // A new run while the run before still waits for the drawing module:
     // the new run's report is drawn all the same.  plot.js is held back
@@ -373,7 +363,7 @@ async function main() {
   } finally {
     await chromium.close();
     server.close();
-    fs.rmSync(downloads, { recursive: true, force: true });
+    downloads.remove();
   }
 }
 

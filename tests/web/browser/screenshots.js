@@ -1,7 +1,9 @@
 // The web edition's pictures in docs/ (scripts/screenshots): the page in
 // headless chromium, each program typed through its key script as in the
 // browser test, photographed at one of the script's shots once the drawing
-// is shown.
+// is shown; and the teacher's page with the README's class of five made,
+// then with four of its reports handed in (one changed by hand, one cut
+// off) checked.
 //
 //   node screenshots.js [OUT_DIR]      (default: docs/ of the tree)
 'use strict';
@@ -17,6 +19,47 @@ const PICTURES = [
   { program: 'channel', shot: 'results', file: 'web-channel.png' },
   { program: 'bend', shot: 'parts', file: 'web-bend.png' }
 ];
+
+const NAMES = 'Kowalski Jan\nNowak Anna\nMichał Żółw\nWiśniewska Ewa\nZając Piotr\n';
+
+// The key's reports of the class shown, from the page's own kit.
+function keyReports(page) {
+  return page.evaluate(() => KtClass.callKit((kit) => KtKitCall.make(kit, KtClass.current().bytes, ''))
+    .then((r) => Object.fromEntries(r.parts.filter((p) => /\.txt$/.test(p.name))
+      .map((p) => [p.name, btoa(String.fromCharCode.apply(null, p.bytes))]))));
+}
+
+async function teacherPictures(page, origin) {
+  await page.goto(origin + '/teacher.html');
+  await page.waitForFunction(() => /Otwórz plik klasy|pamięci/.test(document.getElementById('class-status').textContent));
+  await page.$eval('#vary-names', (e, v) => { e.value = v; }, NAMES);
+  await page.$eval('#vary-seed', (e) => { e.value = '7'; });
+  await page.click('#vary-button');
+  await page.waitForFunction(() => /klasa\.csv: liczba/.test(document.getElementById('class-status').textContent));
+  await page.$eval('#class-title', (e) => { e.value = 'Ćwiczenie 3, grupa 2'; e.dispatchEvent(new Event('change')); });
+  await page.waitForFunction(() => /^Klasa klasa\.csv/.test(document.getElementById('class-status').textContent));
+  await page.screenshot({ path: path.join(OUT, 'web-teacher-class.png') });
+  console.log(path.join(OUT, 'web-teacher-class.png'));
+
+  const key = await keyReports(page);
+  const text = (name) => Buffer.from(key['reports/' + name], 'base64').toString('latin1');
+  const handed = {
+    'jan.txt': text('01-kowalski-jan-channel.txt'),
+    'anna.txt': text('02-nowak-anna-channel.txt').replace(/(Q  = +)\d+/, '$1460'),
+    'ewa.txt': text('04-wisniewska-ewa-channel.txt').replace(/\r\n[^\r\n]*\r\n\r\n\r\n\r\n$/, '\r\n'),
+    'luk-michal.txt': text('03-michal-zolw-bend.txt')
+  };
+  await page.evaluate((files) => {
+    const dt = new DataTransfer();
+    for (const [name, data] of Object.entries(files))
+      dt.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
+    document.getElementById('reports-drop').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, Object.fromEntries(Object.entries(handed).map(([n, t]) => [n, Buffer.from(t, 'latin1').toString('base64')])));
+  await page.waitForFunction(() => !document.getElementById('verdicts').hidden);
+  await page.$eval('#check-panel', (e) => e.scrollIntoView());
+  await page.screenshot({ path: path.join(OUT, 'web-teacher-check.png') });
+  console.log(path.join(OUT, 'web-teacher-check.png'));
+}
 
 async function main() {
   const { server, origin } = await serve(SITE);
@@ -35,6 +78,7 @@ async function main() {
       if (!taken) throw new Error(program + '.keys has no shot ' + shot);
       console.log(path.join(OUT, file));
     }
+    await teacherPictures(page, origin);
   } finally {
     await chromium.close();
     server.close();

@@ -1,0 +1,391 @@
+// The teacher's page in a real browser against the native class-kit: a
+// class varied from the base row equals the command's for the same seed,
+// its ZIP holds `class-kit make`'s files byte for byte (the drawings as
+// plot-report's SVG, the PDFs aside), the handouts print one A4 page per
+// student, the class survives a reload until it is forgotten, a bad class
+// file gets the command's message, handed-in reports with planted faults
+// give the command's verdicts and CSV, names with markup and quotes stay
+// text, no request leaves the page's origin, and the page works from
+// file://.  class-kit and plot-report come from the native build, the site
+// from build-web/site (tests/web/paths.js).
+//
+//   node --test tests/web/browser/
+'use strict';
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
+const { SITE, nativeProgram } = require('../paths.js');
+
+const TIMEOUT_MS = 30000;
+const SITE_MOST_BYTES = 1.5 * 1024 * 1024;
+
+// The README's base row and a class whose names hold markup, quotes and a
+// comma.
+const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
+const NAMES = ['Kowalski Jan', 'Nowak Anna', 'Michał <b>Żółw</b> "x"', 'Wiśniewska Ewa',
+               'Zając & \'Piotr\', <i>'];
+const SPREAD = '0.25', SEED = '11';
+const TITLE = 'Ćwiczenie 3 <grupa> "2"';
+
+let context = null;
+function check(name, fn) {
+  return context.test(name, fn);
+}
+
+function classKit(args, cwd) {
+  const r = spawnSync(nativeProgram('class-kit'), args, { cwd });
+  return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
+}
+
+// Every file under dir by its path inside it ("reports/x.txt").
+function filesUnder(dir, sub = '') {
+  const out = {};
+  for (const e of fs.readdirSync(path.join(dir, sub), { withFileTypes: true })) {
+    const p = sub ? sub + '/' + e.name : e.name;
+    if (e.isDirectory()) Object.assign(out, filesUnder(dir, p));
+    else out[p] = fs.readFileSync(path.join(dir, p));
+  }
+  return out;
+}
+
+// A ZIP's files, read by Python's zipfile (its CRCs checked), into dir.
+function unzip(zip, dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  const file = path.join(dir, 'in.zip');
+  fs.writeFileSync(file, zip);
+  execFileSync('python3', ['-c', 'import sys, zipfile\n' +
+    'z = zipfile.ZipFile(sys.argv[1])\nbad = z.testzip()\nassert bad is None, bad\nz.extractall(sys.argv[2])',
+    file, path.join(dir, 'out')]);
+  return filesUnder(path.join(dir, 'out'));
+}
+
+// RFC 4180 text as rows of cells.
+function csvRows(text) {
+  const rows = [];
+  let row = [], cell = '', quoted = false;
+  for (let k = 0; k < text.length; k++) {
+    const c = text[k];
+    if (quoted) {
+      if (c === '"' && text[k + 1] === '"') { cell += '"'; k++; } else if (c === '"') quoted = false;
+      else cell += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ',') { row.push(cell); cell = ''; } else if (c === '\n' || c === '\r') {
+      if (c === '\r' && text[k + 1] === '\n') k++;
+      row.push(cell);
+      rows.push(row);
+      row = [];
+      cell = '';
+    } else cell += c;
+  }
+  if (cell || row.length) rows.push(row.concat(cell));
+  return rows;
+}
+
+// The reports handed in, planted from the key's own: kept, changed in the
+// data, in the results, cut off, another student's data under a name,
+// an unknown name, no report at all, and a file name with markup.
+function plantReports(key, dir) {
+  const report = (stem) => fs.readFileSync(path.join(key, 'reports', stem + '.txt')).toString('latin1');
+  const stems = fs.readdirSync(path.join(key, 'reports')).filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4));
+  const of = (row, program) => stems.find((s) => s.startsWith(row + '-') && s.endsWith('-' + program));
+  const firstLine = (text) => text.slice(0, text.indexOf('\r\n'));
+  const planted = {
+    'jan.txt': report(of('01', 'channel')),
+    'jan-q.txt': report(of('01', 'channel')).replace(/(Q  = +)\d+/, '$1460'),
+    'anna-b.txt': report(of('02', 'channel')).replace(/(B  = +)(\d+)\.(\d)(\d)/,
+                                                       (m, a, w, d, e) => a + w + '.' + d + ((+e + 1) % 10)),
+    'ewa-cut.txt': report(of('04', 'channel')).replace(/\r\n[^\r\n]*\r\n\r\n\r\n\r\n$/, '\r\nQrd = '),
+    'michal-as-anna.txt': report(of('03', 'channel')).replace(/^[^\r]*/, firstLine(report(of('02', 'channel')))),
+    'nobody.txt': report(of('05', 'channel')).replace(/^[^\r]*/, 'Nieznany Adam'),
+    'luk-michal.txt': report(of('03', 'bend')),
+    'luk-ewa-cut.txt': report(of('04', 'bend')).slice(0, 1500),
+    'notes.txt': 'Ala ma kota\r\n<b>nic</b>\r\n',
+    '<img src=x onerror=alert(1)> "q".txt': report(of('05', 'bend'))
+  };
+  fs.mkdirSync(dir);
+  for (const [name, text] of Object.entries(planted)) fs.writeFileSync(path.join(dir, name), Buffer.from(text, 'latin1'));
+  // A drawing handed in by mistake.
+  fs.copyFileSync(path.join(key, 'reports', of('01', 'bend') + '.pdf'), path.join(dir, 'jan-luk.pdf'));
+  return fs.readdirSync(dir).sort();
+}
+
+// Drops files on the element as the browser hands them over from a file
+// manager: a drop event whose DataTransfer holds them.
+function dropFiles(page, selector, files) {
+  return page.evaluate((sel, list) => {
+    const dt = new DataTransfer();
+    for (const f of list) dt.items.add(new File([Uint8Array.from(atob(f.data), (c) => c.charCodeAt(0))], f.name));
+    const el = document.querySelector(sel);
+    el.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    el.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, selector, files.map((f) => ({ name: f.name, data: Buffer.from(f.bytes).toString('base64') })));
+}
+
+function statusChanged(page, id, before) {
+  return page.waitForFunction((i, b) => document.getElementById(i).textContent !== b, { timeout: TIMEOUT_MS },
+                              id, before);
+}
+
+async function changing(page, id, act) {
+  const before = await page.$eval('#' + id, (e) => e.textContent);
+  await act();
+  await statusChanged(page, id, before);
+  return page.$eval('#' + id, (e) => e.textContent);
+}
+
+async function classShown(page) {
+  await page.waitForFunction(() => !document.getElementById('class-view').hidden, { timeout: TIMEOUT_MS });
+}
+
+async function varyOnPage(page, names, spread, seed) {
+  await page.$eval('#vary-names', (e, v) => { e.value = v; }, names);
+  await page.$eval('#vary-spread', (e, v) => { e.value = v; }, spread);
+  await page.$eval('#vary-seed', (e, v) => { e.value = v; }, seed);
+  return changing(page, 'class-status', () => page.click('#vary-button'));
+}
+
+// The assignments table: the names as text, and how many elements they hold.
+function tableNames(page) {
+  return page.$$eval('#assignments tbody tr', (rows) => rows.map((r) => {
+    const th = r.querySelector('th');
+    return { text: th.textContent, elements: th.children.length };
+  }));
+}
+
+async function main() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-teacher-'));
+  const { server, origin } = await serve(SITE);
+  const chromium = await launch();
+  const downloads = await saveDownloads(chromium.browser);
+  const requests = [];
+  const problems = [];
+  try {
+    // The command's class, key and drawings.
+    fs.writeFileSync(path.join(dir, 'base.csv'), BASE);
+    fs.writeFileSync(path.join(dir, 'names.txt'), NAMES.join('\n') + '\n');
+    const varied = classKit(['vary', 'base.csv', '--students', 'names.txt', '--spread', SPREAD, '--seed', SEED], dir);
+    assert.equal(varied.status, 0, varied.stderr);
+    fs.writeFileSync(path.join(dir, 'class.csv'), varied.stdout);
+    const made = classKit(['make', 'class.csv', '-o', 'key', '--title', TITLE], dir);
+    assert.equal(made.status, 0, made.stderr);
+    const key = path.join(dir, 'key');
+    for (const f of fs.readdirSync(path.join(key, 'reports')).filter((f) => f.endsWith('.txt')))
+      execFileSync(nativeProgram('plot-report'), [path.join(key, 'reports', f), '--format', 'svg']);
+    const keyFiles = filesUnder(key);
+    for (const p of Object.keys(keyFiles)) if (p.endsWith('.pdf')) delete keyFiles[p];
+
+    const page = await chromium.browser.newPage();
+    await page.setViewport({ width: 1400, height: 1000 });
+    page.on('request', (r) => requests.push(r.url()));
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+    page.on('pageerror', (e) => problems.push(e.message));
+    await page.goto(origin + '/teacher.html');
+    await page.waitForFunction(() => /Otwórz plik klasy/.test(document.getElementById('class-status').textContent),
+                               { timeout: TIMEOUT_MS });
+
+    const inputs = await page.$$eval('input[type=file]', (list) => list.map((i) => ({
+      id: i.id, multiple: i.multiple, label: i.labels.length ? i.labels[0].textContent : ''
+    })));
+    await check('the class file and the reports are file inputs with labels, the class first', () => {
+      assert.equal(inputs.length, 2);
+      assert.equal(inputs[0].multiple, false);
+      assert.equal(inputs[1].multiple, true);
+      assert.match(inputs[0].label, /klasy/);
+      assert.match(inputs[1].label, /raporty/);
+    });
+
+    // A class varied on the page: the command's, byte for byte.
+    const varyStatus = await varyOnPage(page, NAMES.join('\n') + '\n', SPREAD, SEED);
+    await classShown(page);
+    await page.$eval('#class-title', (e, v) => { e.value = v; e.dispatchEvent(new Event('change')); }, TITLE);
+    await page.waitForFunction((t) => document.querySelector('.handout text') &&
+      Array.from(document.querySelectorAll('.handout text')).some((x) => x.textContent === t),
+      { timeout: TIMEOUT_MS }, TITLE);
+    const classFile = await downloads.download(page, '#class-download');
+    await check('the class from the base row equals class-kit vary\'s for the same seed', () => {
+      assert.match(varyStatus, /liczba studentów 5/);
+      assert.equal(classFile.name, 'klasa.csv');
+      assert.ok(classFile.bytes.equals(varied.stdout), classFile.bytes.toString());
+    });
+
+    const names = await tableNames(page);
+    const handouts = await page.$$eval('.handout', (list) => list.map((h) => ({
+      texts: Array.from(h.querySelectorAll('text'), (t) => t.textContent),
+      foreign: h.querySelectorAll('b, i, img, script, foreignObject').length
+    })));
+    await check('the assignments and the handouts: names with markup and quotes stay text', () => {
+      assert.deepEqual(names.map((n) => n.text), NAMES);
+      assert.deepEqual(names.map((n) => n.elements), NAMES.map(() => 0));
+      assert.equal(handouts.length, NAMES.length);
+      handouts.forEach((h, k) => {
+        assert.equal(h.foreign, 0);
+        assert.ok(h.texts.includes(NAMES[k]), h.texts.join(' | '));
+        assert.ok(h.texts.includes(TITLE));
+      });
+      // The data to type, in the order of the prompts, as the class file has them.
+      const rows = csvRows(varied.stdout.toString());
+      const q = rows[0].indexOf('Q'), rm = rows[0].indexOf('rm');
+      rows.slice(1).forEach((r, k) => {
+        assert.ok(handouts[k].texts.includes(r[q]), 'Q ' + r[q]);
+        assert.ok(handouts[k].texts.includes(r[rm]), 'rm ' + r[rm]);
+      });
+    });
+
+    // The ZIP: the class file and the key as class-kit make writes it.
+    const zip = await downloads.download(page, '#zip-download');
+    const zipped = unzip(zip.bytes, dir);
+    await check('the ZIP holds class-kit make\'s files byte for byte, the drawings as plot-report\'s SVG', () => {
+      assert.equal(zip.name, 'klucz.zip');
+      const want = Object.assign({ 'klasa.csv': varied.stdout }, keyFiles);
+      assert.deepEqual(Object.keys(zipped).sort(), Object.keys(want).sort());
+      for (const [p, bytes] of Object.entries(want)) assert.ok(zipped[p].equals(bytes), p + ' differs');
+      assert.ok(Object.keys(want).some((p) => p.endsWith('-bend.svg')));
+    });
+    const reportLink = await page.$eval('#assignments tbody tr:nth-child(3) td a', (a) => a.download);
+    const single = await downloads.download(page, '#assignments tbody tr:nth-child(3) td a');
+    const keyChannel = await downloads.download(page, '#key-channel-download');
+    await check('each report and the key tables download alone with their bytes', () => {
+      assert.equal(single.name, reportLink);
+      assert.ok(single.bytes.equals(keyFiles['reports/' + reportLink]), reportLink);
+      assert.equal(keyChannel.name, 'key-channel.csv');
+      assert.ok(keyChannel.bytes.equals(keyFiles['key-channel.csv']));
+    });
+
+    // Printed: the handouts alone, one A4 page each.
+    await page.emulateMediaType('print');
+    const hidden = await page.$$eval('#class-panel, #check-panel, body > header',
+                                     (l) => l.map((e) => getComputedStyle(e).display));
+    await page.emulateMediaType(null);
+    const pdf = Buffer.from(await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+    // The page tree's count (the PDF has no outline, the other holder of one).
+    const pages = Number((pdf.toString('latin1').match(/\/Count (\d+)/) || [])[1]);
+    const size = pdf.toString('latin1').match(/\/MediaBox \[0 0 ([\d.]+) ([\d.]+)\]/);
+    await check('printed, the handouts alone: one A4 page per student', () => {
+      assert.deepEqual(hidden, ['none', 'none', 'none']);
+      assert.equal(pages, NAMES.length);
+      assert.ok(size && Math.abs(size[1] - 595.3) < 1 && Math.abs(size[2] - 841.9) < 1, size && size[0]);
+    });
+
+    // Kept over a reload; forgotten at the button.
+    await page.reload();
+    await classShown(page);
+    const afterReload = { status: await page.$eval('#class-status', (e) => e.textContent), names: await tableNames(page),
+                          title: await page.$eval('#class-title', (e) => e.value) };
+    await check('a reload keeps the last class', () => {
+      assert.match(afterReload.status, /pamięci przeglądarki/);
+      assert.deepEqual(afterReload.names.map((n) => n.text), NAMES);
+      assert.equal(afterReload.title, TITLE);
+    });
+
+    // A bad class file: the command's message, and the class shown stays.
+    const badCsv = varied.stdout.toString().replace(/\n([^\n]*?),(\d+)\.(\d+),/, '\n$1,$2,$3,');
+    fs.writeFileSync(path.join(dir, 'zla klasa.csv'), badCsv);
+    const badWant = classKit(['make', 'zla klasa.csv', '-o', 'bad'], dir);
+    const classInput = await page.$('#class-file');
+    const badStatus = await changing(page, 'class-status', () => classInput.uploadFile(path.join(dir, 'zla klasa.csv')));
+    const stillNames = await tableNames(page);
+    await check('a bad class file gets the command\'s message on the page, the class stays', () => {
+      assert.equal(badWant.status, 2);
+      const message = badWant.stderr.trim().replace(/^class-kit: /, '');
+      assert.ok(badStatus.includes(message), badStatus + '\n' + message);
+      assert.deepEqual(stillNames.map((n) => n.text), NAMES);
+    });
+
+    // The class file opened by dropping it (the command's own file).
+    const dropStatus = await changing(page, 'class-status', () =>
+      dropFiles(page, '#class-drop', [{ name: 'class.csv', bytes: varied.stdout }]));
+    await check('a class file dropped on the page is opened', () => assert.match(dropStatus, /class\.csv: liczba studentów 5/));
+
+    // Reports handed in with planted faults: the command's verdicts.
+    const handed = path.join(dir, 'in');
+    const reportNames = plantReports(key, handed);
+    const want = classKit(['check', '../class.csv', ...reportNames, '--csv', '../verdicts.csv'], handed);
+    const wantCsv = fs.readFileSync(path.join(dir, 'verdicts.csv'));
+    const wantRows = csvRows(wantCsv.toString());
+    const reportInput = await page.$('#report-files');
+    await changing(page, 'check-status', () => reportInput.uploadFile(...reportNames.map((n) => path.join(handed, n))));
+    await page.waitForFunction(() => !document.getElementById('verdicts').hidden, { timeout: TIMEOUT_MS });
+    const table = await page.$$eval('#verdicts tr', (rows) => rows.map((r) => ({
+      cells: Array.from(r.cells, (c) => c.textContent),
+      elements: Array.from(r.cells, (c) => c.children.length).reduce((a, b) => a + b, 0),
+      flagged: r.classList.contains('flagged'),
+      colour: getComputedStyle(r).backgroundColor
+    })));
+    const verdictCsv = await downloads.download(page, '#verdicts-download');
+    await check('the reports with planted faults get class-kit check\'s table and CSV', () => {
+      assert.equal(want.status, 1, want.stderr);
+      const verdicts = wantRows.slice(1).map((r) => r[3]);
+      for (const v of ['ok', 'data-differ', 'results-differ', 'incomplete', 'other-data', 'unknown-student', 'not-a-report'])
+        assert.ok(verdicts.includes(v), 'no ' + v + ' among ' + verdicts.join(' '));
+      assert.deepEqual(table.map((r) => r.cells), wantRows);
+      assert.ok(verdictCsv.bytes.equals(wantCsv), verdictCsv.bytes.toString());
+      assert.equal(verdictCsv.name, 'verdicts.csv');
+      assert.deepEqual(table.map((r) => r.elements), table.map(() => 0));
+    });
+    await check('flagged rows in colour, the ok ones apart', () => {
+      const body = table.slice(1);
+      body.forEach((r) => assert.equal(r.flagged, r.cells[3] !== 'ok', r.cells.join(',')));
+      const ok = body.find((r) => r.cells[3] === 'ok'), bad = body.find((r) => r.cells[3] === 'data-differ');
+      assert.notEqual(ok.colour, bad.colour);
+      assert.notEqual(bad.colour, 'rgba(0, 0, 0, 0)');
+    });
+
+    // Dropped again, the verdicts of the new set alone.
+    const two = reportNames.filter((n) => n === 'jan.txt' || n === 'notes.txt');
+    await changing(page, 'check-status', () =>
+      dropFiles(page, '#reports-drop', two.map((n) => ({ name: n, bytes: fs.readFileSync(path.join(handed, n)) }))));
+    const dropped = await page.$$eval('#verdicts tbody tr', (rows) => rows.map((r) => r.cells[3].textContent));
+    await check('reports dropped on the page are checked', () => assert.deepEqual(dropped, ['ok', 'not-a-report']));
+
+    // Forgotten: after a reload there is no class.
+    await page.click('#forget-button');
+    await page.reload();
+    await page.waitForFunction(() => /Otwórz plik klasy/.test(document.getElementById('class-status').textContent),
+                               { timeout: TIMEOUT_MS });
+    const forgotten = await page.$eval('#class-view', (e) => e.hidden);
+    await check('the forget button forgets the class', () => assert.equal(forgotten, true));
+
+    await check('the page asked for nothing beyond its own origin', () => {
+      const foreign = requests.filter((u) => !u.startsWith(origin + '/') && !/^(data|blob):/.test(u));
+      assert.deepEqual(foreign, []);
+      assert.ok(requests.some((u) => u.startsWith(origin + '/kit.js')));
+    });
+    await check('no script error and no refusal of the page\'s policy', () => assert.deepEqual(problems, []));
+
+    // From a folder: file://, with its own storage.
+    const local = await chromium.browser.newPage();
+    const localProblems = [];
+    local.on('pageerror', (e) => localProblems.push(e.message));
+    local.on('console', (m) => { if (m.type() === 'error') localProblems.push(m.text()); });
+    await local.goto('file://' + path.join(SITE, 'teacher.html'));
+    await local.waitForFunction(() => /Otwórz plik klasy|pamięci/.test(document.getElementById('class-status').textContent),
+                                { timeout: TIMEOUT_MS });
+    const localStatus = await varyOnPage(local, NAMES.join('\n') + '\n', SPREAD, SEED);
+    await classShown(local);
+    const localZip = unzip((await downloads.download(local, '#zip-download')).bytes, path.join(dir, 'local'));
+    await check('the page works opened from a folder (file://)', () => {
+      assert.match(localStatus, /liczba studentów 5/);
+      assert.ok(localZip['klasa.csv'].equals(varied.stdout));
+      assert.deepEqual(localProblems, []);
+    });
+    await local.close();
+
+    let bytes = 0;
+    for (const f of Object.values(filesUnder(SITE))) bytes += f.length;
+    await check('the site holds both pages in under 1.5 MiB', () => assert.ok(bytes < SITE_MOST_BYTES, bytes + ' B'));
+  } finally {
+    await chromium.close();
+    server.close();
+    downloads.remove();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('the teacher\'s page in chromium against class-kit', { timeout: 5 * 60 * 1000 }, async (t) => {
+  context = t;
+  await main();
+});

@@ -1,0 +1,284 @@
+// The teacher's page: the class kit's vary, make and check on bytes the page
+// hands in, with what they give back laid out as named parts the page reads
+// one by one: the files of the key (reports, key tables, the drawings as
+// SVG, as plot-report writes them), the handouts as SVG pages, and a JSON
+// text with the class and the verdicts for the page's tables.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/kit.h"
+#include "plot/format.h"
+#include "plot/svg_writer.h"
+
+namespace {
+
+// What the last call gave: parts with their names, in order.
+struct Part {
+    std::string name;
+    std::string bytes;
+};
+std::vector<Part> parts;
+
+// The reports handed in for the next check.
+std::vector<HandedIn> handed_in;
+
+void give(std::string name, std::string bytes) {
+    parts.push_back({std::move(name), std::move(bytes)});
+}
+
+// The part that says why a call failed, in the words of the kit.
+int fail(const std::string& error) {
+    give("#error", error);
+    return 0;
+}
+
+// The longest class file the command reads.
+constexpr int MOST_CLASS_BYTES = 16 << 20;
+
+// A string of JSON; bytes of UTF-8 pass as they are.
+void json_string(std::string& out, std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char c : text) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            out += "\\u00";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void json_field(std::string& out, const char* name) {
+    if (out.back() != '{') out += ',';
+    json_string(out, name);
+    out += ':';
+}
+
+void json_text_field(std::string& out, const char* name, std::string_view text) {
+    json_field(out, name);
+    json_string(out, text);
+}
+
+template <std::size_t N>
+void json_words(std::string& out, const char* name, const std::string (&words)[N]) {
+    json_field(out, name);
+    out += '[';
+    for (std::size_t k = 0; k < N; ++k) {
+        if (k) out += ',';
+        json_string(out, words[k]);
+    }
+    out += ']';
+}
+
+std::string_view bytes_of(const char* bytes, int length) {
+    return {bytes, length > 0 ? static_cast<std::size_t>(length) : 0};
+}
+
+// The row of the class and the program a key file belongs to, from its
+// path ("reports/01-kowalski-jan-channel.txt"); row 0 for the key tables.
+void owner_of(const std::string& path, int& row, std::string& program) {
+    row = 0;
+    program.clear();
+    const std::string_view folder = "reports/";
+    if (!path.starts_with(folder)) return;
+    row = std::atoi(path.c_str() + folder.size());
+    std::string_view stem(path);
+    stem = stem.substr(0, stem.rfind('.'));
+    for (const char* p : {"channel", "bend"})
+        if (stem.ends_with(std::string("-") + p)) program = p;
+}
+
+// The files a key file or drawing gives the page: each with its owner.
+void json_file(std::string& out, const std::string& path) {
+    int row = 0;
+    std::string program;
+    owner_of(path, row, program);
+    out += out.back() == '[' ? "{" : ",{";
+    json_text_field(out, "path", path);
+    json_field(out, "row");
+    out += std::to_string(row);
+    json_text_field(out, "program", program);
+    out += '}';
+}
+
+// The drawing's SVG files, as plot-report names them for a report's drawing
+// when asked for SVG: "reports/x.svg", "reports/x-2.svg" ...
+std::string svg_path(const std::string& pdf_path, std::size_t k) {
+    std::string path = pdf_path;
+    if (path.ends_with(".pdf")) path.resize(path.size() - 4);
+    return sheet_file(path + ".svg", Format::svg, k);
+}
+
+// The whole key of a read class as parts: "#class" (JSON: the columns, the
+// students, the failures and the files), the key's files, "#handout" once
+// for each student's page.
+void key_parts(const ClassList& list, const std::string& title) {
+    Key key = make_key(list, title);
+    std::string json = "{";
+    json_field(json, "channelColumns");
+    json += list.has_channel_columns ? "true" : "false";
+    json_field(json, "bendColumns");
+    json += list.has_bend_columns ? "true" : "false";
+    json_field(json, "students");
+    json += '[';
+    for (const Student& s : list.students) {
+        json += json.back() == '[' ? "{" : ",{";
+        json_field(json, "row");
+        json += std::to_string(s.row);
+        json_field(json, "line");
+        json += std::to_string(s.line);
+        json_text_field(json, "name", s.name);
+        json_field(json, "channel");
+        json += s.channel ? "true" : "false";
+        json_field(json, "bend");
+        json += s.bend ? "true" : "false";
+        json_words(json, "channelWords", s.channel_word);
+        json_words(json, "bendWords", s.bend_word);
+        json += '}';
+    }
+    json += ']';
+    json_field(json, "channelColumnNames");
+    json += '[';
+    for (int k = 0; k < CHANNEL_COLUMNS; ++k) {
+        if (k) json += ',';
+        json_string(json, CHANNEL_COLUMN[k]);
+    }
+    json += ']';
+    json_field(json, "bendColumnNames");
+    json += '[';
+    for (int k = 0; k < BEND_COLUMNS; ++k) {
+        if (k) json += ',';
+        json_string(json, BEND_COLUMN[k]);
+    }
+    json += ']';
+    json_field(json, "failures");
+    json += '[';
+    for (const std::string& f : key.failures) {
+        if (json.back() != '[') json += ',';
+        json_string(json, f);
+    }
+    json += ']';
+    json_field(json, "files");
+    json += '[';
+    for (const KitFile& f : key.files) json_file(json, f.path);
+    for (const KitDrawing& d : key.drawings)
+        for (std::size_t k = 0; k < d.sheets.size(); ++k) json_file(json, svg_path(d.path, k));
+    json += "]}";
+    give("#class", std::move(json));
+
+    for (KitFile& f : key.files) give(f.path, std::move(f.bytes));
+    for (const KitDrawing& d : key.drawings)
+        for (std::size_t k = 0; k < d.sheets.size(); ++k)
+            give(svg_path(d.path, k), svg_of_sheet(d.sheets[k]));
+    for (const Sheet& page : key.handout_pages) give("#handout", svg_of_sheet(page));
+}
+
+// The options of vary as the command reads them from its line: the spread
+// a number from 0 to below 1, the seed a whole number.
+bool vary_options(const std::string& spread, const std::string& seed, VaryOptions& o,
+                  std::string& error) {
+    char* end = nullptr;
+    o.spread = std::strtod(spread.c_str(), &end);
+    if (spread.empty() || *end || !(o.spread >= 0 && o.spread < 1))
+        return error = "--spread takes a number from 0 to below 1, such as 0.2", false;
+    o.seed = std::strtoull(seed.c_str(), &end, 10);
+    if (seed.empty() || *end || seed[0] == '-')
+        return error = "--seed takes a whole number, such as 7", false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// vary: the class of the names from the base row, as `class-kit vary` writes
+// it: the part "class.csv"; 0 with "#error" on bad input.
+EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char* names,
+                                  int names_length, const char* spread, const char* seed) {
+    parts.clear();
+    ClassList base_list, out;
+    VaryOptions options;
+    std::string error;
+    if (!vary_options(spread ? spread : "", seed ? seed : "", options, error)) return fail(error);
+    if (base_length > MOST_CLASS_BYTES || names_length > MOST_CLASS_BYTES)
+        return fail("longer than 16 MB");
+    if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);
+    if (!vary_class(base_list, bytes_of(names, names_length), options, out, error))
+        return fail(error);
+    give("class.csv", class_csv(out));
+    return 1;
+}
+
+// make: the key of the class file (key_parts); 0 with "#error" when the
+// class file cannot be used.
+EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title) {
+    parts.clear();
+    if (length > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    ClassList list;
+    std::string error;
+    if (!read_class(bytes_of(csv, length), list, error)) return fail(error);
+    key_parts(list, title ? title : "");
+    return 1;
+}
+
+// check: first each report handed in (its name and at most the first
+// MOST_REPORT_BYTES + 1 of its bytes, as the command reads a file), then
+// the check against the class file: "#verdicts" (JSON) and the verdicts as
+// the command's CSV; 0 with "#error" when the class file cannot be used.
+EMSCRIPTEN_KEEPALIVE void kit_hand_in(const char* name, const char* bytes, int length) {
+    handed_in.push_back({name ? name : "", std::string(bytes_of(bytes, length))});
+}
+
+EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
+    parts.clear();
+    std::vector<HandedIn> reports;
+    reports.swap(handed_in);
+    if (length > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    ClassList list;
+    std::string error;
+    if (!read_class(bytes_of(csv, length), list, error)) return fail(error);
+    std::vector<Verdict> verdicts = check_reports(list, reports);
+    std::string json = "[";
+    for (const Verdict& v : verdicts) {
+        json += json.size() > 1 ? ",{" : "{";
+        json_text_field(json, "report", v.report);
+        json_text_field(json, "student", v.student);
+        json_text_field(json, "program", v.program);
+        json_text_field(json, "verdict", v.verdict);
+        json_text_field(json, "details", v.details);
+        json += '}';
+    }
+    json += ']';
+    give("#verdicts", std::move(json));
+    give("verdicts.csv", verdict_csv(verdicts));
+    return 1;
+}
+
+// The parts of the last call: their count, and each one's name (UTF-8, NUL
+// ended), bytes and size, valid until the next call.
+EMSCRIPTEN_KEEPALIVE int kit_parts() { return static_cast<int>(parts.size()); }
+EMSCRIPTEN_KEEPALIVE const char* kit_part_name(int k) {
+    return parts[static_cast<std::size_t>(k)].name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kit_part_bytes(int k) {
+    return parts[static_cast<std::size_t>(k)].bytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int kit_part_size(int k) {
+    return static_cast<int>(parts[static_cast<std::size_t>(k)].bytes.size());
+}
+
+// The most bytes of a report the check reads, and one more, as the command.
+EMSCRIPTEN_KEEPALIVE int kit_most_report_bytes() { return static_cast<int>(MOST_REPORT_BYTES); }
+}

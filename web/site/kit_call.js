@@ -1,0 +1,68 @@
+// The calls of the class kit's module (kit.js): bytes into the module's
+// memory, the parts of its answer out (web/kit_entry.cpp).  Each call gives
+// { ok, error, parts: [{ name, bytes }] }, the names as text and the bytes
+// as a Uint8Array of their own.  The teacher's page loads this file; the
+// tests under node require it.
+'use strict';
+var KtKitCall = (function () {
+  var encoder = new TextEncoder();
+  var decoder = new TextDecoder();
+
+  function text(bytes) { return decoder.decode(bytes); }
+
+  // Runs fn with each argument (text or bytes) in the module's memory as
+  // [address, length]; a text ends with a NUL.
+  function withBytes(kit, args, fn) {
+    var held = [];
+    try {
+      var placed = args.map(function (a) {
+        var bytes = typeof a === 'string' ? encoder.encode(a + '\0') : a;
+        var at = kit._malloc(bytes.length + 1);
+        held.push(at);
+        kit.HEAPU8.set(bytes, at);
+        return [at, typeof a === 'string' ? bytes.length - 1 : bytes.length];
+      });
+      return fn.apply(null, placed);
+    } finally {
+      held.forEach(function (at) { kit._free(at); });
+    }
+  }
+
+  function answer(kit, ok) {
+    var parts = [];
+    for (var k = 0, n = kit._kit_parts(); k < n; k++) {
+      var nameAt = kit._kit_part_name(k), end = nameAt;
+      while (kit.HEAPU8[end]) end++;
+      var at = kit._kit_part_bytes(k), size = kit._kit_part_size(k);
+      parts.push({ name: text(kit.HEAPU8.subarray(nameAt, end)), bytes: kit.HEAPU8.slice(at, at + size) });
+    }
+    var error = parts.filter(function (p) { return p.name === '#error'; })[0];
+    return { ok: !!ok, error: error ? text(error.bytes) : '', parts: parts };
+  }
+
+  // vary: the base row's class file (text), the names (text), the spread
+  // and the seed as typed.
+  function vary(kit, base, names, spread, seed) {
+    return withBytes(kit, [encoder.encode(base), encoder.encode(names), spread, seed], function (b, n, s, d) {
+      return answer(kit, kit._kit_vary(b[0], b[1], n[0], n[1], s[0], d[0]));
+    });
+  }
+
+  // make: the class file's bytes and the title of the handouts.
+  function make(kit, classBytes, title) {
+    return withBytes(kit, [classBytes, title], function (c, t) {
+      return answer(kit, kit._kit_make(c[0], c[1], t[0]));
+    });
+  }
+
+  // check: the class file's bytes and the reports [{ name, bytes }].
+  function check(kit, classBytes, reports) {
+    reports.forEach(function (r) {
+      withBytes(kit, [r.name, r.bytes], function (n, b) { kit._kit_hand_in(n[0], b[0], b[1]); });
+    });
+    return withBytes(kit, [classBytes], function (c) { return answer(kit, kit._kit_check(c[0], c[1])); });
+  }
+
+  return { vary: vary, make: make, check: check, text: text };
+})();
+if (typeof module !== 'undefined') module.exports = KtKitCall;
