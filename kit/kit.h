@@ -72,6 +72,12 @@ struct VaryOptions {
     double spread = 0.2;
     std::uint64_t seed = 1;
 };
+// The options as the teacher writes them (on the command line, on the
+// page): the spread a number in the programs' syntax from 0 to below 1, the
+// seed decimal digits up to 2^64 - 1.  False with error when the word is
+// none of these.
+bool read_vary_spread(std::string_view word, VaryOptions& options, std::string& error);
+bool read_vary_seed(std::string_view word, VaryOptions& options, std::string& error);
 bool vary_class(const ClassList& base, std::string_view names, const VaryOptions& options,
                 ClassList& out, std::string& error);
 

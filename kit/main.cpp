@@ -105,15 +105,10 @@ int run_vary(const std::vector<std::string>& args) {
             if (!option_value(args, k, names_path, error)) return bad_usage(error);
         } else if (a == "--spread") {
             if (!option_value(args, k, v, error)) return bad_usage(error);
-            char* end = nullptr;
-            o.spread = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(o.spread >= 0 && o.spread < 1))
-                return bad_usage("--spread takes a number from 0 to below 1, such as 0.2");
+            if (!read_vary_spread(v, o, error)) return bad_usage(error);
         } else if (a == "--seed") {
             if (!option_value(args, k, v, error)) return bad_usage(error);
-            char* end = nullptr;
-            o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end || v[0] == '-') return bad_usage("--seed takes a whole number, such as 7");
+            if (!read_vary_seed(v, o, error)) return bad_usage(error);
         } else if (a.size() > 1 && a[0] == '-') {
             return bad_usage("unknown option " + a);
         } else if (base_path.empty()) {

@@ -7,6 +7,7 @@
 #include "channel/report_sections.h"
 #include "kit/exercise.h"
 #include "runtime/decimal_text.h"
+#include "runtime/number_parse.h"
 
 namespace {
 
@@ -164,5 +165,29 @@ bool vary_class(const ClassList& base_list, std::string_view names, const VaryOp
         out.students.push_back(std::move(s));
     }
     if (out.students.empty()) return error = "no names in the names file", false;
+    return true;
+}
+
+bool read_vary_spread(std::string_view word, VaryOptions& options, std::string& error) {
+    double spread = 0;
+    if (!parse_real(word, &spread) || !(spread >= 0 && spread < 1))
+        return error = "--spread takes a number from 0 to below 1, such as 0.2", false;
+    options.spread = spread;
+    return true;
+}
+
+bool read_vary_seed(std::string_view word, VaryOptions& options, std::string& error) {
+    std::uint64_t seed = 0;
+    bool whole = !word.empty();
+    for (char c : word) {
+        unsigned digit = static_cast<unsigned>(c - '0');
+        if (digit > 9 || seed > (UINT64_MAX - digit) / 10) {
+            whole = false;
+            break;
+        }
+        seed = seed * 10 + digit;
+    }
+    if (!whole) return error = "--seed takes a whole number from 0 to 18446744073709551615, such as 7", false;
+    options.seed = seed;
     return true;
 }

@@ -185,20 +185,6 @@ void key_parts(const ClassList& list, const std::string& title) {
     for (const Sheet& page : key.handout_pages) give("#handout", svg_of_sheet(page));
 }
 
-// The options of vary as the command reads them from its line: the spread
-// a number from 0 to below 1, the seed a whole number.
-bool vary_options(const std::string& spread, const std::string& seed, VaryOptions& o,
-                  std::string& error) {
-    char* end = nullptr;
-    o.spread = std::strtod(spread.c_str(), &end);
-    if (spread.empty() || *end || !(o.spread >= 0 && o.spread < 1))
-        return error = "--spread takes a number from 0 to below 1, such as 0.2", false;
-    o.seed = std::strtoull(seed.c_str(), &end, 10);
-    if (seed.empty() || *end || seed[0] == '-')
-        return error = "--seed takes a whole number, such as 7", false;
-    return true;
-}
-
 }  // namespace
 
 extern "C" {
@@ -211,7 +197,9 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
     ClassList base_list, out;
     VaryOptions options;
     std::string error;
-    if (!vary_options(spread ? spread : "", seed ? seed : "", options, error)) return fail(error);
+    if (!read_vary_spread(spread ? spread : "", options, error) ||
+        !read_vary_seed(seed ? seed : "", options, error))
+        return fail(error);
     if (base_length > MOST_CLASS_BYTES || names_length > MOST_CLASS_BYTES)
         return fail("longer than 16 MB");
     if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);

@@ -239,6 +239,37 @@ TEST(Vary, RefusesWhatCannotGiveAClass) {
     EXPECT_NE(error.find("the base row itself does not compute"), std::string::npos) << error;
 }
 
+// The options as the teacher writes them: the spread in the programs'
+// syntax, independent of the locale; the seed as plain digits within 64 bits.
+TEST(Vary, OptionsAreReadInTheProgramsSyntax) {
+    struct Case {
+        const char* word;
+        bool ok;
+        double spread;
+    };
+    const Case spreads[] = {{"0.2", true, 0.2}, {".25", true, 0.25}, {"2E-1", true, 0.2}, {"0", true, 0},
+                            {"0,2", false, 0},  {"1", false, 0},     {"-0.1", false, 0},  {"", false, 0},
+                            {"nan", false, 0},  {" 0.2", false, 0}};
+    for (const Case& c : spreads) {
+        VaryOptions o;
+        std::string error;
+        EXPECT_EQ(read_vary_spread(c.word, o, error), c.ok) << c.word;
+        EXPECT_EQ(o.spread, c.ok ? c.spread : 0.2) << c.word;  // a refused word leaves the default
+    }
+    const struct {
+        const char* word;
+        bool ok;
+        std::uint64_t seed;
+    } seeds[] = {{"7", true, 7},   {"18446744073709551615", true, UINT64_MAX}, {"18446744073709551616", false, 1},
+                 {"+3", false, 1}, {" 5", false, 1}, {"-3", false, 1}, {"1.5", false, 1}, {"", false, 1}};
+    for (const auto& c : seeds) {
+        VaryOptions o;
+        std::string error;
+        EXPECT_EQ(read_vary_seed(c.word, o, error), c.ok) << c.word;
+        EXPECT_EQ(o.seed, c.seed) << c.word;
+    }
+}
+
 TEST(Key, FailingRowsAreNamedWithTheCodeAndLeftOut) {
     ClassList list;
     std::string error;

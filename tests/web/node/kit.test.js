@@ -42,9 +42,9 @@ test('kit.js gives what class-kit gives', async (t) => {
     fs.writeFileSync(path.join(dir, 'names.txt'), NAMES);
 
     // vary: accepted options give the command's class byte for byte; a
-    // refused one gives its message.  The seed is read whole as the command
-    // reads it: past 2^64 it is 2^64 - 1, leading blanks and a plus sign
-    // pass.
+    // refused one gives its message.  The spread is read in the programs'
+    // syntax, the seed as decimal digits up to 2^64 - 1: past that, blanks or
+    // a plus sign are refused, by both alike.
     const options = [
       ['0.2', '1'], ['0.2', '7'], ['0', '7'], ['0.5', '123456789'], ['0.999', '18446744073709551615'],
       ['.25', '99999999999999999999'], ['2E-1', '+3'], ['0.2', ' 5'],
