@@ -115,6 +115,8 @@ struct HandedIn {
     std::string bytes;  // at most the first MOST_REPORT_BYTES + 1
 };
 inline constexpr std::size_t MOST_REPORT_BYTES = 16 << 20;
+// The longest class file or list of names read, as plot-report's reports.
+inline constexpr std::size_t MOST_CLASS_BYTES = 16 << 20;
 
 struct Verdict {
     std::string report;

@@ -71,8 +71,6 @@ bool read_bytes(const std::string& path, std::string& bytes, std::size_t most, s
     return true;
 }
 
-constexpr std::size_t MOST_CLASS_BYTES = 16 << 20;
-
 bool read_class_file(const std::string& path, ClassList& list, bool need_student, std::string& error) {
     std::string bytes;
     if (!read_bytes(path, bytes, MOST_CLASS_BYTES, error)) return false;

@@ -37,8 +37,6 @@ int fail(const std::string& error) {
     return 0;
 }
 
-// The longest class file the command reads.
-constexpr int MOST_CLASS_BYTES = 16 << 20;
 
 // A string of JSON; bytes of UTF-8 pass as they are.
 void json_string(std::string& out, std::string_view text) {
@@ -200,7 +198,8 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
     if (!read_vary_spread(spread ? spread : "", options, error) ||
         !read_vary_seed(seed ? seed : "", options, error))
         return fail(error);
-    if (base_length > MOST_CLASS_BYTES || names_length > MOST_CLASS_BYTES)
+    if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
+        static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES)
         return fail("longer than 16 MB");
     if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);
     if (!vary_class(base_list, bytes_of(names, names_length), options, out, error))
@@ -213,7 +212,7 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
 // class file cannot be used.
 EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title) {
     parts.clear();
-    if (length > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail("longer than 16 MB");
     ClassList list;
     std::string error;
     if (!read_class(bytes_of(csv, length), list, error)) return fail(error);
@@ -233,7 +232,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
     parts.clear();
     std::vector<HandedIn> reports;
     reports.swap(handed_in);
-    if (length > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail("longer than 16 MB");
     ClassList list;
     std::string error;
     if (!read_class(bytes_of(csv, length), list, error)) return fail(error);

@@ -176,7 +176,9 @@ TEST(Vary, ThirtyStudentsOwnDataThatPrintAsDrawnAndCompute) {
             EXPECT_LE(typed, base * 1.2 + 0.5) << CHANNEL_COLUMN[c];
             EXPECT_GE(typed, base * 0.8 - 0.5) << CHANNEL_COLUMN[c];
             bool whole = base_class().students[0].channel_word[c].find('.') == std::string::npos;
-            if (whole) EXPECT_EQ(s.channel_word[c].find('.'), std::string::npos) << CHANNEL_COLUMN[c];
+            if (whole) {
+                EXPECT_EQ(s.channel_word[c].find('.'), std::string::npos) << CHANNEL_COLUMN[c];
+            }
         }
         std::vector<FieldText> printed = section_field_texts(CHANNEL_DATA_VALUES<ChannelData>, d);
         for (const FieldText& f : printed)
@@ -216,7 +218,9 @@ TEST(Vary, AWholeWordStaysWholeAndAPointLetsTheValueTakeDecimals) {
     EXPECT_EQ(d1_whole, std::set<std::string>{"2"});
     EXPECT_GT(d1_decimals.size(), 20u);
     for (const std::string& w : d1_decimals) {
-        if (w.find('.') != std::string::npos) EXPECT_LE(w.size() - w.find('.'), 4u) << w;  // at most three decimals
+        if (w.find('.') != std::string::npos) {
+            EXPECT_LE(w.size() - w.find('.'), 4u) << w;  // at most three decimals
+        }
         double v = word_value(w);
         EXPECT_GE(v, 1.6);
         EXPECT_LE(v, 2.4);
