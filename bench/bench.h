@@ -3,7 +3,6 @@
 // machine are noise; the ratios are the figures.
 #pragma once
 
-
 // How the benchmarks run.
 enum class BenchRun {
     normal,  // as Google Benchmark decides (a developer looking at one of them)

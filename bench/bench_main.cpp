@@ -36,7 +36,8 @@ struct KeepingReporter : benchmark::ConsoleReporter {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min") continue;
             Measured& m = measured[run.run_name.function_name];
             if (run.error_occurred) m.error = run.error_message;
-            m.ns = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+            m.ns = run.GetAdjustedRealTime() *
+                   benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                    benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
         }
@@ -81,7 +82,8 @@ std::vector<Row> table_rows() {
     auto computation = [&](const std::string& figure, const std::string& bench) {
         double ours = measured[bench + "/checked"].ns;
         double limit = measured[bench + "/plain"].ns;
-        rows.push_back({figure, time_text(ours), time_text(limit), limit > 0 ? ours / limit : 0, 1.3});
+        rows.push_back(
+            {figure, time_text(ours), time_text(limit), limit > 0 ? ours / limit : 0, 1.3});
     };
     computation("compute_channel", "compute_channel");
     computation("newton_step", "newton_step");
@@ -89,12 +91,13 @@ std::vector<Row> table_rows() {
     computation("format_fixed, 18 values", "format_fixed");
     computation("parse_real, 17 words", "parse_real");
 
-    auto pair = [&](const std::string& figure, const std::string& bench, const std::string& ours_name,
-                    const std::string& limit_name, double scale, const std::string& unit, int decimals, double goal) {
+    auto pair = [&](const std::string& figure, const std::string& bench,
+                    const std::string& ours_name, const std::string& limit_name, double scale,
+                    const std::string& unit, int decimals, double goal) {
         double ours = counter(bench, ours_name);
         double limit = counter(bench, limit_name);
-        rows.push_back({figure, fixed(ours * scale, decimals) + unit, fixed(limit * scale, decimals) + unit,
-                        limit > 0 ? ours / limit : 0, goal});
+        rows.push_back({figure, fixed(ours * scale, decimals) + unit,
+                        fixed(limit * scale, decimals) + unit, limit > 0 ? ours / limit : 0, goal});
     };
     pair("start-up channel", "startup", "channel_us", "minimal_us", 1e-3, " ms", 2, 1.2);
     pair("start-up bend", "startup", "bend_us", "minimal_us", 1e-3, " ms", 2, 1.2);
@@ -115,17 +118,18 @@ void print_table() {
               << pad("ratio", 8, false) << pad("goal", 7, false) << "\n";
     for (const Row& r : rows)
         std::cout << pad(r.figure, 26, true) << pad(r.ours, 12, false) << pad(r.limit, 12, false)
-                  << pad(fixed(r.ratio, 2), 8, false) << pad(r.goal > 0 ? fixed(r.goal, 2) : "-", 7, false)
-                  << "\n";
-    std::cout << "\nlimits: the same formulas in plain double arithmetic (computations);\n"
-                 "a minimal C++ program that opens /dev/tty and writes one line (start-up, memory);\n"
-                 "a program that does nothing but echo in raw mode (typing; the kernel's own echo\n"
-                 "in canonical mode, the row below them, for reference);\n"
-                 "the fewest bytes that put the menu's characters in their places after one screen\n"
-                 "clear, cursor movements and attribute changes counted (drawing; the visible\n"
-                 "characters alone plus the clear: channel "
-              << fixed(counter("drawing", "channel_visible"), 0) << " B, bend "
-              << fixed(counter("drawing", "bend_visible"), 0) << " B).\n";
+                  << pad(fixed(r.ratio, 2), 8, false)
+                  << pad(r.goal > 0 ? fixed(r.goal, 2) : "-", 7, false) << "\n";
+    std::cout
+        << "\nlimits: the same formulas in plain double arithmetic (computations);\n"
+           "a minimal C++ program that opens /dev/tty and writes one line (start-up, memory);\n"
+           "a program that does nothing but echo in raw mode (typing; the kernel's own echo\n"
+           "in canonical mode, the row below them, for reference);\n"
+           "the fewest bytes that put the menu's characters in their places after one screen\n"
+           "clear, cursor movements and attribute changes counted (drawing; the visible\n"
+           "characters alone plus the clear: channel "
+        << fixed(counter("drawing", "channel_visible"), 0) << " B, bend "
+        << fixed(counter("drawing", "bend_visible"), 0) << " B).\n";
 }
 
 }  // namespace

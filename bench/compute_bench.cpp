@@ -61,15 +61,16 @@ struct FixedCase {
     int width, decimals;
 };
 constexpr FixedCase FIXED_CASES[] = {
-    {350.0, 5, 2},     {0.0003, 7, 6},     {1.2, 5, 3},        {80.0, 5, 2},       {3.0, 5, 2},
-    {2.0, 1, 0},       {0.002, 7, 6},      {0.5, 5, 3},        {68.56187, 5, 2},   {3.923844, 5, 2},
-    {50.52374, 5, 2},  {0.03301547, 6, 4}, {1.37339417, 9, 6}, {46.3059184, 7, 4}, {54.7139, 10, 7},
-    {101.0183, 7, 1},  {-12.498712, 7, 2}, {4.9886, 8, 2},
+    {350.0, 5, 2},    {0.0003, 7, 6},     {1.2, 5, 3},        {80.0, 5, 2},       {3.0, 5, 2},
+    {2.0, 1, 0},      {0.002, 7, 6},      {0.5, 5, 3},        {68.56187, 5, 2},   {3.923844, 5, 2},
+    {50.52374, 5, 2}, {0.03301547, 6, 4}, {1.37339417, 9, 6}, {46.3059184, 7, 4}, {54.7139, 10, 7},
+    {101.0183, 7, 1}, {-12.498712, 7, 2}, {4.9886, 8, 2},
 };
 
 // Words as typed at the data prompts.
-constexpr std::string_view WORDS[] = {"350", "0.3", "1.2", "80", "3",    "2",   "2",     "0.5",  "0.8",
-                                      "0.9", "100", "600", "2E-1", "1e+2", ".5", "-7.", "12.5"};
+constexpr std::string_view WORDS[] = {"350",  "0.3",  "1.2", "80",  "3",   "2",
+                                      "2",    "0.5",  "0.8", "0.9", "100", "600",
+                                      "2E-1", "1e+2", ".5",  "-7.", "12.5"};
 
 bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -82,7 +83,8 @@ bool channel_twins_agree() {
     PlainChannelResult pr;
     if (!compute_channel(d, r) || !compute_channel(pd, pr)) return false;
     const Real checked[] = {r.B, r.H, r.b0, r.Hn, r.v, r.v0, r.n, r.Qr, r.Qr1, r.Qrd, r.Qrd1, d.Bp};
-    const double plain[] = {pr.B, pr.H, pr.b0, pr.Hn, pr.v, pr.v0, pr.n, pr.Qr, pr.Qr1, pr.Qrd, pr.Qrd1, pd.Bp};
+    const double plain[] = {pr.B, pr.H,  pr.b0,  pr.Hn,  pr.v,    pr.v0,
+                            pr.n, pr.Qr, pr.Qr1, pr.Qrd, pr.Qrd1, pd.Bp};
     for (int i = 0; i < 12; ++i)
         if (!same(checked[i].v, plain[i])) return false;
     return true;
@@ -234,7 +236,8 @@ void format_fixed_plain(benchmark::State& state) {
     char plain[FIXED_TEXT_MAX];
     for (const FixedCase& c : FIXED_CASES) {
         int n = format_fixed(text, c.value, c.width, c.decimals);
-        if (plain_format_fixed(plain, c.value, c.width, c.decimals) != n || std::memcmp(text, plain, n) != 0) {
+        if (plain_format_fixed(plain, c.value, c.width, c.decimals) != n ||
+            std::memcmp(text, plain, n) != 0) {
             state.SkipWithError("the plain copy of format_fixed writes another text");
             return;
         }
@@ -291,11 +294,16 @@ void register_compute_benchmarks(BenchRun run) {
         void (*fn)(benchmark::State&);
     };
     static const Entry entries[] = {
-        {"compute_channel/checked", compute_channel_checked}, {"compute_channel/plain", compute_channel_plain},
-        {"newton_step/checked", newton_step_checked},         {"newton_step/plain", newton_step_plain},
-        {"bend_layout/checked", bend_layout_checked},         {"bend_layout/plain", bend_layout_plain},
-        {"format_fixed/checked", format_fixed_checked},       {"format_fixed/plain", format_fixed_plain},
-        {"parse_real/checked", parse_real_checked},           {"parse_real/plain", parse_real_plain},
+        {"compute_channel/checked", compute_channel_checked},
+        {"compute_channel/plain", compute_channel_plain},
+        {"newton_step/checked", newton_step_checked},
+        {"newton_step/plain", newton_step_plain},
+        {"bend_layout/checked", bend_layout_checked},
+        {"bend_layout/plain", bend_layout_plain},
+        {"format_fixed/checked", format_fixed_checked},
+        {"format_fixed/plain", format_fixed_plain},
+        {"parse_real/checked", parse_real_checked},
+        {"parse_real/plain", parse_real_plain},
     };
     for (const Entry& e : entries) {
         auto* b = benchmark::RegisterBenchmark(e.name, e.fn);
@@ -305,6 +313,7 @@ void register_compute_benchmarks(BenchRun run) {
         // of the machine, for the checked and the plain copy alike.
         if (run == BenchRun::table)
             b->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics(
-                "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+                "min",
+                [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     }
 }

@@ -57,7 +57,9 @@ const Program RAW_ECHO{"raw echo", KT_RAW_ECHO_PATH, "raw echo:"};
 
 constexpr std::string_view MENU_PROMPT = "wybierz opcje -";
 
-double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -80,9 +82,11 @@ double time_start(const Program& p, const std::string& dir) {
     if (!tty_open(t)) return -1;
     const char* argv[] = {p.path, nullptr};
     auto t0 = Clock::now();
-    bool ok = tty_spawn(t, argv, dir.c_str()) && tty_read_until(t, p.prompt, 0, WAIT_MS) != std::string::npos;
+    bool ok = tty_spawn(t, argv, dir.c_str()) &&
+              tty_read_until(t, p.prompt, 0, WAIT_MS) != std::string::npos;
     auto t1 = Clock::now();
-    if (&p == &MINIMAL) ok = ok && tty_wait_exit(t, WAIT_MS) && WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0;
+    if (&p == &MINIMAL)
+        ok = ok && tty_wait_exit(t, WAIT_MS) && WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0;
     tty_close(t);
     return ok ? microseconds(t1 - t0) : -1;
 }
@@ -121,7 +125,8 @@ double time_key(TtyRun& t) {
     bool ok = tty_send(t, "x") && tty_read_until(t, "x", mark, WAIT_MS) != std::string::npos;
     auto t1 = Clock::now();
     mark = t.out.size();
-    ok = ok && tty_send(t, "\x7f") && tty_read_until(t, "\b \b", mark, WAIT_MS) != std::string::npos;
+    ok =
+        ok && tty_send(t, "\x7f") && tty_read_until(t, "\b \b", mark, WAIT_MS) != std::string::npos;
     return ok ? microseconds(t1 - t0) : -1;
 }
 
@@ -191,11 +196,13 @@ struct Screen {
 
 std::string dim_as_bold(std::string_view drawing) {
     std::string out(drawing);
-    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 2)) {
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+         at = out.find("\x1b[", at + 2)) {
         std::size_t end = out.find_first_not_of("0123456789;", at + 2);
         if (end == std::string::npos || out[end] != 'm') continue;
         for (std::size_t k = at + 2; k < end; ++k)
-            if (out[k] == '2' && (out[k - 1] == '[' || out[k - 1] == ';') && (out[k + 1] == ';' || out[k + 1] == 'm'))
+            if (out[k] == '2' && (out[k - 1] == '[' || out[k - 1] == ';') &&
+                (out[k + 1] == ';' || out[k + 1] == 'm'))
                 out[k] = '1';
     }
     return out;
@@ -245,7 +252,9 @@ std::string csi(int n, char final) {
     return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
 }
 
-const std::string& shorter(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+const std::string& shorter(const std::string& a, const std::string& b) {
+    return b.size() < a.size() ? b : a;
+}
 
 // The fewest bytes that take the cursor from (row, col) to (to_row, to_col),
 // counted from 0, on a terminal that does no output processing (a line feed
@@ -263,18 +272,22 @@ std::string cheapest_move(const Screen& target, int row, int col, int to_row, in
     };
     auto rightwards = [&](int from, int to) {
         std::string by_csi = csi(to - from, 'C');
-        return blank(from, to) ? shorter(std::string(static_cast<std::size_t>(to - from), ' '), by_csi) : by_csi;
+        return blank(from, to)
+                   ? shorter(std::string(static_cast<std::size_t>(to - from), ' '), by_csi)
+                   : by_csi;
     };
     std::string absolute = "\x1b[" + (to_row == 0 ? std::string() : std::to_string(to_row + 1)) +
                            (to_col == 0 ? std::string() : ";" + std::to_string(to_col + 1)) + "H";
     int down = to_row - row;
     std::string vertical;
-    if (down > 0) vertical = shorter(std::string(static_cast<std::size_t>(down), '\n'), csi(down, 'B'));
+    if (down > 0)
+        vertical = shorter(std::string(static_cast<std::size_t>(down), '\n'), csi(down, 'B'));
     if (down < 0) vertical = csi(-down, 'A');
     std::string along;
     if (to_col > col) along = rightwards(col, to_col);
     if (to_col < col) {
-        along = shorter(std::string(static_cast<std::size_t>(col - to_col), '\b'), csi(col - to_col, 'D'));
+        along = shorter(std::string(static_cast<std::size_t>(col - to_col), '\b'),
+                        csi(col - to_col, 'D'));
         along = shorter(along, "\r" + (to_col == 0 ? std::string() : rightwards(0, to_col)));
     }
     return shorter(absolute, vertical + along);
@@ -333,10 +346,12 @@ std::string_view last_menu_pass(std::string_view out) {
 bool menu_pass(const Program& p, const std::string& dir, std::string& pass) {
     TtyRun t;
     bool ok = start(t, p, dir) && tty_read_until(t, p.prompt, 0, WAIT_MS) != std::string::npos &&
-              tty_send(t, "bench\r") && tty_read_until(t, MENU_PROMPT, 0, WAIT_MS) != std::string::npos;
+              tty_send(t, "bench\r") &&
+              tty_read_until(t, MENU_PROMPT, 0, WAIT_MS) != std::string::npos;
     tty_settle(t, 100, WAIT_MS);
     std::size_t mark = t.out.size();
-    ok = ok && tty_send(t, "x\r") && tty_read_until(t, MENU_PROMPT, mark, WAIT_MS) != std::string::npos;
+    ok = ok && tty_send(t, "x\r") &&
+         tty_read_until(t, MENU_PROMPT, mark, WAIT_MS) != std::string::npos;
     tty_settle(t, 100, WAIT_MS);
     pass = std::string(last_menu_pass(std::string_view(t.out).substr(mark)));
     tty_close(t);
@@ -358,11 +373,13 @@ void bench_drawing(benchmark::State& state) {
         Screen menu = screen_of(pass[i]);
         std::string limit = fewest_bytes(menu);
         if (!same_screen(screen_of(limit), menu))
-            state.SkipWithError((std::string(names[i]) + ": the limit's bytes do not draw the menu").c_str());
+            state.SkipWithError(
+                (std::string(names[i]) + ": the limit's bytes do not draw the menu").c_str());
         std::string name = names[i];
         state.counters[name + "_bytes"] = static_cast<double>(pass[i].size());
         state.counters[name + "_limit"] = static_cast<double>(limit.size());
-        state.counters[name + "_visible"] = visible_bytes(menu) + static_cast<double>(SCREEN_CLEAR.size());
+        state.counters[name + "_visible"] =
+            visible_bytes(menu) + static_cast<double>(SCREEN_CLEAR.size());
     }
 }
 
@@ -375,8 +392,7 @@ struct WholeRun {
     std::string_view shown;  // what the computation shows on the way
 };
 const WholeRun WHOLE_RUNS[] = {
-    {&CHANNEL,
-     "bench\rd\rJan Kowalski\r350\r0.3\r1.2\r80\r3\r2\r2\r0.5\r0.8\r0.9\ro\r\rk\r",
+    {&CHANNEL, "bench\rd\rJan Kowalski\r350\r0.3\r1.2\r80\r3\r2\r2\r0.5\r0.8\r0.9\ro\r\rk\r",
      ">>> ENTER <<<"},
     {&BEND, "bench\rd\r100\r600\r\ro\rk\r", "kat FIM="},
     {&MINIMAL, "", "minimal program"},
@@ -409,13 +425,16 @@ double peak_kib(const WholeRun& w, const std::string& dir, std::string& why) {
     // The keys go in once the program has its terminal in raw mode, at the
     // first prompt; typed earlier, the terminal's line discipline would take
     // them.  From there on they may run ahead of the dialogue.
-    bool ok = tty_open(t) && tty_spawn(t, argv, dir.c_str()) &&
-              (w.keys.empty() || tty_read_until(t, w.program->prompt, 0, WAIT_MS) != std::string::npos) &&
-              tty_send(t, w.keys);
+    bool ok =
+        tty_open(t) && tty_spawn(t, argv, dir.c_str()) &&
+        (w.keys.empty() || tty_read_until(t, w.program->prompt, 0, WAIT_MS) != std::string::npos) &&
+        tty_send(t, w.keys);
     bool ended = ok && tty_wait_exit(t, 4 * WAIT_MS);
-    ok = ended && WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0 && t.out.find(w.shown) != std::string::npos;
+    ok = ended && WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0 &&
+         t.out.find(w.shown) != std::string::npos;
     if (!ok)
-        why = std::string(w.program->name) + (ended ? " ended with status " + std::to_string(t.status) : " did not end") +
+        why = std::string(w.program->name) +
+              (ended ? " ended with status " + std::to_string(t.status) : " did not end") +
               " after: " + tail_of(t.out);
     tty_close(t);
     double kib = -1;
@@ -446,10 +465,18 @@ void bench_memory(benchmark::State& state) {
 
 void register_terminal_benchmarks(BenchRun run) {
     bool smoke = run == BenchRun::smoke;
-    benchmark::RegisterBenchmark("startup", bench_startup)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    benchmark::RegisterBenchmark("startup", bench_startup)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
         ->Iterations(smoke ? 1 : 100);
-    benchmark::RegisterBenchmark("typing", bench_typing)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    benchmark::RegisterBenchmark("typing", bench_typing)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
         ->Iterations(smoke ? 1 : 1000);
-    benchmark::RegisterBenchmark("drawing", bench_drawing)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("memory", bench_memory)->Unit(benchmark::kMillisecond)->Iterations(smoke ? 1 : 3);
+    benchmark::RegisterBenchmark("drawing", bench_drawing)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("memory", bench_memory)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(smoke ? 1 : 3);
 }

@@ -50,7 +50,8 @@ std::vector<char*> program_environment() {
     keep.clear();
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
-        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES=")) continue;
+        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES="))
+            continue;
         keep.emplace_back(v);
     }
     keep.emplace_back("TERM=xterm");
@@ -93,7 +94,8 @@ bool tty_spawn(TtyRun& t, const char* const* argv, const char* cwd) {
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<char*> env = program_environment();
     int r = posix_spawn(&t.pid, argv[0], &fa, &attr, const_cast<char* const*>(argv), env.data());
     posix_spawn_file_actions_destroy(&fa);

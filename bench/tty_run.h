@@ -14,8 +14,8 @@ struct TtyRun {
     int slave = -1;  // held open here too, so that the master never meets a hang-up
     std::string slave_name;
     pid_t pid = -1;
-    int status = -1;   // wait status once the program has ended
-    std::string out;   // every byte the program wrote to the terminal
+    int status = -1;  // wait status once the program has ended
+    std::string out;  // every byte the program wrote to the terminal
 };
 
 // A fresh 80 x 25 pseudo-terminal; false when none can be had.

@@ -50,19 +50,19 @@ inline std::uint8_t step_count_from_typed(std::int32_t typed) {
 // The stepping state: one for the whole run, all zero at start.
 template <class N>
 struct BendStateOf {
-    N fm{};    // maximum deflection angle, degrees
-    N sm{};    // quarter of the bend length, m
-    N fi{};    // angle reached at the end of the last part, degrees
-    N fi0{};   // angle from which the next part counts its step, degrees
-    N th{};    // direction angle at the end of the last part, radians
-    N Xc{};    // centre of curvature after the last sub-step, m
+    N fm{};   // maximum deflection angle, degrees
+    N sm{};   // quarter of the bend length, m
+    N fi{};   // angle reached at the end of the last part, degrees
+    N fi0{};  // angle from which the next part counts its step, degrees
+    N th{};   // direction angle at the end of the last part, radians
+    N Xc{};   // centre of curvature after the last sub-step, m
     N Yc{};
-    N Ri{};    // radius of curvature after the last sub-step, m
-    N Si{};    // distance along the curve from the apex, m
-    N dfi1{};  // angle step of the first zone, degrees
-    N dfi2{};  // angle step of the second zone, degrees
-    N dfi3{};  // angle step of the third zone, degrees
-    N eps{};   // closing tolerance of the last-part test, degrees
+    N Ri{};                  // radius of curvature after the last sub-step, m
+    N Si{};                  // distance along the curve from the apex, m
+    N dfi1{};                // angle step of the first zone, degrees
+    N dfi2{};                // angle step of the second zone, degrees
+    N dfi3{};                // angle step of the third zone, degrees
+    N eps{};                 // closing tolerance of the last-part test, degrees
     bool last_part = false;  // the part computed last closed the layout
 };
 
@@ -74,9 +74,9 @@ struct PartResultOf {
     N S{};    // distance along the curve from the apex, m
     N X{};    // curve point, m
     N Y{};
-    N XS{};   // the curve point on the drawing, cm
+    N XS{};  // the curve point on the drawing, cm
     N YS{};
-    N XO{};   // the offset point (0.5 rm nearer the centre) on the drawing, cm
+    N XO{};  // the offset point (0.5 rm nearer the centre) on the drawing, cm
     N YO{};
     bool past_zone1 = false;  // the next part no longer takes the first-zone step
 };

@@ -26,7 +26,6 @@ struct Program {
     BendState state;
 };
 
-
 void start_up(Program& p) {
     Console& con = *p.con;
     clear_screen(con);

@@ -34,10 +34,12 @@ N number_of(int n) {
 // last row that holds decides.  At fm <= 7.5 the counts stay as they are.
 template <class N>
 void set_automatic_counts(BendDataOf<N>& data, N fm) {
-    struct Row { double above; std::uint8_t a, b, c; };
+    struct Row {
+        double above;
+        std::uint8_t a, b, c;
+    };
     constexpr Row rows[] = {
-        {7.5, 5, 3, 3}, {10, 6, 4, 4}, {15, 7, 5, 5},
-        {20, 8, 7, 7},  {30, 9, 8, 8}, {40, 10, 9, 9},
+        {7.5, 5, 3, 3}, {10, 6, 4, 4}, {15, 7, 5, 5}, {20, 8, 7, 7}, {30, 9, 8, 8}, {40, 10, 9, 9},
     };
     for (const Row& row : rows) {
         if (fm > N(row.above)) {
@@ -64,7 +66,8 @@ template <class N>
 }
 
 template <class N>
-[[gnu::always_inline]] inline void reset_bend_state(const BendDataOf<N>& data, BendStateOf<N>& state) {
+[[gnu::always_inline]] inline void reset_bend_state(const BendDataOf<N>& data,
+                                                    BendStateOf<N>& state) {
     const N rm = data.rm;
     const N l = data.l;
     // fm = l / (2 pi rm) radians, in degrees.
@@ -93,7 +96,8 @@ template <class N>
 }
 
 template <class N>
-[[gnu::always_inline]] inline PartResultOf<N> next_part(const BendDataOf<N>& data, BendStateOf<N>& state) {
+[[gnu::always_inline]] inline PartResultOf<N> next_part(const BendDataOf<N>& data,
+                                                        BendStateOf<N>& state) {
     const N rm = data.rm;
     const N l = data.l;
     const N fm = state.fm;

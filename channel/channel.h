@@ -29,19 +29,19 @@ inline constexpr int STUDENT_NAME_MAX = 15;
 // sets the three defaults itself (set_channel_defaults).
 template <class N>
 struct ChannelDataOf {
-    N Q{};      // flow, m3/s
-    N I{};      // water-surface slope, plain ratio (typed in per mille)
-    N v1{};     // mean velocity before regulation, m/s
-    N b01{};    // bottom width before regulation, m
-    N H1{};     // depth before regulation, m
-    N m{};      // bank slope 1:m
-    N d1{};     // sediment diameter before regulation, m (typed in mm)
-    N Akl{};    // parameter Akl
-    N ALFAr{};  // reduction coefficient of the sediment discharge
-    N ALFAd{};  // reduction coefficient of the sediment diameter
+    N Q{};                // flow, m3/s
+    N I{};                // water-surface slope, plain ratio (typed in per mille)
+    N v1{};               // mean velocity before regulation, m/s
+    N b01{};              // bottom width before regulation, m
+    N H1{};               // depth before regulation, m
+    N m{};                // bank slope 1:m
+    N d1{};               // sediment diameter before regulation, m (typed in mm)
+    N Akl{};              // parameter Akl
+    N ALFAr{};            // reduction coefficient of the sediment discharge
+    N ALFAd{};            // reduction coefficient of the sediment diameter
     std::int16_t m1 = 0;  // number of streams in the channel
-    N p{};      // porosity index
-    N Bp{};     // assumed width: start of the width iteration, m
+    N p{};                // porosity index
+    N Bp{};               // assumed width: start of the width iteration, m
 };
 
 // The values as typed and as the record keeps them: the slope is typed in

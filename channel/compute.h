@@ -51,9 +51,9 @@ constexpr double D4 = 9.0;
 constexpr double D5 = 23.0 / 3;
 constexpr double D6 = 19.0 / 3;
 
-constexpr double PI_5 = 3.14159;                 // pi to five decimals
+constexpr double PI_5 = 3.14159;                   // pi to five decimals
 constexpr double DAY_PER_DENSITY = 32.6037735849;  // s per day / grain density
-constexpr double TOLERANCE = 0.01;               // relative change of the width
+constexpr double TOLERANCE = 0.01;                 // relative change of the width
 
 // Critical velocity at which sediment of diameter dd starts to move at depth
 // h: (h^(1/6) * 4.4) * dd^(1/3), with dd^(1/3) formed first.  Inlined into
@@ -104,8 +104,8 @@ FORMULA void compute_coefficients(const ChannelDataOf<N>& data, ChannelCoefficie
         N excess = data.v1 - k.v01;
         N ratio3 = pow(data.v1 / k.v01, 3.0);
         N root_alfad = sqrt(data.ALFAd);
-        k.Gr = data.ALFAr / root_alfad * data.b01 * ratio3 * excess / depth_term * k.u0 *
-               k.u0 * k.u0;
+        k.Gr =
+            data.ALFAr / root_alfad * data.b01 * ratio3 * excess / depth_term * k.u0 * k.u0 * k.u0;
     }
 
     // Akl scale, B^2 * H, square of the bank slope.
@@ -140,7 +140,8 @@ FORMULA void compute_coefficients(const ChannelDataOf<N>& data, ChannelCoefficie
 }
 
 template <class N>
-FORMULA void width_equation(const WidthCoefficientsOf<N>& c, std::type_identity_t<N> x, N& f, N& fprime) {
+FORMULA void width_equation(const WidthCoefficientsOf<N>& c, std::type_identity_t<N> x, N& f,
+                            N& fprime) {
     // f: the powers from term 6 back to term 1, each times its coefficient.
     N t6 = pow(x, E6) * c.c6;
     N t5 = pow(x, E5) * c.c5;
@@ -180,8 +181,7 @@ FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result)
     channel_computation::compute_coefficients<N>(data, k);
 
     // A result exists only above the critical velocity before regulation.
-    if (!(data.v1 > k.v01))
-        return false;
+    if (!(data.v1 > k.v01)) return false;
 
     // Width iteration from the assumed width; each width that fails the
     // test becomes Bp before the next step.
@@ -190,8 +190,7 @@ FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result)
     for (int steps = 1;; ++steps) {
         N change = abs(Bnew - data.Bp);
         N relative = change / abs(Bnew);
-        if (!(relative > TOLERANCE))
-            break;
+        if (!(relative > TOLERANCE)) break;
         if (steps == MAX_NEWTON_STEPS) {
             data.Bp = Bp_before;
             return false;
@@ -225,8 +224,7 @@ FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result)
     // regulation is none.
     N Qr = sediment_discharge(b0, k.d, v, v0, H);
     const N Qr1 = sediment_discharge(data.b01, data.d1, data.v1, k.v01, data.H1);
-    if (v0 > v)
-        Qr = 0.0;
+    if (v0 > v) Qr = 0.0;
 
     // Deposit volumes per day.
     N Qrd;

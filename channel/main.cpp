@@ -32,7 +32,6 @@ struct Program {
     int student_len;
 };
 
-
 void write_title(Console& con) {
     write_line(con, "                              Program KT-WOL");
     write_line(con, "                  Projektowanie  przekroju  poprzecznego");
@@ -98,7 +97,8 @@ void option_main_data(Program& p) {
     write_text(con, "Nazwisko studenta:   ");
     p.student_len = read_text(con, p.student, STUDENT_NAME_MAX);
     open_section(p.report);
-    write_channel_data_head(p.report, d, std::string_view(p.student, static_cast<size_t>(p.student_len)));
+    write_channel_data_head(p.report, d,
+                            std::string_view(p.student, static_cast<size_t>(p.student_len)));
     // The section stays open while the ten numbers are asked.
     write_text(con, "Przeplyw                               [m3/s]    Q    = ");
     d.Q = read_number(con);
@@ -155,7 +155,8 @@ Program program;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (int status = read_command_line(argc, argv, "channel", CHANNEL_HELP); status != START_DIALOGUE)
+    if (int status = read_command_line(argc, argv, "channel", CHANNEL_HELP);
+        status != START_DIALOGUE)
         return status;
     set_fatal_final_char('!');
     Program& p = program;

@@ -135,10 +135,13 @@ Console& console_open(const char* program) {
         if (err < 0) {
             int cols, rows;
             terminal_size(&cols, &rows);
-            std::snprintf(msg, sizeof msg, "%s: the terminal must have at least 80 columns and 25 rows (it has %d x %d)\n",
-                          program, cols, rows);
+            std::snprintf(
+                msg, sizeof msg,
+                "%s: the terminal must have at least 80 columns and 25 rows (it has %d x %d)\n",
+                program, cols, rows);
         } else {
-            std::snprintf(msg, sizeof msg, "%s: no terminal to talk on (/dev/tty: %s)\n", program, std::strerror(err));
+            std::snprintf(msg, sizeof msg, "%s: no terminal to talk on (/dev/tty: %s)\n", program,
+                          std::strerror(err));
         }
         [[maybe_unused]] ssize_t w = write(STDERR_FILENO, msg, std::strlen(msg));
         _exit(1);
@@ -213,7 +216,8 @@ int read_text(Console& con, char* out, int max) {
     check_signals(con);
     need_input(con);
     int n = 0;
-    while (n < max && con.line.buf[con.line.pos] != 13) out[n++] = static_cast<char>(con.line.buf[con.line.pos++]);
+    while (n < max && con.line.buf[con.line.pos] != 13)
+        out[n++] = static_cast<char>(con.line.buf[con.line.pos++]);
     discard_line(con);
     return n;
 }

@@ -62,7 +62,6 @@ int key_decoder_feed(KeyDecoder& d, unsigned char byte) {
             int code = utf8_typed_byte(d.utf8);
             return code >= 0 ? code : KEY_NONE;
         }
-    default:
-        return start_key(d, byte);
+    default: return start_key(d, byte);
     }
 }

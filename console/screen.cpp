@@ -98,7 +98,7 @@ void line_down(Screen& s) {
 }  // namespace
 
 void screen_emit(Screen& s, const char* bytes, int n) {
-    s.skip_at = -1;  // a movement over held-back blanks stays as it is
+    s.skip_at = -1;                      // a movement over held-back blanks stays as it is
     if (n > screen_out_room(s)) return;  // callers write out long before this
     for (int i = 0; i < n; ++i) s.out[s.out_len++] = bytes[i];
 }
@@ -136,11 +136,8 @@ void screen_put(Screen& s, unsigned char byte) {
             screen_emit(s, "\b", 1);
         }
         return;
-    case 7:
-        screen_emit(s, "\a", 1);
-        return;
-    default:
-        break;
+    case 7: screen_emit(s, "\a", 1); return;
+    default: break;
     }
     if (blank_shown(s, byte)) {
         hold_back_blank(s);

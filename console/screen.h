@@ -37,7 +37,7 @@ struct Screen {
     // Drawing on the terminal.
     char out[SCREEN_OUT_MAX];
     int out_len;
-    int pen;  // the attribute the terminal draws with now; -1 unknown
+    int pen;     // the attribute the terminal draws with now; -1 unknown
     bool shown;  // the cells are what the terminal shows (after the first clear)
     // The blanks held back: the movement over them is out[skip_at] up to
     // out[skip_end]; it can still be changed or taken back while it ends the

@@ -52,7 +52,8 @@ void install_handlers() {
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
-    for (int i = 0; i < 4; ++i) sigaction(HANDLED[i], HANDLED[i] == SIGPIPE ? &ign : &sa, &before[i]);
+    for (int i = 0; i < 4; ++i)
+        sigaction(HANDLED[i], HANDLED[i] == SIGPIPE ? &ign : &sa, &before[i]);
 }
 
 void remove_handlers() {

@@ -13,7 +13,8 @@ namespace {
 
 // The verdicts, mildest first; a report gets the worst of its sections.
 enum Level { OK, INCOMPLETE, RESULTS_DIFFER, DATA_DIFFER, OTHER_DATA };
-const char* const LEVEL_NAME[] = {"ok", "incomplete", "results-differ", "data-differ", "other-data"};
+const char* const LEVEL_NAME[] = {"ok", "incomplete", "results-differ", "data-differ",
+                                  "other-data"};
 
 // Far beyond any run of the programs: the lines read and the data sections
 // recomputed in one report, which keep the check of any file within time
@@ -44,27 +45,28 @@ struct Comparison {
     std::size_t next = 0;    // the report's line behind the expected ones
 };
 
-void field_notes(const ExpectedLine& e, const ReportLine& found, std::size_t k, const char* expected_word,
-                 const char* found_word, std::vector<std::string>& notes) {
+void field_notes(const ExpectedLine& e, const ReportLine& found, std::size_t k,
+                 const char* expected_word, const char* found_word,
+                 std::vector<std::string>& notes) {
     std::vector<FieldText> want, got;
     if (e.layout && found.complete && line_fields(e.text, *e.layout, want) &&
         line_fields(found.text, *e.layout, got) && want.size() == got.size()) {
         for (std::size_t f = 0; f < want.size(); ++f)
             if (want[f].text != got[f].text)
-                notes.push_back(at_line(k) + ", " + want[f].name + ": " + expected_word + " " + want[f].text + ", " +
-                                found_word + " " + got[f].text);
+                notes.push_back(at_line(k) + ", " + want[f].name + ": " + expected_word + " " +
+                                want[f].text + ", " + found_word + " " + got[f].text);
         return;
     }
-    notes.push_back(at_line(k) + ": " + expected_word + " " + shown(e.text) + ", " + found_word + " " +
-                    shown(found.text));
+    notes.push_back(at_line(k) + ": " + expected_word + " " + shown(e.text) + ", " + found_word +
+                    " " + shown(found.text));
 }
 
 // at_end: the lines reach the end of the report, where its closing empty
 // lines may be missing and where a copy cut off ends.
 // rest_free: the lines behind the expected ones are another section's.
-Comparison compare(const std::vector<ExpectedLine>& want, const std::vector<ReportLine>& lines, std::size_t from,
-                   std::size_t to, bool at_end, bool rest_free = false, const char* expected_word = "expected",
-                   const char* found_word = "found") {
+Comparison compare(const std::vector<ExpectedLine>& want, const std::vector<ReportLine>& lines,
+                   std::size_t from, std::size_t to, bool at_end, bool rest_free = false,
+                   const char* expected_word = "expected", const char* found_word = "found") {
     Comparison c;
     std::vector<std::string>& notes = c.notes;
     std::size_t i = 0, j = from;
@@ -90,7 +92,8 @@ Comparison compare(const std::vector<ExpectedLine>& want, const std::vector<Repo
             continue;
         }
         if (j + 1 < to && lines[j + 1].complete && lines[j + 1].text == want[i].text) {
-            notes.push_back(at_line(j) + ": a line the program does not write here, " + shown(l.text));
+            notes.push_back(at_line(j) + ": a line the program does not write here, " +
+                            shown(l.text));
             ++j;
             continue;
         }
@@ -99,20 +102,24 @@ Comparison compare(const std::vector<ExpectedLine>& want, const std::vector<Repo
     }
     if (i < want.size() && c.match != Match::cut) {
         bool only_empty = true;
-        for (std::size_t r = i; r < want.size(); ++r) only_empty = only_empty && want[r].text.empty();
+        for (std::size_t r = i; r < want.size(); ++r)
+            only_empty = only_empty && want[r].text.empty();
         if (at_end && j == to && !only_empty) {
             c.match = Match::cut;
             c.cut_at = to > 0 ? to - 1 : 0;
         } else if (!only_empty || !at_end) {
             for (std::size_t r = i; r < want.size() && notes.size() < MOST_NOTES; ++r)
-                if (!want[r].text.empty()) notes.push_back(at_line(j) + ": missing " + shown(want[r].text));
-            if (only_empty && notes.empty()) notes.push_back(at_line(j) + ": missing the section's closing empty lines");
+                if (!want[r].text.empty())
+                    notes.push_back(at_line(j) + ": missing " + shown(want[r].text));
+            if (only_empty && notes.empty())
+                notes.push_back(at_line(j) + ": missing the section's closing empty lines");
         }
     }
     c.next = j;
     for (; j < to && !rest_free; ++j)
         if (!lines[j].text.empty()) {
-            notes.push_back(at_line(j) + ": a line the program does not write here, " + shown(lines[j].text));
+            notes.push_back(at_line(j) + ": a line the program does not write here, " +
+                            shown(lines[j].text));
             break;
         }
     if (!notes.empty()) c.match = Match::differ;
@@ -145,7 +152,8 @@ std::string thousandfold(std::string text) {
     if (point == std::string::npos) return text + "000";
     std::string digits = text.substr(point + 1);
     while (digits.size() < 3) digits += '0';
-    return text.substr(0, point) + digits.substr(0, 3) + (digits.size() > 3 ? "." + digits.substr(3) : "");
+    return text.substr(0, point) + digits.substr(0, 3) +
+           (digits.size() > 3 ? "." + digits.substr(3) : "");
 }
 
 // A results section that is not what its data give, channel's or bend's:
@@ -155,7 +163,8 @@ void add_results_differ(Findings& f, const std::string& where, const std::string
                         const std::string& explained, const std::vector<std::string>& notes,
                         bool data_differ) {
     if (!failure.empty()) f.add(RESULTS_DIFFER, where + failure + ", yet the report holds results");
-    if (!explained.empty()) f.add(RESULTS_DIFFER, where + explained);
+    if (!explained.empty())
+        f.add(RESULTS_DIFFER, where + explained);
     else
         for (const std::string& note : notes) f.add(RESULTS_DIFFER, where + note);
     if (data_differ && explained.empty())
@@ -183,19 +192,22 @@ std::vector<ExpectedLine> channel_data_lines(const std::string* words, std::stri
 }
 
 // The data values as typed, read back from the printed data lines.
-bool typed_words_of(const std::vector<ReportLine>& lines, std::size_t first_value_line, std::string* words) {
+bool typed_words_of(const std::vector<ReportLine>& lines, std::size_t first_value_line,
+                    std::string* words) {
     ChannelData none;
     std::vector<ExpectedLine> shape;
     expected_lines(CHANNEL_DATA_VALUES<ChannelData>, none, {}, shape);
     std::vector<FieldText> fields;
     for (std::size_t k = 0, j = first_value_line; k < shape.size(); ++k, ++j) {
         if (!shape[k].layout) continue;
-        if (j >= lines.size() || !lines[j].complete || !line_fields(lines[j].text, *shape[k].layout, fields))
+        if (j >= lines.size() || !lines[j].complete ||
+            !line_fields(lines[j].text, *shape[k].layout, fields))
             return false;
     }
     for (const FieldText& f : fields)
         for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-            if (f.name == CHANNEL_COLUMN[c]) words[c] = (c == CH_I || c == CH_D1) ? thousandfold(f.text) : f.text;
+            if (f.name == CHANNEL_COLUMN[c])
+                words[c] = (c == CH_I || c == CH_D1) ? thousandfold(f.text) : f.text;
     for (int c = 0; c < CHANNEL_REQUIRED; ++c) {
         double v;
         if (!parse_real(words[c], &v)) return false;
@@ -204,8 +216,9 @@ bool typed_words_of(const std::vector<ReportLine>& lines, std::size_t first_valu
 }
 
 // The results sections the program writes for n options o on the data.
-std::vector<ExpectedLine> channel_results_lines(const Student& settings, const std::string* words, int n,
-                                                bool default_p, bool default_b, std::string& failure) {
+std::vector<ExpectedLine> channel_results_lines(const Student& settings, const std::string* words,
+                                                int n, bool default_p, bool default_b,
+                                                std::string& failure) {
     ChannelData d;
     channel_settings(settings, d, default_p, default_b);
     channel_typed_data(words, d);
@@ -214,8 +227,9 @@ std::vector<ExpectedLine> channel_results_lines(const Student& settings, const s
         ChannelResult r;
         int stop = 0;
         if (!run_channel(d, r, stop)) {
-            failure = stop ? "the program stops on these data with Runtime error " + std::to_string(stop)
-                           : "the program finds no width on these data and writes no results";
+            failure =
+                stop ? "the program stops on these data with Runtime error " + std::to_string(stop)
+                     : "the program finds no width on these data and writes no results";
             break;
         }
         expected_lines(CHANNEL_RESULTS_SECTION<ChannelResult>, r, {}, out);
@@ -228,7 +242,8 @@ struct Slip {
     const char* says;
 };
 
-void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, Verdict& v, Findings& f) {
+void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, Verdict& v,
+                   Findings& f) {
     std::vector<std::size_t> heads;
     for (std::size_t k = 2; k < lines.size(); ++k)
         if (lines[k].complete && lines[k].text == channel_heading() && lines[k - 1].complete &&
@@ -247,12 +262,14 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
             if (s.channel && s.kept == lines[heads[h]].text) owner = &s;
     if (!owner) {
         v.verdict = "unknown-student";
-        v.details = "the name " + shown(lines[heads[0]].text) + " is no student's of the class with a channel exercise";
+        v.details = "the name " + shown(lines[heads[0]].text) +
+                    " is no student's of the class with a channel exercise";
         return;
     }
     v.student = owner->name;
     if (!all_empty(lines, 0, heads[0]))
-        f.add(RESULTS_DIFFER, at_line(0) + ": lines before the first data section, " + shown(lines[0].text));
+        f.add(RESULTS_DIFFER,
+              at_line(0) + ": lines before the first data section, " + shown(lines[0].text));
     std::size_t sections = std::min(heads.size(), MOST_SECTIONS);
     for (std::size_t h = 0; h < sections; ++h) {
         std::size_t start = heads[h];
@@ -268,14 +285,16 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         const std::string* words = owner->channel_word;
         bool data_differ = false;
         if (data.match == Match::cut) {
-            f.add(INCOMPLETE, where + "the report ends at " + at_line(data.cut_at) + ", within the data section");
+            f.add(INCOMPLETE, where + "the report ends at " + at_line(data.cut_at) +
+                                  ", within the data section");
             continue;
         }
         if (data.match == Match::differ) {
             data_of = nullptr;
             for (const Student& o : list.students) {
                 if (!o.channel || &o == owner) continue;
-                Comparison other = compare(channel_data_lines(o.channel_word, lines[start].text), lines, start, end, last, true);
+                Comparison other = compare(channel_data_lines(o.channel_word, lines[start].text),
+                                           lines, start, end, last, true);
                 if (other.match == Match::same) {
                     data_of = &o;
                     data_end = other.next;
@@ -285,11 +304,14 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
                 f.add(OTHER_DATA, where + "the data are the assignment of " + who(*data_of));
                 words = data_of->channel_word;
             } else {
-                Comparison named = compare(own, lines, start, end, last, true, "assignment", "report");
+                Comparison named =
+                    compare(own, lines, start, end, last, true, "assignment", "report");
                 for (std::string& n : named.notes) f.add(DATA_DIFFER, where + n);
                 data_differ = true;
                 if (!typed_words_of(lines, start + 3, typed)) {
-                    f.add(DATA_DIFFER, where + "the data section cannot be read, so its results are not recomputed");
+                    f.add(DATA_DIFFER,
+                          where +
+                              "the data section cannot be read, so its results are not recomputed");
                     continue;
                 }
                 words = typed;
@@ -297,38 +319,48 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         }
         std::size_t from = data_end;
         if (all_empty(lines, from, end)) {
-            f.add(INCOMPLETE, where + "no results section after the data (option o not used, or it found no width)");
+            f.add(
+                INCOMPLETE,
+                where +
+                    "no results section after the data (option o not used, or it found no width)");
             continue;
         }
         int n = 0;
-        for (std::size_t k = from; k < end; ++k) n += lines[k].complete && lines[k].text == results_heading();
+        for (std::size_t k = from; k < end; ++k)
+            n += lines[k].complete && lines[k].text == results_heading();
         n = std::max(n, 1);
         const Student& settings = data_of ? *data_of : *owner;
         std::string failure;
-        std::vector<ExpectedLine> want = channel_results_lines(settings, words, n, false, false, failure);
+        std::vector<ExpectedLine> want =
+            channel_results_lines(settings, words, n, false, false, failure);
         Comparison res = compare(want, lines, from, end, last);
         if (res.match == Match::same && failure.empty()) {
-            if (data_differ) f.add(DATA_DIFFER, where + "the results are those of its data section");
+            if (data_differ)
+                f.add(DATA_DIFFER, where + "the results are those of its data section");
             continue;
         }
         if (res.match == Match::cut && failure.empty()) {
-            f.add(INCOMPLETE, where + "the report ends at " + at_line(res.cut_at) + ", within the results");
+            f.add(INCOMPLETE,
+                  where + "the report ends at " + at_line(res.cut_at) + ", within the results");
             continue;
         }
         // A slip that explains the results.
         bool own_p = !settings.channel_word[CH_M1].empty() || !settings.channel_word[CH_P].empty();
         bool own_b = !settings.channel_word[CH_BP].empty();
         const Slip slips[] = {
-            {true, false, "the results are those of the program's default m1 = 1 and p = 0.033 (option p not used)"},
-            {false, true, "the results are those of the program's default Bp = 60 (option b not used)"},
-            {true, true, "the results are those of the program's default m1, p and Bp (options p and b not used)"},
+            {true, false,
+             "the results are those of the program's default m1 = 1 and p = 0.033 (option p not used)"},
+            {false, true,
+             "the results are those of the program's default Bp = 60 (option b not used)"},
+            {true, true,
+             "the results are those of the program's default m1, p and Bp (options p and b not used)"},
         };
         std::string explained;
         for (const Slip& s : slips) {
             if ((s.default_p && !own_p) || (s.default_b && !own_b)) continue;
             std::string fail;
-            if (compare(channel_results_lines(settings, words, n, s.default_p, s.default_b, fail), lines, from, end,
-                        last)
+            if (compare(channel_results_lines(settings, words, n, s.default_p, s.default_b, fail),
+                        lines, from, end, last)
                         .match == Match::same &&
                 fail.empty()) {
                 explained = s.says;
@@ -337,16 +369,18 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         }
         if (explained.empty() && words != owner->channel_word) {
             std::string fail;
-            if (compare(channel_results_lines(*owner, owner->channel_word, n, false, false, fail), lines, from, end,
-                        last)
+            if (compare(channel_results_lines(*owner, owner->channel_word, n, false, false, fail),
+                        lines, from, end, last)
                         .match == Match::same &&
                 fail.empty())
-                explained = "the results are those of the assignment's data, not of the data section above them";
+                explained =
+                    "the results are those of the assignment's data, not of the data section above them";
         }
         add_results_differ(f, where, failure, explained, res.notes, data_differ);
     }
     if (heads.size() > sections)
-        f.add(INCOMPLETE, "data sections past the " + std::to_string(MOST_SECTIONS) + "th not checked");
+        f.add(INCOMPLETE,
+              "data sections past the " + std::to_string(MOST_SECTIONS) + "th not checked");
 }
 
 // ---- bend ----
@@ -360,8 +394,8 @@ std::vector<ExpectedLine> bend_data_lines(const std::string* words) {
 }
 
 // Options d and o after the data section: the scale, sm and fm, the parts.
-std::vector<ExpectedLine> bend_results_lines(const Student& settings, const std::string* words, bool default_c,
-                                             std::string& failure) {
+std::vector<ExpectedLine> bend_results_lines(const Student& settings, const std::string* words,
+                                             bool default_c, std::string& failure) {
     BendKey key;
     bend_settings(settings, key.data, default_c);
     bend_typed_data(words, key.data);
@@ -378,11 +412,13 @@ std::vector<ExpectedLine> bend_results_lines(const Student& settings, const std:
     return out;
 }
 
-void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Verdict& v, Findings& f) {
+void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Verdict& v,
+                Findings& f) {
     std::vector<std::size_t> starts;
     std::string rm_text(BEND_RM.text[0]);
     for (std::size_t k = 0; k + 1 < lines.size(); ++k)
-        if (lines[k].complete && lines[k].text.empty() && lines[k + 1].text.starts_with(rm_text)) starts.push_back(k);
+        if (lines[k].complete && lines[k].text.empty() && lines[k + 1].text.starts_with(rm_text))
+            starts.push_back(k);
     if (starts.empty()) {
         v.verdict = "unknown-student";
         v.details = "no data section with rm and l";
@@ -398,7 +434,9 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
     std::size_t first = starts[0];
     const Student* owner = nullptr;
     for (const Student& s : list.students)
-        if (s.bend && !owner && compare(bend_data_lines(s.bend_word), lines, first, lines.size(), true, true).match == Match::same)
+        if (s.bend && !owner &&
+            compare(bend_data_lines(s.bend_word), lines, first, lines.size(), true, true).match ==
+                Match::same)
             owner = &s;
     bool data_differ = false;
     if (!owner) {
@@ -413,15 +451,18 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
                 if (e.layout) line_fields(e.text, *e.layout, want);
             for (const FieldText& g : got)
                 for (const FieldText& w : want)
-                    if (g.name == w.name && g.text == w.text && std::find(near.begin(), near.end(), &s) == near.end())
+                    if (g.name == w.name && g.text == w.text &&
+                        std::find(near.begin(), near.end(), &s) == near.end())
                         near.push_back(&s);
         }
         if (near.size() != 1) {
             v.verdict = "unknown-student";
             std::string printed;
-            for (const FieldText& g : got) printed += (printed.empty() ? "" : ", ") + g.name + " = " + g.text;
+            for (const FieldText& g : got)
+                printed += (printed.empty() ? "" : ", ") + g.name + " = " + g.text;
             v.details = (printed.empty() ? "the data section cannot be read" : printed) +
-                        (near.empty() ? ": no student's assignment" : ": more than one student's assignment comes near");
+                        (near.empty() ? ": no student's assignment"
+                                      : ": more than one student's assignment comes near");
             return;
         }
         owner = near[0];
@@ -429,7 +470,8 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
     }
     v.student = owner->name;
     if (!all_empty(lines, 0, first))
-        f.add(RESULTS_DIFFER, at_line(0) + ": lines before the first data section, " + shown(lines[0].text));
+        f.add(RESULTS_DIFFER,
+              at_line(0) + ": lines before the first data section, " + shown(lines[0].text));
     std::size_t sections = std::min(starts.size(), MOST_SECTIONS);
     for (std::size_t h = 0; h < sections; ++h) {
         std::size_t start = starts[h];
@@ -443,7 +485,8 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
         const std::string* words = owner->bend_word;
         bool differ = false;
         if (data.match == Match::cut) {
-            f.add(INCOMPLETE, where + "the report ends at " + at_line(data.cut_at) + ", within the data section");
+            f.add(INCOMPLETE, where + "the report ends at " + at_line(data.cut_at) +
+                                  ", within the data section");
             continue;
         }
         if (data.match == Match::differ || (h == 0 && data_differ)) {
@@ -459,7 +502,8 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
             }
             double x;
             if (!parse_real(typed[BE_RM], &x) || !parse_real(typed[BE_L], &x)) {
-                f.add(DATA_DIFFER, where + "the data section cannot be read, so its results are not recomputed");
+                f.add(DATA_DIFFER,
+                      where + "the data section cannot be read, so its results are not recomputed");
                 continue;
             }
             words = typed;
@@ -470,14 +514,16 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
         // Option d writes the scale and sm, fm with the data; the parts are option o's.
         std::size_t head_n = std::min<std::size_t>(want.size(), 2);
         if (failure.empty() && all_empty(lines, std::min(end, from + head_n), end)) {
-            std::vector<ExpectedLine> head(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(head_n));
+            std::vector<ExpectedLine> head(want.begin(),
+                                           want.begin() + static_cast<std::ptrdiff_t>(head_n));
             Comparison c = compare(head, lines, from, std::min(end, from + head_n), last);
             if (c.match == Match::same) {
                 f.add(INCOMPLETE, where + "no parts after the data (option o not used)");
                 continue;
             }
             if (c.match == Match::cut) {
-                f.add(INCOMPLETE, where + "the report ends at " + at_line(c.cut_at) + ", within option d's sections");
+                f.add(INCOMPLETE, where + "the report ends at " + at_line(c.cut_at) +
+                                      ", within option d's sections");
                 continue;
             }
         }
@@ -487,21 +533,28 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
             continue;
         }
         if (res.match == Match::cut && failure.empty()) {
-            f.add(INCOMPLETE, where + "the report ends at " + at_line(res.cut_at) + ", within the parts");
+            f.add(INCOMPLETE,
+                  where + "the report ends at " + at_line(res.cut_at) + ", within the parts");
             continue;
         }
         std::string explained;
-        bool own_c = !owner->bend_word[BE_A].empty() || !owner->bend_word[BE_B].empty() || !owner->bend_word[BE_C].empty();
+        bool own_c = !owner->bend_word[BE_A].empty() || !owner->bend_word[BE_B].empty() ||
+                     !owner->bend_word[BE_C].empty();
         std::string fail;
-        if (own_c && compare(bend_results_lines(*owner, words, true, fail), lines, from, end, last).match == Match::same &&
+        if (own_c &&
+            compare(bend_results_lines(*owner, words, true, fail), lines, from, end, last).match ==
+                Match::same &&
             fail.empty())
-            explained = "the results are those of the program's default a = b = c = 3 (option c not used)";
+            explained =
+                "the results are those of the program's default a = b = c = 3 (option c not used)";
         if (explained.empty() && differ) {
             fail.clear();
-            if (compare(bend_results_lines(*owner, owner->bend_word, false, fail), lines, from, end, last).match ==
-                    Match::same &&
+            if (compare(bend_results_lines(*owner, owner->bend_word, false, fail), lines, from, end,
+                        last)
+                        .match == Match::same &&
                 fail.empty())
-                explained = "the results are those of the assignment's data, not of the data section above them";
+                explained =
+                    "the results are those of the assignment's data, not of the data section above them";
         }
         add_results_differ(f, where, failure, explained, res.notes, differ);
     }
@@ -514,12 +567,14 @@ Verdict check_one(const ClassList& list, const HandedIn& in) {
     v.report = in.name;
     if (in.bytes.size() > MOST_REPORT_BYTES) {
         v.verdict = "not-a-report";
-        v.details = "longer than " + std::to_string(MOST_REPORT_BYTES >> 20) + " MB; no report of channel or bend is that long";
+        v.details = "longer than " + std::to_string(MOST_REPORT_BYTES >> 20) +
+                    " MB; no report of channel or bend is that long";
         return v;
     }
     if (static_cast<std::size_t>(std::count(in.bytes.begin(), in.bytes.end(), '\n')) > MOST_LINES) {
         v.verdict = "not-a-report";
-        v.details = "more than " + std::to_string(MOST_LINES) + " lines; no report of channel or bend has that many";
+        v.details = "more than " + std::to_string(MOST_LINES) +
+                    " lines; no report of channel or bend has that many";
         return v;
     }
     ReportReading reading = read_report(in.bytes);
@@ -578,9 +633,9 @@ std::string verdict_table(const std::vector<Verdict>& verdicts) {
     for (int k = 0; k < 4; ++k) out += padded(head[k], w[k]) + "  ";
     out += "details\n";
     for (const Verdict& v : verdicts) {
-        out += padded(v.report, w[0]) + "  " + padded(v.student.empty() ? "?" : v.student, w[1]) + "  " +
-               padded(v.program.empty() ? "-" : v.program, w[2]) + "  " + padded(v.verdict, w[3]) + "  " +
-               v.details;
+        out += padded(v.report, w[0]) + "  " + padded(v.student.empty() ? "?" : v.student, w[1]) +
+               "  " + padded(v.program.empty() ? "-" : v.program, w[2]) + "  " +
+               padded(v.verdict, w[3]) + "  " + v.details;
         while (!out.empty() && out.back() == ' ') out.pop_back();
         out += "\n";
     }
@@ -590,7 +645,7 @@ std::string verdict_table(const std::vector<Verdict>& verdicts) {
 std::string verdict_csv(const std::vector<Verdict>& verdicts) {
     std::string out = "report,student,program,verdict,details\r\n";
     for (const Verdict& v : verdicts)
-        out += csv_cell(v.report) + "," + csv_cell(v.student) + "," + csv_cell(v.program) + "," + csv_cell(v.verdict) +
-               "," + csv_cell(v.details) + "\r\n";
+        out += csv_cell(v.report) + "," + csv_cell(v.student) + "," + csv_cell(v.program) + "," +
+               csv_cell(v.verdict) + "," + csv_cell(v.details) + "\r\n";
     return out;
 }

@@ -52,7 +52,8 @@ bool split_csv(std::string_view text, std::vector<CsvRecord>& records, std::stri
                     return false;
                 }
             }
-            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') cell += text[i++];
+            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+                cell += text[i++];
             rec.cells.push_back(std::move(cell));
             cell.clear();
             if (i < text.size() && text[i] == ',') {
@@ -108,7 +109,8 @@ struct Columns {
 bool integer_column(bool channel, int k) { return channel ? k == CH_M1 : k >= BE_A; }
 
 // A word of the data as the program reads it: one number in its syntax.
-bool check_word(const std::string& word, bool integer, int line, std::string_view column, std::string& error) {
+bool check_word(const std::string& word, bool integer, int line, std::string_view column,
+                std::string& error) {
     bool ok;
     if (integer) {
         std::int32_t v;
@@ -118,8 +120,9 @@ bool check_word(const std::string& word, bool integer, int line, std::string_vie
         ok = parse_real(word, &v);
     }
     if (ok) return true;
-    error = "line " + std::to_string(line) + ", column " + std::string(column) + ": " + quoted(word) +
-            " is no " + (integer ? "whole number" : "number") + " in the programs' syntax" +
+    error = "line " + std::to_string(line) + ", column " + std::string(column) + ": " +
+            quoted(word) + " is no " + (integer ? "whole number" : "number") +
+            " in the programs' syntax" +
             (word.find(',') != std::string::npos ? " (a decimal point, not a comma: 1.5)" : "") +
             (integer ? " (a whole number such as 5)" : "");
     return false;
@@ -136,7 +139,8 @@ bool student_name(const std::string& name, std::string& kept, std::string& why) 
     char buf[NAME_KEPT];
     kept.assign(buf, static_cast<std::size_t>(typed_cp852(name, buf, NAME_KEPT)));
     if (trimmed(kept).empty())
-        return why = quoted(name) + " has no character of code page 852, which the program keeps", false;
+        return why = quoted(name) + " has no character of code page 852, which the program keeps",
+               false;
     return true;
 }
 
@@ -168,32 +172,35 @@ struct Plain {
     const char* ascii;
 };
 constexpr Plain PLAIN_LETTERS[] = {
-    {0xC1, "a"}, {0xC2, "a"}, {0xC4, "a"}, {0xC7, "c"}, {0xC9, "e"}, {0xCB, "e"}, {0xCD, "i"},
-    {0xCE, "i"}, {0xD3, "o"}, {0xD4, "o"}, {0xD6, "o"}, {0xDA, "u"}, {0xDC, "u"}, {0xDD, "y"},
-    {0xDF, "ss"}, {0xE1, "a"}, {0xE2, "a"}, {0xE4, "a"}, {0xE7, "c"}, {0xE9, "e"}, {0xEB, "e"},
-    {0xED, "i"}, {0xEE, "i"}, {0xF3, "o"}, {0xF4, "o"}, {0xF6, "o"}, {0xFA, "u"}, {0xFC, "u"},
-    {0xFD, "y"}, {0x102, "a"}, {0x103, "a"}, {0x104, "a"}, {0x105, "a"}, {0x106, "c"}, {0x107,
-    "c"}, {0x10C, "c"}, {0x10D, "c"}, {0x10E, "d"}, {0x10F, "d"}, {0x110, "d"}, {0x111, "d"},
-    {0x118, "e"}, {0x119, "e"}, {0x11A, "e"}, {0x11B, "e"}, {0x139, "l"}, {0x13A, "l"}, {0x13D,
-    "l"}, {0x13E, "l"}, {0x141, "l"}, {0x142, "l"}, {0x143, "n"}, {0x144, "n"}, {0x147, "n"},
-    {0x148, "n"}, {0x150, "o"}, {0x151, "o"}, {0x154, "r"}, {0x155, "r"}, {0x158, "r"}, {0x159,
-    "r"}, {0x15A, "s"}, {0x15B, "s"}, {0x15E, "s"}, {0x15F, "s"}, {0x160, "s"}, {0x161, "s"},
-    {0x162, "t"}, {0x163, "t"}, {0x164, "t"}, {0x165, "t"}, {0x16E, "u"}, {0x16F, "u"}, {0x170,
-    "u"}, {0x171, "u"}, {0x179, "z"}, {0x17A, "z"}, {0x17B, "z"}, {0x17C, "z"}, {0x17D, "z"},
-    {0x17E, "z"}
-};
+    {0xC1, "a"},  {0xC2, "a"},  {0xC4, "a"},  {0xC7, "c"},  {0xC9, "e"},  {0xCB, "e"},
+    {0xCD, "i"},  {0xCE, "i"},  {0xD3, "o"},  {0xD4, "o"},  {0xD6, "o"},  {0xDA, "u"},
+    {0xDC, "u"},  {0xDD, "y"},  {0xDF, "ss"}, {0xE1, "a"},  {0xE2, "a"},  {0xE4, "a"},
+    {0xE7, "c"},  {0xE9, "e"},  {0xEB, "e"},  {0xED, "i"},  {0xEE, "i"},  {0xF3, "o"},
+    {0xF4, "o"},  {0xF6, "o"},  {0xFA, "u"},  {0xFC, "u"},  {0xFD, "y"},  {0x102, "a"},
+    {0x103, "a"}, {0x104, "a"}, {0x105, "a"}, {0x106, "c"}, {0x107, "c"}, {0x10C, "c"},
+    {0x10D, "c"}, {0x10E, "d"}, {0x10F, "d"}, {0x110, "d"}, {0x111, "d"}, {0x118, "e"},
+    {0x119, "e"}, {0x11A, "e"}, {0x11B, "e"}, {0x139, "l"}, {0x13A, "l"}, {0x13D, "l"},
+    {0x13E, "l"}, {0x141, "l"}, {0x142, "l"}, {0x143, "n"}, {0x144, "n"}, {0x147, "n"},
+    {0x148, "n"}, {0x150, "o"}, {0x151, "o"}, {0x154, "r"}, {0x155, "r"}, {0x158, "r"},
+    {0x159, "r"}, {0x15A, "s"}, {0x15B, "s"}, {0x15E, "s"}, {0x15F, "s"}, {0x160, "s"},
+    {0x161, "s"}, {0x162, "t"}, {0x163, "t"}, {0x164, "t"}, {0x165, "t"}, {0x16E, "u"},
+    {0x16F, "u"}, {0x170, "u"}, {0x171, "u"}, {0x179, "z"}, {0x17A, "z"}, {0x17B, "z"},
+    {0x17C, "z"}, {0x17D, "z"}, {0x17E, "z"}};
 }  // namespace
 
 std::string ascii_name(const Student& s) {
     // The whole name in code page 852, not only the part the program keeps.
     std::string whole(s.name.size(), '\0');
-    whole.resize(static_cast<std::size_t>(typed_cp852(s.name, whole.data(), static_cast<int>(whole.size()))));
+    whole.resize(static_cast<std::size_t>(
+        typed_cp852(s.name, whole.data(), static_cast<int>(whole.size()))));
     std::string out;
     bool gap = false;
     for (unsigned char b : whole) {
         std::string piece;
-        if ((b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) piece = static_cast<char>(b);
-        else if (b >= 'A' && b <= 'Z') piece = static_cast<char>(b - 'A' + 'a');
+        if ((b >= 'a' && b <= 'z') || (b >= '0' && b <= '9'))
+            piece = static_cast<char>(b);
+        else if (b >= 'A' && b <= 'Z')
+            piece = static_cast<char>(b - 'A' + 'a');
         else if (b >= 128) {
             char32_t cp = cp852_to_unicode(b);
             char32_t lower = cp;
@@ -251,7 +258,8 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
             if (name == CHANNEL_COLUMN[c]) slot = &col.channel[c];
         for (int c = 0; c < BEND_COLUMNS; ++c)
             if (name == BEND_COLUMN[c]) slot = &col.bend[c];
-        std::string where = "line " + std::to_string(head.line) + ", column " + std::to_string(k + 1);
+        std::string where =
+            "line " + std::to_string(head.line) + ", column " + std::to_string(k + 1);
         if (!slot) {
             error = where + ": " + quoted(name) +
                     " is no column of a class file (student; Q, I, v1, b01, H1, m, d1, Akl, ALFAr, "
@@ -268,15 +276,23 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
     for (int c = 0; c < CHANNEL_REQUIRED && channel_named > 0; ++c)
         if (col.channel[c] < 0)
             return error = "line 1: no column " + std::string(CHANNEL_COLUMN[c]) +
-                           " (channel needs Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd)", false;
+                           " (channel needs Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd)",
+                   false;
     for (int c = 0; c < BEND_REQUIRED && bend_named > 0; ++c)
-        if (col.bend[c] < 0) return error = "line 1: no column " + std::string(BEND_COLUMN[c]) + " (bend needs rm and l)", false;
+        if (col.bend[c] < 0)
+            return error = "line 1: no column " + std::string(BEND_COLUMN[c]) +
+                           " (bend needs rm and l)",
+                   false;
     for (int c = CHANNEL_REQUIRED; c < CHANNEL_COLUMNS; ++c)
         if (col.channel[c] >= 0 && channel_named == 0)
-            return error = "line 1: column " + std::string(CHANNEL_COLUMN[c]) + " without the channel data columns", false;
+            return error = "line 1: column " + std::string(CHANNEL_COLUMN[c]) +
+                           " without the channel data columns",
+                   false;
     for (int c = BEND_REQUIRED; c < BEND_COLUMNS; ++c)
         if (col.bend[c] >= 0 && bend_named == 0)
-            return error = "line 1: column " + std::string(BEND_COLUMN[c]) + " without the columns rm and l", false;
+            return error = "line 1: column " + std::string(BEND_COLUMN[c]) +
+                           " without the columns rm and l",
+                   false;
     if (channel_named == 0 && bend_named == 0)
         return error = "line 1: no data columns (channel: Q, I, v1, ...; bend: rm, l)", false;
     out.has_channel_columns = channel_named > 0;
@@ -289,9 +305,14 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         if (blank) continue;  // a spreadsheet's empty row
         std::string at = "line " + std::to_string(rec.line);
         if (rec.cells.size() > head.cells.size())
-            return error = at + ": " + std::to_string(rec.cells.size()) + " cells, the header has " +
-                           std::to_string(head.cells.size()), false;
-        auto cell = [&](int k) { return k >= 0 && k < static_cast<int>(rec.cells.size()) ? rec.cells[static_cast<std::size_t>(k)] : std::string(); };
+            return error = at + ": " + std::to_string(rec.cells.size()) +
+                           " cells, the header has " + std::to_string(head.cells.size()),
+                   false;
+        auto cell = [&](int k) {
+            return k >= 0 && k < static_cast<int>(rec.cells.size())
+                       ? rec.cells[static_cast<std::size_t>(k)]
+                       : std::string();
+        };
         Student s;
         s.line = rec.line;
         s.row = static_cast<int>(out.students.size()) + 1;
@@ -308,7 +329,8 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         for (int c = 0; c < CHANNEL_REQUIRED && s.channel; ++c)
             if (s.channel_word[c].empty())
                 return error = at + ", column " + std::string(CHANNEL_COLUMN[c]) +
-                               ": empty, while the row's other channel data are given", false;
+                               ": empty, while the row's other channel data are given",
+                       false;
         filled = 0;
         for (int c = 0; c < BEND_COLUMNS; ++c) {
             s.bend_word[c] = trimmed(cell(col.bend[c]));
@@ -317,28 +339,39 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         s.bend = filled > 0;
         for (int c = 0; c < BEND_REQUIRED && s.bend; ++c)
             if (s.bend_word[c].empty())
-                return error = at + ", column " + std::string(BEND_COLUMN[c]) + ": empty, while the other of rm and l is given", false;
+                return error = at + ", column " + std::string(BEND_COLUMN[c]) +
+                               ": empty, while the other of rm and l is given",
+                       false;
         for (int c = 0; c < CHANNEL_COLUMNS; ++c)
-            if (!s.channel_word[c].empty() && !check_word(s.channel_word[c], integer_column(true, c), rec.line, CHANNEL_COLUMN[c], error))
+            if (!s.channel_word[c].empty() &&
+                !check_word(s.channel_word[c], integer_column(true, c), rec.line, CHANNEL_COLUMN[c],
+                            error))
                 return false;
         for (int c = 0; c < BEND_COLUMNS; ++c)
-            if (!s.bend_word[c].empty() && !check_word(s.bend_word[c], integer_column(false, c), rec.line, BEND_COLUMN[c], error))
+            if (!s.bend_word[c].empty() && !check_word(s.bend_word[c], integer_column(false, c),
+                                                       rec.line, BEND_COLUMN[c], error))
                 return false;
         for (int c = CHANNEL_REQUIRED; c < CHANNEL_COLUMNS && !s.channel; ++c)
             if (!s.channel_word[c].empty())
-                return error = at + ", column " + std::string(CHANNEL_COLUMN[c]) + ": given without the channel data", false;
+                return error = at + ", column " + std::string(CHANNEL_COLUMN[c]) +
+                               ": given without the channel data",
+                       false;
         for (int c = BEND_REQUIRED; c < BEND_COLUMNS && !s.bend; ++c)
             if (!s.bend_word[c].empty())
-                return error = at + ", column " + std::string(BEND_COLUMN[c]) + ": given without rm and l", false;
+                return error = at + ", column " + std::string(BEND_COLUMN[c]) +
+                               ": given without rm and l",
+                       false;
         if (!s.channel && !s.bend)
-            return error = at + ": no exercise (neither the channel data nor rm and l are filled)", false;
+            return error = at + ": no exercise (neither the channel data nor rm and l are filled)",
+                   false;
         if (need_student) {
             for (const Student& o : out.students)
                 if (o.kept == s.kept)
-                    return error = at + ", column student: " + quoted(s.name) + " and " + quoted(o.name) +
-                                   " (line " + std::to_string(o.line) +
+                    return error = at + ", column student: " + quoted(s.name) + " and " +
+                                   quoted(o.name) + " (line " + std::to_string(o.line) +
                                    ") are one name to the program, which keeps the first " +
-                                   std::to_string(NAME_KEPT) + " characters", false;
+                                   std::to_string(NAME_KEPT) + " characters",
+                           false;
         }
         out.students.push_back(std::move(s));
     }

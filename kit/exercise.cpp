@@ -80,7 +80,8 @@ void bend_settings(const Student& s, BendData& d, bool default_c) {
     if (default_c) return;
     std::uint8_t* count[3] = {&d.a, &d.b, &d.c};
     for (int k = 0; k < 3; ++k)
-        if (!s.bend_word[BE_A + k].empty()) *count[k] = step_count_from_typed(integer_word(s.bend_word[BE_A + k]));
+        if (!s.bend_word[BE_A + k].empty())
+            *count[k] = step_count_from_typed(integer_word(s.bend_word[BE_A + k]));
 }
 
 void bend_typed_data(const std::string* w, BendData& d) {
@@ -159,7 +160,8 @@ bool line_fields(std::string_view text, const LayoutLine& layout, std::vector<Fi
         if (k == layout.fields) break;
         double v;
         int w;
-        std::size_t used = layout.field[k].integer ? parse_whole(text, pos, w) : parse_fixed(text, pos, v);
+        std::size_t used =
+            layout.field[k].integer ? parse_whole(text, pos, w) : parse_fixed(text, pos, v);
         if (used == 0) return false;
         std::string_view t = text.substr(pos, used);
         while (!t.empty() && t.front() == ' ') t.remove_prefix(1);

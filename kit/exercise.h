@@ -76,7 +76,8 @@ void expected_lines(const Section<Record, N>& section, const Record& record, std
         ReportBytes one;
         write_section_line(one, line, record, text);
         one.bytes.resize(one.bytes.size() - 2);  // the CR LF
-        out.push_back({std::move(one.bytes), line.kind == SectionLineKind::layout ? line.layout : nullptr});
+        out.push_back(
+            {std::move(one.bytes), line.kind == SectionLineKind::layout ? line.layout : nullptr});
     }
 }
 
@@ -92,7 +93,8 @@ std::string field_name(const LayoutLine& layout, int k);
 
 // The printed text of each value of a section, in the order of the section.
 template <class Record, std::size_t N>
-std::vector<FieldText> section_field_texts(const Section<Record, N>& section, const Record& record) {
+std::vector<FieldText> section_field_texts(const Section<Record, N>& section,
+                                           const Record& record) {
     std::vector<ExpectedLine> lines;
     expected_lines(section, record, {}, lines);
     std::vector<FieldText> out;

@@ -23,8 +23,21 @@ inline constexpr int CHANNEL_COLUMNS = 13;
 inline constexpr int CHANNEL_REQUIRED = 10;
 inline constexpr std::string_view CHANNEL_COLUMN[CHANNEL_COLUMNS] = {
     "Q", "I", "v1", "b01", "H1", "m", "d1", "Akl", "ALFAr", "ALFAd", "m1", "p", "Bp"};
-enum ChannelColumn { CH_Q, CH_I, CH_V1, CH_B01, CH_H1, CH_M, CH_D1, CH_AKL, CH_ALFAR, CH_ALFAD,
-                     CH_M1, CH_P, CH_BP };
+enum ChannelColumn {
+    CH_Q,
+    CH_I,
+    CH_V1,
+    CH_B01,
+    CH_H1,
+    CH_M,
+    CH_D1,
+    CH_AKL,
+    CH_ALFAR,
+    CH_ALFAD,
+    CH_M1,
+    CH_P,
+    CH_BP
+};
 inline constexpr int BEND_COLUMNS = 5;
 inline constexpr int BEND_REQUIRED = 2;
 inline constexpr std::string_view BEND_COLUMN[BEND_COLUMNS] = {"rm", "l", "a", "b", "c"};
@@ -37,10 +50,10 @@ inline constexpr int NAME_KEPT = 15;
 // given); every word given is a number in the programs' syntax (an integer
 // for m1, a, b, c).
 struct Student {
-    int line = 0;        // line of the class file
-    int row = 0;         // 1, 2, ... in the order of the file
-    std::string name;    // UTF-8, as in the file
-    std::string kept;    // the name as channel keeps it: code page 852, at most 15 bytes
+    int line = 0;          // line of the class file
+    int row = 0;           // 1, 2, ... in the order of the file
+    std::string name;      // UTF-8, as in the file
+    std::string kept;      // the name as channel keeps it: code page 852, at most 15 bytes
     bool channel = false;  // the channel columns are filled
     bool bend = false;     // rm and l are filled
     std::string channel_word[CHANNEL_COLUMNS];
@@ -84,7 +97,7 @@ bool vary_class(const ClassList& base, std::string_view names, const VaryOptions
 // The key of a class: every file of the key folder but the PDFs, which are
 // sheets to be drawn (the drawing of each report, key.pdf, handouts.pdf).
 struct KitFile {
-    std::string path;   // inside the key folder: "reports/01-kowalski-jan-channel.txt"
+    std::string path;  // inside the key folder: "reports/01-kowalski-jan-channel.txt"
     std::string bytes;
 };
 struct KitDrawing {

@@ -71,7 +71,8 @@ bool read_bytes(const std::string& path, std::string& bytes, std::size_t most, s
     return true;
 }
 
-bool read_class_file(const std::string& path, ClassList& list, bool need_student, std::string& error) {
+bool read_class_file(const std::string& path, ClassList& list, bool need_student,
+                     std::string& error) {
     std::string bytes;
     if (!read_bytes(path, bytes, MOST_CLASS_BYTES, error)) return false;
     if (bytes.size() > MOST_CLASS_BYTES) return error = path + ": longer than 16 MB", false;
@@ -88,7 +89,8 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
 }
 
 // The option's value behind it.
-bool option_value(const std::vector<std::string>& args, std::size_t& k, std::string& value, std::string& error) {
+bool option_value(const std::vector<std::string>& args, std::size_t& k, std::string& value,
+                  std::string& error) {
     if (k + 1 >= args.size()) return error = args[k] + " needs a value", false;
     value = args[++k];
     return true;
@@ -166,14 +168,17 @@ int run_make(const std::vector<std::string>& args) {
         ok = false;
     };
     for (const KitFile& f : key.files)
-        if (!write_file((std::filesystem::path(dir) / f.path).string(), f.bytes, error)) fail(error);
+        if (!write_file((std::filesystem::path(dir) / f.path).string(), f.bytes, error))
+            fail(error);
     auto draw = [&](const std::vector<Sheet>& sheets, const std::string& path) {
         if (sheets.empty()) return;
-        RenderOutcome r = render_sheets(sheets, Format::pdf, (std::filesystem::path(dir) / path).string());
+        RenderOutcome r =
+            render_sheets(sheets, Format::pdf, (std::filesystem::path(dir) / path).string());
         if (!r.ok) fail(path + ": cannot be written: " + r.error);
     };
     for (const KitDrawing& d : key.drawings) {
-        if (d.sheets.empty()) std::cerr << "class-kit: " << d.path << ": plot-report draws nothing of this report\n";
+        if (d.sheets.empty())
+            std::cerr << "class-kit: " << d.path << ": plot-report draws nothing of this report\n";
         draw(d.sheets, d.path);
     }
     draw(key.key_pages, "key.pdf");

@@ -12,10 +12,11 @@ namespace {
 
 std::string failure_line(const Student& s, const char* program, int stop) {
     std::string why = stop ? "ends in a fatal stop, Runtime error " + std::to_string(stop)
-                           : std::string(program) == "channel" ? "finds no width (option o shows no results)"
-                                                               : "gives no layout";
-    return "row " + std::to_string(s.row) + " (line " + std::to_string(s.line) + ", " + s.name + "): " +
-           program + " " + why + "; its key is not written";
+                      : std::string(program) == "channel"
+                          ? "finds no width (option o shows no results)"
+                          : "gives no layout";
+    return "row " + std::to_string(s.row) + " (line " + std::to_string(s.line) + ", " + s.name +
+           "): " + program + " " + why + "; its key is not written";
 }
 
 // The drawing of a report as plot-report makes it from the file of that name.
@@ -39,25 +40,31 @@ std::string csv_row(const std::vector<std::string>& cells) {
 std::vector<std::string> channel_key_header() {
     std::vector<std::string> h = {"row", "student"};
     ChannelResult r{};
-    for (const FieldText& f : section_field_texts(CHANNEL_RESULTS_SECTION<ChannelResult>, r)) h.push_back(f.name);
+    for (const FieldText& f : section_field_texts(CHANNEL_RESULTS_SECTION<ChannelResult>, r))
+        h.push_back(f.name);
     return h;
 }
 
-std::vector<std::string> bend_key_header() { return {"row", "student", "sm", "fm", "parts", "S", "X", "Y"}; }
+std::vector<std::string> bend_key_header() {
+    return {"row", "student", "sm", "fm", "parts", "S", "X", "Y"};
+}
 
 std::vector<std::string> channel_key_row(const Student& s, const ChannelKey& key) {
     std::vector<std::string> row = {std::to_string(s.row), s.name};
-    for (const FieldText& f : section_field_texts(CHANNEL_RESULTS_SECTION<ChannelResult>, key.result))
+    for (const FieldText& f :
+         section_field_texts(CHANNEL_RESULTS_SECTION<ChannelResult>, key.result))
         row.push_back(f.text);
     return row;
 }
 
 std::vector<std::string> bend_key_row(const Student& s, const BendKey& key) {
     std::vector<std::string> row = {std::to_string(s.row), s.name};
-    for (const FieldText& f : section_field_texts(BEND_SM_FM_SECTION<BendState>, key.state)) row.push_back(f.text);
+    for (const FieldText& f : section_field_texts(BEND_SM_FM_SECTION<BendState>, key.state))
+        row.push_back(f.text);
     row.push_back(std::to_string(key.parts.size()));
     std::vector<FieldText> last;
-    if (!key.parts.empty()) last = section_field_texts(BEND_PART_SECTION<PartResult>, key.parts.back());
+    if (!key.parts.empty())
+        last = section_field_texts(BEND_PART_SECTION<PartResult>, key.parts.back());
     for (const char* name : {"S", "X", "Y"}) {
         std::string text;
         for (const FieldText& f : last)

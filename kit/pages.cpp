@@ -28,12 +28,14 @@ Sheet page(bool landscape) {
 // One table over as many pages as it takes: the title, the header in bold,
 // a rule, the rows; the numbers right-aligned in their columns.
 void table_pages(std::vector<Sheet>& pages, const std::string& heading, const std::string& title,
-                 const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
+                 const std::vector<std::string>& header,
+                 const std::vector<std::vector<std::string>>& rows) {
     std::size_t n = header.size();
     std::vector<std::size_t> chars(n, 0);
     for (std::size_t k = 0; k < n; ++k) chars[k] = columns_of(header[k]);
     for (const auto& row : rows)
-        for (std::size_t k = 0; k < n && k < row.size(); ++k) chars[k] = std::max(chars[k], columns_of(row[k]));
+        for (std::size_t k = 0; k < n && k < row.size(); ++k)
+            chars[k] = std::max(chars[k], columns_of(row[k]));
     double size = 3.2;  // mm
     const double gap = 4;
     double usable = A4_LONG - 2 * MARGIN;
@@ -52,9 +54,11 @@ void table_pages(std::vector<Sheet>& pages, const std::string& heading, const st
         add_text(s, {.at = {MARGIN, MARGIN + 5}, .text = heading, .size = 5, .bold = true});
         if (!title.empty()) add_text(s, {.at = {MARGIN, MARGIN + 12}, .text = title, .size = 3.5});
         if (page_count > 1)
-            add_text(s, {.at = {A4_LONG - MARGIN, A4_SHORT - MARGIN + 4},
-                         .text = "strona " + std::to_string(p + 1) + " z " + std::to_string(page_count),
-                         .size = 2.8, .align = TextAlign::end});
+            add_text(
+                s, {.at = {A4_LONG - MARGIN, A4_SHORT - MARGIN + 4},
+                    .text = "strona " + std::to_string(p + 1) + " z " + std::to_string(page_count),
+                    .size = 2.8,
+                    .align = TextAlign::end});
         auto put_row = [&](const std::vector<std::string>& cells, double y, bool bold) {
             double x = MARGIN;
             for (std::size_t k = 0; k < n; ++k) {
@@ -62,21 +66,26 @@ void table_pages(std::vector<Sheet>& pages, const std::string& heading, const st
                 // The row number and the name read from the left, the numbers from the right.
                 bool left = k == 1;
                 std::string text = k < cells.size() ? cells[k] : "";
-                add_text(s, {.at = {left ? x : x + w, y}, .text = text, .size = size, .align = left ? TextAlign::start : TextAlign::end,
+                add_text(s, {.at = {left ? x : x + w, y},
+                             .text = text,
+                             .size = size,
+                             .align = left ? TextAlign::start : TextAlign::end,
                              .bold = bold});
                 x += w + gap;
             }
         };
         double y = top;
         put_row(header, y, true);
-        add_line(s, {.points = {{MARGIN, y + line * 0.35}, {MARGIN + width(size) - gap, y + line * 0.35}},
+        add_line(s, {.points = {{MARGIN, y + line * 0.35},
+                                {MARGIN + width(size) - gap, y + line * 0.35}},
                      .width = 0.3});
         std::size_t from = p * per_page, to = std::min(rows.size(), from + per_page);
         for (std::size_t r = from; r < to; ++r) {
             y += line;
             put_row(rows[r], y, false);
         }
-        if (rows.empty()) add_text(s, {.at = {MARGIN, y + line}, .text = "(brak wierszy)", .size = size});
+        if (rows.empty())
+            add_text(s, {.at = {MARGIN, y + line}, .text = "(brak wierszy)", .size = size});
         pages.push_back(std::move(s));
     }
 }
@@ -108,10 +117,15 @@ struct Writer {
         y += size * 1.65;
     }
     // A value to type: the prompt's words, its name and the value, aligned.
-    void value(const std::string& label, const std::string& name, const std::string& unit, const std::string& word) {
+    void value(const std::string& label, const std::string& name, const std::string& unit,
+               const std::string& word) {
         const double size = 3.4;
         add_text(s, {.at = {MARGIN + 12, y}, .text = label, .size = size});
-        if (!name.empty()) add_text(s, {.at = {MARGIN + 128, y}, .text = name + " =", .size = size, .align = TextAlign::end});
+        if (!name.empty())
+            add_text(s, {.at = {MARGIN + 128, y},
+                         .text = name + " =",
+                         .size = size,
+                         .align = TextAlign::end});
         add_text(s, {.at = {MARGIN + 131, y}, .text = word, .size = size, .bold = true});
         if (!unit.empty()) add_text(s, {.at = {MARGIN + 160, y}, .text = unit, .size = size});
         y += size * 1.7;
@@ -126,7 +140,8 @@ void channel_handout(Writer& w, const Student& st) {
         w.text("opcja p (dane m1, p):", 3.6, true);
         w.value("Liczba strumieni w korycie", "m1", "",
                 st.channel_word[CH_M1].empty() ? "1" : st.channel_word[CH_M1]);
-        w.value("Wskaźnik porowatości", "p", "", st.channel_word[CH_P].empty() ? "0.033" : st.channel_word[CH_P]);
+        w.value("Wskaźnik porowatości", "p", "",
+                st.channel_word[CH_P].empty() ? "0.033" : st.channel_word[CH_P]);
     }
     if (!st.channel_word[CH_BP].empty()) {
         w.text("opcja b (założenie Bp):", 3.6, true);
@@ -135,7 +150,8 @@ void channel_handout(Writer& w, const Student& st) {
     w.text("opcja d (dane główne):", 3.6, true);
     w.value("Nazwisko studenta", "", "", st.name);
     for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-        w.value(CHANNEL_PROMPTS[c].label, std::string(CHANNEL_COLUMN[c]), CHANNEL_PROMPTS[c].unit, st.channel_word[c]);
+        w.value(CHANNEL_PROMPTS[c].label, std::string(CHANNEL_COLUMN[c]), CHANNEL_PROMPTS[c].unit,
+                st.channel_word[c]);
     w.text("opcja o (obliczenia), Enter, potem opcja k (koniec).", 3.6, true);
     w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
 }
@@ -143,12 +159,14 @@ void channel_handout(Writer& w, const Student& st) {
 void bend_handout(Writer& w, const Student& st) {
     w.text("Program bend: łuk kosinusoidalny, metoda automatyczna", 4.2, true, MARGIN);
     w.text("Uruchom: bend  i podaj nazwę zbioru wyników (do 8 znaków), potem opcje menu:");
-    bool c = !st.bend_word[BE_A].empty() || !st.bend_word[BE_B].empty() || !st.bend_word[BE_C].empty();
+    bool c =
+        !st.bend_word[BE_A].empty() || !st.bend_word[BE_B].empty() || !st.bend_word[BE_C].empty();
     if (c) {
         w.text("opcja c (ilość przedziałów):", 3.6, true);
         const char* label[3] = {"w 1. części", "w 2. części", "w 3. części"};
         for (int k = 0; k < 3; ++k)
-            w.value(std::string("Ilość przedziałów ") + label[k], std::string(BEND_COLUMN[BE_A + k]), "",
+            w.value(std::string("Ilość przedziałów ") + label[k],
+                    std::string(BEND_COLUMN[BE_A + k]), "",
                     st.bend_word[BE_A + k].empty() ? "3" : st.bend_word[BE_A + k]);
     }
     w.text("opcja d (dane rm oraz l):", 3.6, true);
@@ -163,10 +181,11 @@ void bend_handout(Writer& w, const Student& st) {
 std::vector<Sheet> key_pages(const KeyTables& tables, const std::string& title) {
     std::vector<Sheet> pages;
     if (!tables.channel_header.empty() && !tables.channel_rows.empty())
-        table_pages(pages, "Klucz: channel (wyniki jak w raporcie)", title, tables.channel_header, tables.channel_rows);
+        table_pages(pages, "Klucz: channel (wyniki jak w raporcie)", title, tables.channel_header,
+                    tables.channel_rows);
     if (!tables.bend_header.empty() && !tables.bend_rows.empty())
-        table_pages(pages, "Klucz: bend (sm, fm, liczba części, ostatnia część)", title, tables.bend_header,
-                    tables.bend_rows);
+        table_pages(pages, "Klucz: bend (sm, fm, liczba części, ostatnia część)", title,
+                    tables.bend_header, tables.bend_rows);
     if (pages.empty()) table_pages(pages, "Klucz", title, {"row", "student"}, {});
     return pages;
 }

@@ -13,8 +13,8 @@ namespace {
 
 // The fields of the records behind the columns typed as they are kept.
 constexpr Real ChannelData::*CHANNEL_FIELD[CHANNEL_REQUIRED] = {
-    &ChannelData::Q,  &ChannelData::I,   &ChannelData::v1,    &ChannelData::b01,  &ChannelData::H1,
-    &ChannelData::m,  &ChannelData::d1,  &ChannelData::Akl,   &ChannelData::ALFAr, &ChannelData::ALFAd};
+    &ChannelData::Q, &ChannelData::I,  &ChannelData::v1,  &ChannelData::b01,   &ChannelData::H1,
+    &ChannelData::m, &ChannelData::d1, &ChannelData::Akl, &ChannelData::ALFAr, &ChannelData::ALFAd};
 constexpr Real BendData::*BEND_FIELD[BEND_REQUIRED] = {&BendData::rm, &BendData::l};
 
 // The decimals the report prints for a field of its section.
@@ -53,7 +53,8 @@ bool whole_word(const std::string& word) {
 
 // The base word scaled by a drawn factor, rounded to the decimals (none for
 // a whole number), without trailing zeros.
-std::string varied_word(const std::string& base, int decimals, double spread, std::uint64_t& random) {
+std::string varied_word(const std::string& base, int decimals, double spread,
+                        std::uint64_t& random) {
     double value = word_value(base);
     double u = static_cast<double>(next_random(random) >> 11) * 0x1p-53;
     double factor = 1.0 - spread + 2.0 * spread * u;
@@ -106,12 +107,15 @@ constexpr int MOST_DRAWS = 1000;
 
 bool vary_class(const ClassList& base_list, std::string_view names, const VaryOptions& options,
                 ClassList& out, std::string& error) {
-    if (!(options.spread >= 0 && options.spread < 1)) return error = "--spread must lie from 0 to below 1", false;
+    if (!(options.spread >= 0 && options.spread < 1))
+        return error = "--spread must lie from 0 to below 1", false;
     if (base_list.students.size() != 1)
         return error = "the base file holds " + std::to_string(base_list.students.size()) +
-                       " rows; it must hold exactly one", false;
+                       " rows; it must hold exactly one",
+               false;
     const Student& base = base_list.students[0];
-    if (!computes(base)) return error = "the base row itself does not compute (a fatal stop or no result)", false;
+    if (!computes(base))
+        return error = "the base row itself does not compute (a fatal stop or no result)", false;
 
     out = ClassList{};
     out.has_channel_columns = base.channel;
@@ -139,7 +143,8 @@ bool vary_class(const ClassList& base_list, std::string_view names, const VaryOp
             if (o.kept == s.kept)
                 return error = at + ": \"" + name + "\" and \"" + o.name +
                                "\" are one name to the program, which keeps the first " +
-                               std::to_string(NAME_KEPT) + " characters", false;
+                               std::to_string(NAME_KEPT) + " characters",
+                       false;
         s.name = name;
         s.line = line;
         s.row = static_cast<int>(out.students.size()) + 1;
@@ -151,17 +156,21 @@ bool vary_class(const ClassList& base_list, std::string_view names, const VaryOp
         for (int draw = 0; draw < MOST_DRAWS && !drawn; ++draw) {
             if (s.channel)
                 for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-                    s.channel_word[c] = varied_word(base.channel_word[c], typed_decimals(c), options.spread, random);
+                    s.channel_word[c] = varied_word(base.channel_word[c], typed_decimals(c),
+                                                    options.spread, random);
             if (s.bend)
                 for (int c = 0; c < BEND_REQUIRED; ++c)
-                    s.bend_word[c] = varied_word(base.bend_word[c],
-                                                 printed_decimals(BEND_DATA_SECTION<BendData>, BEND_FIELD[c]),
-                                                 options.spread, random);
+                    s.bend_word[c] =
+                        varied_word(base.bend_word[c],
+                                    printed_decimals(BEND_DATA_SECTION<BendData>, BEND_FIELD[c]),
+                                    options.spread, random);
             drawn = computes(s) && printed.insert(printed_data(s)).second;
         }
         if (!drawn)
-            return error = at + ": no data of their own for \"" + name + "\" in " + std::to_string(MOST_DRAWS) +
-                           " draws (a larger --spread gives more room)", false;
+            return error = at + ": no data of their own for \"" + name + "\" in " +
+                           std::to_string(MOST_DRAWS) +
+                           " draws (a larger --spread gives more room)",
+                   false;
         out.students.push_back(std::move(s));
     }
     if (out.students.empty()) return error = "no names in the names file", false;
@@ -187,7 +196,9 @@ bool read_vary_seed(std::string_view word, VaryOptions& options, std::string& er
         }
         seed = seed * 10 + digit;
     }
-    if (!whole) return error = "--seed takes a whole number from 0 to 18446744073709551615, such as 7", false;
+    if (!whole)
+        return error = "--seed takes a whole number from 0 to 18446744073709551615, such as 7",
+               false;
     options.seed = seed;
     return true;
 }

@@ -55,7 +55,11 @@ void add_axes(BendPlan& plan, const Extent& axes) {
     PagePoint y_from = plan_point(plan, 0, axes.y0), y_to = plan_point(plan, 0, axes.y1);
     add_line(s, {.points = {x_from, x_to}, .width = 0.25, .arrow_end = true});
     add_line(s, {.points = {y_from, y_to}, .width = 0.25, .arrow_end = true});
-    add_text(s, {.at = {x_to.x - 1, x_to.y - 2.5}, .text = "X", .size = 3, .align = TextAlign::end, .bold = true});
+    add_text(s, {.at = {x_to.x - 1, x_to.y - 2.5},
+                 .text = "X",
+                 .size = 3,
+                 .align = TextAlign::end,
+                 .bold = true});
     add_text(s, {.at = {y_to.x + 2.5, y_to.y + 2}, .text = "Y", .size = 3, .bold = true});
     add_text(s, {.at = {plan.origin.x - 1.5, plan.origin.y + 3.8},
                  .text = "O",
@@ -72,7 +76,10 @@ void add_axes(BendPlan& plan, const Extent& axes) {
         PagePoint p = plan_point(plan, k, 0);
         add_line(s, {.points = {{p.x, p.y - 0.8}, {p.x, p.y + 0.8}}, .width = 0.2});
         if (k % every == 0)
-            add_text(s, {.at = {p.x, p.y + 3.5}, .text = std::to_string(k), .size = 2.2, .align = TextAlign::middle});
+            add_text(s, {.at = {p.x, p.y + 3.5},
+                         .text = std::to_string(k),
+                         .size = 2.2,
+                         .align = TextAlign::middle});
     }
     for (int k : ticks(axes.y0, axes.y1)) {
         PagePoint p = plan_point(plan, 0, k);
@@ -84,7 +91,8 @@ void add_axes(BendPlan& plan, const Extent& axes) {
                          .align = TextAlign::end,
                          .middle = true});
     }
-    add_text(s, {.at = {x_to.x - 1, x_to.y + 7}, .text = "[cm]", .size = 2.2, .align = TextAlign::end});
+    add_text(
+        s, {.at = {x_to.x - 1, x_to.y + 7}, .text = "[cm]", .size = 2.2, .align = TextAlign::end});
 }
 
 // The scale bar with its left end at `left`, about six tenths of the width
@@ -111,12 +119,14 @@ void add_scale_bar(BendPlan& plan, const ScaleBar& bar) {
                      .closed = true,
                      .filled = k % 2 == 0});
     }
-    add_text(s, {.at = {left.x, left.y + 4.8}, .text = "0", .size = 2.2, .align = TextAlign::middle});
+    add_text(s,
+             {.at = {left.x, left.y + 4.8}, .text = "0", .size = 2.2, .align = TextAlign::middle});
     add_text(s, {.at = {left.x + length, left.y + 4.8},
                  .text = whole_text(metres) + " m",
                  .size = 2.2,
                  .align = TextAlign::middle});
-    add_text(s, {.at = {left.x, left.y - 1.5}, .text = "skala 1:" + std::to_string(sk), .size = 2.5});
+    add_text(s,
+             {.at = {left.x, left.y - 1.5}, .text = "skala 1:" + std::to_string(sk), .size = 2.5});
 }
 
 // The part numbers.  Each stands just beside its point, outside the curve;
@@ -134,7 +144,8 @@ constexpr double LEADER = 7.0;       // mm from the curve to a number moved alon
 std::vector<double> lengths_along(const std::vector<PagePoint>& curve) {
     std::vector<double> at{0};
     for (std::size_t k = 1; k < curve.size(); ++k)
-        at.push_back(at.back() + std::hypot(curve[k].x - curve[k - 1].x, curve[k].y - curve[k - 1].y));
+        at.push_back(at.back() +
+                     std::hypot(curve[k].x - curve[k - 1].x, curve[k].y - curve[k - 1].y));
     return at;
 }
 
@@ -324,11 +335,11 @@ std::vector<std::string> title_rows(const BendLayout& layout, int sk, const Bend
     rows.push_back("Łuk kosinusoidalny – plan w skali 1:" + std::to_string(sk));
     rows.push_back("rm = " + fixed_text(layout.rm, 3) + " m      l = " + fixed_text(layout.l, 3) +
                    " m      sm = " + fixed_text(layout.sm, 3) + " m");
-    std::string parts_row = "fm = " + fixed_text(layout.fm, 3) + "°      części: " +
-                            std::to_string(layout.parts.size());
+    std::string parts_row = "fm = " + fixed_text(layout.fm, 3) +
+                            "°      części: " + std::to_string(layout.parts.size());
     if (title.layouts > 1)
-        parts_row += "      układ " + std::to_string(title.layout) + " z " +
-                     std::to_string(title.layouts);
+        parts_row +=
+            "      układ " + std::to_string(title.layout) + " z " + std::to_string(title.layouts);
     rows.push_back(parts_row);
     if (!left_out.empty()) {
         std::string numbers;
@@ -361,9 +372,10 @@ bool title_below(const Blocks& b, double w, double h) {
 // The smallest paper that holds both blocks either way; beyond A0 a page of
 // the size of the two side by side.
 Paper plan_paper(const Blocks& b) {
-    return choose_paper(b.plan.width + GAP + TITLE_WIDTH + 2 * FRAME,
-                        std::max(b.plan.height, b.title_height) + 2 * FRAME,
-                        [&](double w, double h) { return title_beside(b, w, h) || title_below(b, w, h); });
+    return choose_paper(
+        b.plan.width + GAP + TITLE_WIDTH + 2 * FRAME,
+        std::max(b.plan.height, b.title_height) + 2 * FRAME,
+        [&](double w, double h) { return title_beside(b, w, h) || title_below(b, w, h); });
 }
 
 // The top left corner of the plan: in the middle of the room the title
@@ -443,7 +455,8 @@ void add_curve(BendPlan& plan, PagePoint apex, const DrawnParts& drawn) {
     curve.smooth = true;
     curve.ink = Ink::blue;
     plan.curve.push_back(apex);
-    for (const BendPart* part : drawn.parts) plan.curve.push_back(plan_point(plan, part->XS, part->YS));
+    for (const BendPart* part : drawn.parts)
+        plan.curve.push_back(plan_point(plan, part->XS, part->YS));
     plan.numbers = drawn.numbers;
     curve.points = plan.curve;
     s.lines.push_back(curve);
@@ -484,7 +497,8 @@ BendPlan plan_bend(const BendLayout& layout, const BendPlanTitle& title) {
 
     const Extent& axes = blocks.plan.axes;
     PagePoint corner = plan_corner(s, blocks);
-    plan.origin = {corner.x + MARGIN - axes.x0 * MM_PER_CM, corner.y + MARGIN + axes.y1 * MM_PER_CM};
+    plan.origin = {corner.x + MARGIN - axes.x0 * MM_PER_CM,
+                   corner.y + MARGIN + axes.y1 * MM_PER_CM};
 
     add_frame(s);
     add_title_block(s, {.corner = {s.width - FRAME + 5, s.height - FRAME + 5},

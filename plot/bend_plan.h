@@ -22,9 +22,9 @@ struct BendPlanTitle {
 
 struct BendPlan {
     Sheet sheet;
-    PagePoint origin;               // centre of curvature of the apex
-    std::vector<PagePoint> curve;   // the apex, then the end of every part drawn
-    std::vector<int> numbers;       // part number of each curve point after the apex
+    PagePoint origin;              // centre of curvature of the apex
+    std::vector<PagePoint> curve;  // the apex, then the end of every part drawn
+    std::vector<int> numbers;      // part number of each curve point after the apex
     // Where each of these numbers is written; read by the tests alone, to
     // tell a part's number from the axes' numbers.
     std::vector<PagePoint> number_at;

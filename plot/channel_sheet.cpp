@@ -29,9 +29,9 @@ constexpr double BEFORE_BAND = 30;  // the top of the band of the section before
 constexpr double AFTER_BAND = 95;   // the top of the band of the regulated section
 constexpr double BAND_LABEL = 4;
 constexpr double BANK_TOPS = 14;
-constexpr double DATA_ROWS = 167;   // the baseline of the first row of data and results
-constexpr double DATA_ROW = 6.5;    // mm from one row to the next
-constexpr double LEFT = 16;         // mm from the page's left edge to the labels and rows
+constexpr double DATA_ROWS = 167;  // the baseline of the first row of data and results
+constexpr double DATA_ROW = 6.5;   // mm from one row to the next
+constexpr double LEFT = 16;        // mm from the page's left edge to the labels and rows
 
 bool real_shape(const CrossSection& c) {
     return std::isfinite(c.bottom) && std::isfinite(c.depth) && std::isfinite(c.slope) &&
@@ -113,11 +113,14 @@ SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const SectionText
     water.width = 0;
     water.ink = Ink::blue;
     s.lines.push_back(water);
-    add_line(s, {.points = {on_page.surface_left, on_page.surface_right}, .width = 0.35, .ink = Ink::blue});
+    add_line(
+        s,
+        {.points = {on_page.surface_left, on_page.surface_right}, .width = 0.35, .ink = Ink::blue});
 
     // The bed, with a hatch of short strokes under it.
-    std::vector<PagePoint> bed = {{top_left.x - GROUND, g.top_y}, top_left, on_page.bottom_left,
-                                  on_page.bottom_right, top_right, {top_right.x + GROUND, g.top_y}};
+    std::vector<PagePoint> bed = {
+        {top_left.x - GROUND, g.top_y}, top_left,  on_page.bottom_left,
+        on_page.bottom_right,           top_right, {top_right.x + GROUND, g.top_y}};
     // Going along the bed from left to right the ground lies to the right.
     // The scales keep the section on the page, so no part of the bed is
     // longer than the page's diagonal; the strokes never pass that.
@@ -174,7 +177,11 @@ SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const SectionText
 
     // The bank slope, beside the middle of the left bank.
     PagePoint bank{(top_left.x + on_page.bottom_left.x) / 2, (g.top_y + g.bottom_y) / 2};
-    add_text(s, {.at = {bank.x - 2.5, bank.y}, .text = texts.slope, .size = 2.7, .align = TextAlign::end, .middle = true});
+    add_text(s, {.at = {bank.x - 2.5, bank.y},
+                 .text = texts.slope,
+                 .size = 2.7,
+                 .align = TextAlign::end,
+                 .middle = true});
     return on_page;
 }
 
@@ -217,8 +224,12 @@ bool choose_scales(ChannelSheet& cs, const ChannelDesign& design) {
                           ACROSS_ROOM);
     cs.down = scale_for(std::max(depth + freeboard, std::abs(r.H)), DOWN_ROOM);
     if (cs.across == 0) {
-        cs.misfit = largest({{"b01", d.b01, " m"}, {"H1", d.H1, " m"}, {"m", d.m, ""},
-                             {"B", r.B, " m"}, {"b0", r.b0, " m"}, {"Hn", r.Hn, " m"},
+        cs.misfit = largest({{"b01", d.b01, " m"},
+                             {"H1", d.H1, " m"},
+                             {"m", d.m, ""},
+                             {"B", r.B, " m"},
+                             {"b0", r.b0, " m"},
+                             {"Hn", r.Hn, " m"},
                              {"(B - b0) / (2 Hn)", cs.after.slope, ""}});
         return false;
     }
@@ -237,8 +248,8 @@ void add_heading(Sheet& s, const ChannelSheet& cs) {
                  .size = 4.2,
                  .align = TextAlign::middle,
                  .bold = true});
-    std::string scales = "skala: poziomo 1:" + fixed_text(cs.across, 0) + ", pionowo 1:" +
-                         fixed_text(cs.down, 0);
+    std::string scales =
+        "skala: poziomo 1:" + fixed_text(cs.across, 0) + ", pionowo 1:" + fixed_text(cs.down, 0);
     if (cs.across != cs.down) {
         double exaggeration = cs.across / cs.down;
         scales += " (przewyższenie " +
@@ -255,18 +266,24 @@ void add_sections(ChannelSheet& cs, const ChannelDesign& design) {
     Sheet& s = cs.sheet;
     const double freeboard = freeboard_of(cs);
     auto water_y = [&](double band) { return band + BANK_TOPS + freeboard * MM_PER_M / cs.down; };
-    add_text(s, {.at = {LEFT, BEFORE_BAND + BAND_LABEL}, .text = "Przed regulacją", .size = 3.2, .bold = true});
-    add_text(s, {.at = {LEFT, AFTER_BAND + BAND_LABEL}, .text = "Po regulacji", .size = 3.2, .bold = true});
+    add_text(s, {.at = {LEFT, BEFORE_BAND + BAND_LABEL},
+                 .text = "Przed regulacją",
+                 .size = 3.2,
+                 .bold = true});
+    add_text(
+        s,
+        {.at = {LEFT, AFTER_BAND + BAND_LABEL}, .text = "Po regulacji", .size = 3.2, .bold = true});
 
     SectionGeometry g1 = geometry(cs.before, {.water_y = water_y(BEFORE_BAND),
                                               .freeboard = freeboard,
                                               .across = cs.across,
                                               .down = cs.down});
-    cs.before_on_page = draw_section(s, g1,
-                                     {.surface = "b01 + 2·m·H1 = " + fixed_text(cs.before.surface, 2) + " m",
-                                      .bottom = "b01 = " + fixed_text(d.b01, 2) + " m",
-                                      .depth = "H1 = " + fixed_text(d.H1, 2) + " m",
-                                      .slope = "1:" + fixed_text(d.m, 0)});
+    cs.before_on_page =
+        draw_section(s, g1,
+                     {.surface = "b01 + 2·m·H1 = " + fixed_text(cs.before.surface, 2) + " m",
+                      .bottom = "b01 = " + fixed_text(d.b01, 2) + " m",
+                      .depth = "H1 = " + fixed_text(d.H1, 2) + " m",
+                      .slope = "1:" + fixed_text(d.m, 0)});
 
     SectionGeometry g2 = geometry(cs.after, {.water_y = water_y(AFTER_BAND),
                                              .freeboard = freeboard,
@@ -296,12 +313,14 @@ void add_data_rows(Sheet& s, const ChannelDesign& design, double slope_after) {
             "    ALFAd = " + fixed_text(d.ALFAd, 3) + "    ALFAr = " + fixed_text(d.ALFAr, 3),
         "Po regulacji:  B = " + fixed_text(r.B, 2) + " m    H = " + fixed_text(r.H, 2) +
             " m    b0 = " + fixed_text(r.b0, 2) + " m    Hn = " + fixed_text(r.Hn, 2) + " m",
-        "v = " + fixed_text(r.v, 2) + " m/s    n = " + fixed_text(r.n, 4) + "    skarpy 1:" +
-            fixed_text(slope_after, 2) + " = (B − b0) / (2·Hn)",
+        "v = " + fixed_text(r.v, 2) + " m/s    n = " + fixed_text(r.n, 4) +
+            "    skarpy 1:" + fixed_text(slope_after, 2) + " = (B − b0) / (2·Hn)",
         "H: głębokość średnia, B·H: pole przekroju",
     };
     for (std::size_t k = 0; k < std::size(rows); ++k)
-        add_text(s, {.at = {LEFT, DATA_ROWS + DATA_ROW * static_cast<double>(k)}, .text = rows[k], .size = 2.7});
+        add_text(s, {.at = {LEFT, DATA_ROWS + DATA_ROW * static_cast<double>(k)},
+                     .text = rows[k],
+                     .size = 2.7});
 }
 
 // The title block in the lower right corner of the frame: the student, Q, I,
@@ -319,8 +338,8 @@ void add_channel_title(Sheet& s, const ChannelDesign& design, const ChannelSheet
             .rows = {"Projekt przekroju normalnego, Akl = const",
                      "student: " + (d.student.empty() ? std::string("–") : d.student),
                      "Q = " + fixed_text(d.Q, 2) + " m³/s        I = " + fixed_text(d.I, 6),
-                     "przed:  Qr1 = " + fixed_text(r.Qr1, 6) + " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) +
-                         " m³/dobę",
+                     "przed:  Qr1 = " + fixed_text(r.Qr1, 6) +
+                         " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) + " m³/dobę",
                      "po:  Qr = " + fixed_text(r.Qr, 6) + " kg/s   Qrd = " + fixed_text(r.Qrd, 4) +
                          " m³/dobę",
                      numbering}});

@@ -122,8 +122,7 @@ std::string default_output(const std::string& report, Format format) {
     std::filesystem::path p(report);
     std::string last = p.extension().string();
     bool txt = last.size() == 4;
-    for (std::size_t k = 0; txt && k < 4; ++k)
-        txt = (last[k] | 0x20) == ".txt"[k];
+    for (std::size_t k = 0; txt && k < 4; ++k) txt = (last[k] | 0x20) == ".txt"[k];
     if (txt) return report.substr(0, report.size() - 4) + ext;
     return report + ext;
 }
@@ -147,7 +146,8 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string& name = o.report;
     std::ifstream in(name, std::ios::binary);
     if (!in || std::filesystem::is_directory(name)) {
-        err << "plot-report: " << name << ": cannot be read; expected a report of channel or bend\n";
+        err << "plot-report: " << name
+            << ": cannot be read; expected a report of channel or bend\n";
         return EXIT_BAD_INPUT;
     }
     std::string bytes;

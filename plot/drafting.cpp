@@ -21,7 +21,8 @@ void add_dimension(Sheet& sheet, const Dimension& d) {
     double away = d.offset >= 0 ? d.offset : d.offset - 0.72 * size;
     PagePoint at{(a.x + b.x) / 2 + nx * away, (a.y + b.y) / 2 + ny * away};
     double angle = std::atan2(-dy, dx) * 180.0 / 3.14159265358979323846;
-    add_text(sheet, {.at = at, .text = d.text, .size = size, .align = TextAlign::middle, .angle = angle});
+    add_text(sheet,
+             {.at = at, .text = d.text, .size = size, .align = TextAlign::middle, .angle = angle});
 }
 
 void add_frame(Sheet& sheet) {
@@ -50,7 +51,8 @@ PagePoint add_title_block(Sheet& sheet, const TitleBlock& block) {
     for (std::size_t k = 0; k < rows.size(); ++k) {
         double top = top_left.y + ROW * static_cast<double>(k);
         if (k > 0)
-            add_line(sheet, {.points = {{top_left.x, top}, {corner.x, top}}, .width = k == 1 ? 0.35 : 0.18});
+            add_line(sheet, {.points = {{top_left.x, top}, {corner.x, top}},
+                             .width = k == 1 ? 0.35 : 0.18});
         add_text(sheet, {.at = {top_left.x + 2.5, top + ROW / 2},
                          .text = rows[k],
                          .size = k == 0 ? 3.2 : 2.7,

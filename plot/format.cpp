@@ -9,9 +9,9 @@ bool format_from_name(const std::string& name, Format& format) {
 
 const char* format_extension(Format format) {
     switch (format) {
-        case Format::pdf: return ".pdf";
-        case Format::svg: return ".svg";
-        case Format::png: return ".png";
+    case Format::pdf: return ".pdf";
+    case Format::svg: return ".svg";
+    case Format::png: return ".png";
     }
     return "";
 }

@@ -4,20 +4,20 @@
 
 Colour ink_colour(Ink ink) {
     switch (ink) {
-        case Ink::grey: return {0.45, 0.45, 0.45};
-        case Ink::blue: return {0.05, 0.3, 0.7};
-        case Ink::red: return {0.75, 0.1, 0.1};
-        case Ink::black: break;
+    case Ink::grey: return {0.45, 0.45, 0.45};
+    case Ink::blue: return {0.05, 0.3, 0.7};
+    case Ink::red: return {0.75, 0.1, 0.1};
+    case Ink::black: break;
     }
     return {0, 0, 0};
 }
 
 Colour fill_colour(Ink ink) {
     switch (ink) {
-        case Ink::grey: return {0.85, 0.85, 0.85};
-        case Ink::blue: return {0.8, 0.89, 0.98};
-        case Ink::red: return {0.98, 0.85, 0.85};
-        case Ink::black: break;
+    case Ink::grey: return {0.85, 0.85, 0.85};
+    case Ink::blue: return {0.8, 0.89, 0.98};
+    case Ink::red: return {0.98, 0.85, 0.85};
+    case Ink::black: break;
     }
     return {0, 0, 0};
 }
@@ -33,9 +33,9 @@ void smooth_segment(const std::vector<PagePoint>& p, std::size_t k, PagePoint& c
 
 double text_before_anchor(TextAlign align) {
     switch (align) {
-        case TextAlign::middle: return 0.5;
-        case TextAlign::end: return 1;
-        case TextAlign::start: break;
+    case TextAlign::middle: return 0.5;
+    case TextAlign::end: return 1;
+    case TextAlign::start: break;
     }
     return 0;
 }

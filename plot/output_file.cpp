@@ -39,9 +39,11 @@ bool resolve(const std::string& name, std::string& target, bool& exists, mode_t&
         return error = system_error(errno), false;
     }
     if (!S_ISREG(st.st_mode))
-        return error = std::string(kind_of(st.st_mode)) + ", and only a regular file is replaced", false;
+        return error = std::string(kind_of(st.st_mode)) + ", and only a regular file is replaced",
+               false;
     if (access(name.c_str(), W_OK) != 0)
-        return error = errno == EACCES || errno == EROFS ? "it is read-only" : system_error(errno), false;
+        return error = errno == EACCES || errno == EROFS ? "it is read-only" : system_error(errno),
+               false;
     target = name;
     if (S_ISLNK(link.st_mode)) {
         char real[PATH_MAX];

@@ -18,8 +18,8 @@ struct Paper {
 // least size of the content and fits decides about the rest.
 template <typename Fits>
 Paper choose_paper(double width, double height, Fits fits) {
-    static const Paper SIZES[] = {{"A4", 297, 210}, {"A3", 420, 297}, {"A2", 594, 420},
-                                  {"A1", 841, 594}, {"A0", 1189, 841}};
+    static const Paper SIZES[] = {
+        {"A4", 297, 210}, {"A3", 420, 297}, {"A2", 594, 420}, {"A1", 841, 594}, {"A0", 1189, 841}};
     for (const Paper& p : SIZES) {
         if (fits(p.width, p.height)) return p;
         if (fits(p.height, p.width)) return {p.name, p.height, p.width};

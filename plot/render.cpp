@@ -48,8 +48,10 @@ void draw_line(cairo_t* cr, const SheetLine& line) {
     if (line.closed) cairo_close_path(cr);
     if (line.filled) {
         set_colour(cr, fill_colour(line.ink));
-        if (line.width > 0) cairo_fill_preserve(cr);
-        else cairo_fill(cr);
+        if (line.width > 0)
+            cairo_fill_preserve(cr);
+        else
+            cairo_fill(cr);
     }
     if (line.width > 0) {
         set_ink(cr, line.ink);
@@ -92,7 +94,8 @@ void draw_text(cairo_t* cr, const SheetText& t) {
     cairo_translate(cr, t.at.x, t.at.y);
     cairo_rotate(cr, -t.angle * PI / 180);
     set_ink(cr, t.ink);
-    cairo_move_to(cr, -text_before_anchor(t.align) * ext.x_advance, t.middle ? TEXT_MIDDLE * t.size : 0);
+    cairo_move_to(cr, -text_before_anchor(t.align) * ext.x_advance,
+                  t.middle ? TEXT_MIDDLE * t.size : 0);
     cairo_show_text(cr, t.text.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);
@@ -111,15 +114,18 @@ void draw_scaled(cairo_t* cr, const Sheet& sheet, double per_mm) {
 
 // The bytes cairo writes go into the new output file.
 cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
-    return output_write(*static_cast<OutputFile*>(closure), data, length) ? CAIRO_STATUS_SUCCESS
-                                                                          : CAIRO_STATUS_WRITE_ERROR;
+    return output_write(*static_cast<OutputFile*>(closure), data, length)
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // The error of a drawing: the system's word for a failed write, cairo's for
 // the rest.
 bool finished(cairo_status_t status, OutputFile& file, std::string& error) {
-    if (file.failed) error = file.error;
-    else if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
+    if (file.failed)
+        error = file.error;
+    else if (status != CAIRO_STATUS_SUCCESS)
+        error = cairo_status_to_string(status);
     return status == CAIRO_STATUS_SUCCESS && !file.failed;
 }
 

@@ -102,7 +102,8 @@ bool read_channel_data(Reader& r, ChannelDataSection& data, std::size_t& bad) {
     if (!r.read(k, CHANNEL_DATA_VALUES<ChannelData>, d, bad)) return false;
     data.student = to_utf8(student);
     data.Q = d.Q.v, data.I = d.I.v, data.v1 = d.v1.v, data.b01 = d.b01.v, data.H1 = d.H1.v;
-    data.m = d.m.v, data.d1 = d.d1.v, data.Akl = d.Akl.v, data.ALFAd = d.ALFAd.v, data.ALFAr = d.ALFAr.v;
+    data.m = d.m.v, data.d1 = d.d1.v, data.Akl = d.Akl.v, data.ALFAd = d.ALFAd.v,
+    data.ALFAr = d.ALFAr.v;
     r.i = k;
     return true;
 }
@@ -139,8 +140,8 @@ void read_channel_report(Reader& r, Report& report) {
                 break;
             }
             if (!have_data) {
-                r.notes.push_back("results section " + std::to_string(results_count) +
-                                  " (line " + line_number(start) +
+                r.notes.push_back("results section " + std::to_string(results_count) + " (line " +
+                                  line_number(start) +
                                   ") has no data section before it; not drawn");
                 continue;
             }
@@ -212,18 +213,18 @@ void read_bend_report(Reader& r, Report& report) {
         if (bend_data_starts(r, start)) {
             BendLayout layout;
             if (!read_bend_data(r, layout, bad)) {
-                r.give_up("the data of layout " + std::to_string(report.layouts.size() + 1),
-                          start, bad);
+                r.give_up("the data of layout " + std::to_string(report.layouts.size() + 1), start,
+                          bad);
                 break;
             }
             report.layouts.push_back(std::move(layout));
         } else if (bend_part_starts(r, start)) {
             BendPart part;
             bool no_layout = report.layouts.empty();
-            std::string what = no_layout ? std::string("a part")
-                                         : "part " +
-                                               std::to_string(report.layouts.back().parts.size() + 1) +
-                                               " of layout " + std::to_string(report.layouts.size());
+            std::string what =
+                no_layout ? std::string("a part")
+                          : "part " + std::to_string(report.layouts.back().parts.size() + 1) +
+                                " of layout " + std::to_string(report.layouts.size());
             bool offset_expected = !no_layout && !report.layouts.back().parts.empty() &&
                                    report.layouts.back().parts.back().has_offset;
             if (!read_bend_part(r, part, offset_expected, bad)) {
@@ -267,12 +268,14 @@ ReportReading read_report(std::string_view bytes) {
         std::string data_heading = to_utf8(CHANNEL_DATA_HEADING.text[0]);
         reading.error =
             "it is no report of channel or bend: expected a report of channel (the student's "
-            "name, an empty line and \"" + data_heading + "\") or of bend (an empty line and \"" +
-            std::string(BEND_RM.text[0]) + "...\"), in code page 852 with CR LF line ends";
+            "name, an empty line and \"" +
+            data_heading + "\") or of bend (an empty line and \"" + std::string(BEND_RM.text[0]) +
+            "...\"), in code page 852 with CR LF line ends";
         // The texts of channel's report converted to UTF-8 by some tool.
         if (holds(bytes, data_heading) || holds(bytes, to_utf8(CHANNEL_RESULTS_B_H_B0.text[0])))
-            reading.error += "; this file holds the channel texts in UTF-8, convert it back "
-                             "with: iconv -f UTF-8 -t CP852";
+            reading.error +=
+                "; this file holds the channel texts in UTF-8, convert it back "
+                "with: iconv -f UTF-8 -t CP852";
         return reading;
     }
     reading.ok = true;

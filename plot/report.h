@@ -41,9 +41,9 @@ struct ChannelDesign {
 // One part section of `bend`: the end point of one angle step.
 struct BendPart {
     double fim = 0, R = 0, S = 0, X = 0, Y = 0;
-    double XS = 0, YS = 0;      // cm on the drawing at 1:sk
-    bool has_offset = false;    // the report gives XO, YO for this part
-    double XO = 0, YO = 0;      // cm
+    double XS = 0, YS = 0;    // cm on the drawing at 1:sk
+    bool has_offset = false;  // the report gives XO, YO for this part
+    double XO = 0, YO = 0;    // cm
     int line = 0;
 };
 
@@ -69,9 +69,9 @@ struct Report {
 };
 
 struct ReportReading {
-    bool ok = false;     // the bytes are a report of one of the programs
+    bool ok = false;  // the bytes are a report of one of the programs
     Report report;
-    std::string error;   // when not ok: what the bytes are not
+    std::string error;  // when not ok: what the bytes are not
 };
 
 // Reads the bytes of a report file.

@@ -24,8 +24,8 @@ std::vector<Sheet> bend_sheets(const Report& report, const std::string& name,
             break;
         }
         const BendLayout& layout = report.layouts[static_cast<std::size_t>(k)];
-        std::string which = "layout " + std::to_string(k + 1) + " (line " +
-                            std::to_string(layout.line) + ")";
+        std::string which =
+            "layout " + std::to_string(k + 1) + " (line " + std::to_string(layout.line) + ")";
         if (layout.parts.empty()) {
             notes.push_back(which + " has no parts; not drawn");
             continue;
@@ -59,13 +59,15 @@ std::vector<Sheet> channel_sheets(const Report& report, const std::string& name,
         ChannelSheet cs = plan_channel(design, {name, k + 1, count});
         std::string which = "results section at line " + std::to_string(design.results.line);
         if (!cs.misfit.empty()) {
-            notes.push_back(which + ": " + cs.misfit + " does not fit on the sheet at any scale to 1:" +
+            notes.push_back(which + ": " + cs.misfit +
+                            " does not fit on the sheet at any scale to 1:" +
                             fixed_text(SMALLEST_SCALE, 0) + "; not drawn");
             continue;
         }
         if (!cs.drawable) {
-            notes.push_back(which + ": the cross-sections have no real shape (a depth of 0 or less, "
-                                    "or a negative width or bank slope); not drawn");
+            notes.push_back(which +
+                            ": the cross-sections have no real shape (a depth of 0 or less, "
+                            "or a negative width or bank slope); not drawn");
             continue;
         }
         sheets.push_back(std::move(cs.sheet));

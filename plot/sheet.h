@@ -24,7 +24,7 @@ struct SheetLine {
     bool dashed = false;
     bool smooth = false;
     bool closed = false;
-    bool filled = false;     // filled with the light tint of its ink
+    bool filled = false;  // filled with the light tint of its ink
     bool arrow_start = false, arrow_end = false;
 };
 
@@ -49,7 +49,7 @@ struct SheetText {
     TextAlign align = TextAlign::start;
     bool middle = false;
     bool bold = false;
-    double angle = 0;   // degrees, anticlockwise on the page
+    double angle = 0;  // degrees, anticlockwise on the page
     Ink ink = Ink::black;
 };
 

@@ -81,8 +81,8 @@ void write_line(std::string& out, const SheetLine& line) {
 }
 
 void write_dot(std::string& out, const SheetDot& dot) {
-    out += "<circle cx=\"" + svg_number(dot.at.x) + "\" cy=\"" + svg_number(dot.at.y) +
-           "\" r=\"" + svg_number(dot.radius) + '"';
+    out += "<circle cx=\"" + svg_number(dot.at.x) + "\" cy=\"" + svg_number(dot.at.y) + "\" r=\"" +
+           svg_number(dot.radius) + '"';
     if (dot.filled) {
         out += " fill=\"";
         out += stroke_colour(dot.ink);
@@ -99,9 +99,9 @@ void write_dot(std::string& out, const SheetDot& dot) {
 // anchor point as text_before_anchor does for cairo.
 const char* text_anchor(TextAlign align) {
     switch (align) {
-        case TextAlign::middle: return "middle";
-        case TextAlign::end: return "end";
-        case TextAlign::start: break;
+    case TextAlign::middle: return "middle";
+    case TextAlign::end: return "end";
+    case TextAlign::start: break;
     }
     return "start";
 }
@@ -138,11 +138,11 @@ std::string svg_escape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
     return out;

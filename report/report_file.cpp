@@ -13,23 +13,17 @@
 int report_error_code(int err, bool at_create) {
     switch (err) {
     case ENOENT:
-    case ENOTDIR:
-        return at_create ? 3 : 2;
+    case ENOTDIR: return at_create ? 3 : 2;
     case EMFILE:
-    case ENFILE:
-        return 4;
+    case ENFILE: return 4;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS:
-        return 5;
+    case EROFS: return 5;
     case ENOSPC:
-    case EDQUOT:
-        return 101;
-    case EIO:
-        return 162;
-    default:
-        return err;
+    case EDQUOT: return 101;
+    case EIO: return 162;
+    default: return err;
     }
 }
 

@@ -34,9 +34,9 @@ struct ReportFile {
     // The file while held (from create_report to the first open_section) and
     // while a section is open; -1 between sections and for standard output.
     int fd;
-    bool to_stdout;     // empty name
-    Console* console;   // the console of the run, whose break key ends a wait; or none
-    bool to_console;    // standard output is the console's terminal: sections go through it
+    bool to_stdout;    // empty name
+    Console* console;  // the console of the run, whose break key ends a wait; or none
+    bool to_console;   // standard output is the console's terminal: sections go through it
     unsigned char buf[REPORT_BUFFER];
     int used;
 };

@@ -11,6 +11,9 @@
 #include "report_format/layout.h"
 #include "report_format/section.h"
 
+// The layouts and the descriptions are tables, one line of the report to a
+// line here, their texts as the report has them: kept out of clang-format.
+// clang-format off
 inline constexpr LayoutLine BEND_RM = layout_line("promien minimalny rm=  ", fixed_field(8, 3), " m");
 inline constexpr LayoutLine BEND_L = layout_line("dlugosc zakola     l=  ", fixed_field(8, 3), " m");
 inline constexpr LayoutLine BEND_SCALE = layout_line("skala   1:sk     = 1 :   ", integer_field(0));
@@ -52,3 +55,4 @@ inline constexpr auto BEND_PART_SECTION = section<Part>(
     values_line<Part>(BEND_PART_X_Y, &Part::X, &Part::Y),
     values_line<Part>(BEND_PART_XS_YS, &Part::XS, &Part::YS),
     values_line_if<Part>(&Part::past_zone1, BEND_PART_XO_YO, &Part::XO, &Part::YO));
+// clang-format on

@@ -15,6 +15,9 @@
 #include "report_format/layout.h"
 #include "report_format/section.h"
 
+// The layouts and the descriptions are tables, one line of the report to a
+// line here, their texts as the report has them: kept out of clang-format.
+// clang-format off
 inline constexpr LayoutLine CHANNEL_DATA_HEADING =
     layout_line("  Dane  wyj\x98" "ciowe - przed regulacj\xA5");
 // Q, I
@@ -77,3 +80,4 @@ inline constexpr auto CHANNEL_RESULTS_SECTION = section<Result>(
     values_line<Result>(CHANNEL_RESULTS_QR, &Result::Qr, &Result::Qr1),
     values_line<Result>(CHANNEL_RESULTS_QRD, &Result::Qrd, &Result::Qrd1),
     empty_line<Result>(), empty_line<Result>(), empty_line<Result>());
+// clang-format on

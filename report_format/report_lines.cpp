@@ -38,7 +38,8 @@ bool number_token(std::string_view text, std::size_t& pos, std::size_t& token, b
     std::size_t digits = pos;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
     if (pos == digits) return false;
-    if (fraction && pos + 1 < text.size() && text[pos] == '.' && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
+    if (fraction && pos + 1 < text.size() && text[pos] == '.' && text[pos + 1] >= '0' &&
+        text[pos + 1] <= '9') {
         ++pos;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
     }

@@ -166,7 +166,8 @@ bool read_section(const std::vector<ReportLine>& lines, std::size_t& k,
             if (!here || !match_line(lines[i], *line.layout, values, wholes)) return bad = i, false;
             // An integer beyond its 16-bit field is none the program wrote.
             int wholes_read = 0;
-            for (int f = 0; f < line.layout->fields; ++f) wholes_read += line.layout->field[f].integer;
+            for (int f = 0; f < line.layout->fields; ++f)
+                wholes_read += line.layout->field[f].integer;
             for (int w = 0; w < wholes_read; ++w)
                 if (wholes[w] < INT16_MIN || wholes[w] > INT16_MAX) return bad = i, false;
             int v = 0, w = 0;

@@ -29,7 +29,9 @@ int unicode_to_utf8(char32_t cp, char* out) {
     return 4;
 }
 
-int cp852_to_utf8(unsigned char byte, char* out) { return unicode_to_utf8(cp852_to_unicode(byte), out); }
+int cp852_to_utf8(unsigned char byte, char* out) {
+    return unicode_to_utf8(cp852_to_unicode(byte), out);
+}
 
 int unicode_to_cp852(char32_t cp) {
     if (cp < 0x80) return cp == 127 ? -1 : static_cast<int>(cp);

@@ -55,7 +55,8 @@ int decimal_fixed(char* out, double value, int decimals) {
     int n = std::snprintf(out, DECIMAL_TEXT_MAX, "%.*f", decimals, value);
     return n > 0 && n < DECIMAL_TEXT_MAX ? n : 0;
 #else
-    auto [end, ec] = std::to_chars(out, out + DECIMAL_TEXT_MAX, value, std::chars_format::fixed, decimals);
+    auto [end, ec] =
+        std::to_chars(out, out + DECIMAL_TEXT_MAX, value, std::chars_format::fixed, decimals);
     return ec == std::errc() ? static_cast<int>(end - out) : 0;
 #endif
 }
@@ -132,7 +133,8 @@ bool decimal_value(std::string_view text, double* value) {
     return true;
 #else
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     *value = v;
     return true;

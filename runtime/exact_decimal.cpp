@@ -40,10 +40,8 @@ void dec_multiply_power(Decimal& x, std::uint32_t base, int count) {
         step *= base;
         ++k;
     }
-    for (; count >= k; count -= k)
-        dec_multiply(x, step);
-    for (; count > 0; --count)
-        dec_multiply(x, base);
+    for (; count >= k; count -= k) dec_multiply(x, step);
+    for (; count > 0; --count) dec_multiply(x, base);
 }
 
 // ---- Exact quotients: a big integer in 32-bit limbs ----
@@ -70,29 +68,23 @@ void bin_multiply_add(Binary& x, std::uint32_t factor, std::uint32_t add) {
         x.limb[i] = static_cast<std::uint32_t>(t);
         carry = t >> 32;
     }
-    if (carry != 0)
-        x.limb[x.n++] = static_cast<std::uint32_t>(carry);
+    if (carry != 0) x.limb[x.n++] = static_cast<std::uint32_t>(carry);
 }
 
 void bin_multiply_ten_power(Binary& x, int count) {
-    for (; count >= 9; count -= 9)
-        bin_multiply_add(x, DEC_BASE, 0);
-    for (; count > 0; --count)
-        bin_multiply_add(x, 10, 0);
+    for (; count >= 9; count -= 9) bin_multiply_add(x, DEC_BASE, 0);
+    for (; count > 0; --count) bin_multiply_add(x, 10, 0);
 }
 
 int bin_bit_length(const Binary& x) {
-    if (x.n == 0)
-        return 0;
+    if (x.n == 0) return 0;
     int bits = 32 * (x.n - 1);
-    for (std::uint32_t top = x.limb[x.n - 1]; top != 0; top >>= 1)
-        ++bits;
+    for (std::uint32_t top = x.limb[x.n - 1]; top != 0; top >>= 1) ++bits;
     return bits;
 }
 
 void bin_shift_left(Binary& x, int bits) {
-    if (x.n == 0 || bits == 0)
-        return;
+    if (x.n == 0 || bits == 0) return;
     int limbs = bits / 32;
     int rest = bits % 32;
     int n = x.n + limbs + 1;
@@ -103,8 +95,7 @@ void bin_shift_left(Binary& x, int bits) {
         x.limb[i] = static_cast<std::uint32_t>(((high << 32 | low) << rest) >> 32);
     }
     x.n = n;
-    while (x.n > 0 && x.limb[x.n - 1] == 0)
-        --x.n;
+    while (x.n > 0 && x.limb[x.n - 1] == 0) --x.n;
 }
 
 void bin_shift_right_one(Binary& x) {
@@ -112,16 +103,13 @@ void bin_shift_right_one(Binary& x) {
         std::uint32_t next = i + 1 < x.n ? x.limb[i + 1] : 0;
         x.limb[i] = (x.limb[i] >> 1) | (next << 31);
     }
-    while (x.n > 0 && x.limb[x.n - 1] == 0)
-        --x.n;
+    while (x.n > 0 && x.limb[x.n - 1] == 0) --x.n;
 }
 
 int bin_compare(const Binary& a, const Binary& b) {
-    if (a.n != b.n)
-        return a.n < b.n ? -1 : 1;
+    if (a.n != b.n) return a.n < b.n ? -1 : 1;
     for (int i = a.n - 1; i >= 0; --i)
-        if (a.limb[i] != b.limb[i])
-            return a.limb[i] < b.limb[i] ? -1 : 1;
+        if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i] ? -1 : 1;
     return 0;
 }
 
@@ -133,8 +121,7 @@ void bin_subtract(Binary& a, const Binary& b) {
         borrow = t < 0 ? 1 : 0;
         a.limb[i] = static_cast<std::uint32_t>(t + (borrow << 32));
     }
-    while (a.n > 0 && a.limb[a.n - 1] == 0)
-        --a.n;
+    while (a.n > 0 && a.limb[a.n - 1] == 0) --a.n;
 }
 
 // floor(num * 2^shift / den) for a quotient below 2^55, and whether the
@@ -174,8 +161,7 @@ int exact_leading_digits(double a, int* digit, int count) {
     x.limb[1] = static_cast<std::uint32_t>(m / DEC_BASE % DEC_BASE);
     x.limb[2] = static_cast<std::uint32_t>(m / DEC_BASE / DEC_BASE);
     x.n = 3;
-    while (x.n > 0 && x.limb[x.n - 1] == 0)
-        --x.n;
+    while (x.n > 0 && x.limb[x.n - 1] == 0) --x.n;
     int ten_power = 0;
     if (e >= 0) {
         dec_multiply_power(x, 2, e);
@@ -186,8 +172,7 @@ int exact_leading_digits(double a, int* digit, int count) {
 
     // The digits from the top, the top limb without its leading zeros.
     int top_digits = 0;
-    for (std::uint32_t t = x.limb[x.n - 1]; t != 0; t /= 10)
-        ++top_digits;
+    for (std::uint32_t t = x.limb[x.n - 1]; t != 0; t /= 10) ++top_digits;
     int written = 0;
     for (int i = x.n - 1; i >= 0 && written < count; --i) {
         char group[9];
@@ -199,8 +184,7 @@ int exact_leading_digits(double a, int* digit, int count) {
         for (int j = i == x.n - 1 ? 9 - top_digits : 0; j < 9 && written < count; ++j)
             digit[written++] = group[j] - '0';
     }
-    for (; written < count; ++written)
-        digit[written] = 0;
+    for (; written < count; ++written) digit[written] = 0;
     return top_digits + 9 * (x.n - 1) - 1 + ten_power;
 }
 
@@ -211,8 +195,7 @@ bool exact_decimal_value(std::string_view digits, int exponent, double* value) {
     Binary num;
     bin_set(num, 0);
     for (char ch : digits) {
-        if (ch < '0' || ch > '9')
-            return false;
+        if (ch < '0' || ch > '9') return false;
         bin_multiply_add(num, 10, static_cast<std::uint32_t>(ch - '0'));
     }
     if (num.n == 0) {
@@ -240,8 +223,7 @@ bool exact_decimal_value(std::string_view digits, int exponent, double* value) {
     // remainder says whether anything lies further behind.
     std::uint64_t mantissa = q >> 1;
     bool half = (q & 1) != 0;
-    if (half && (remainder || (mantissa & 1) != 0))
-        ++mantissa;
+    if (half && (remainder || (mantissa & 1) != 0)) ++mantissa;
     if (mantissa == (std::uint64_t{1} << 53)) {
         mantissa >>= 1;
         --s;

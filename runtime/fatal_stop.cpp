@@ -67,7 +67,8 @@ int fatal_message(char* out, int code, const void* where) {
     out[n++] = 'a';
     out[n++] = 't';
     out[n++] = ' ';
-    auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(where) - image_start());
+    auto offset =
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(where) - image_start());
     put_hex4(out + n, offset >> 16);
     n += 4;
     out[n++] = ':';

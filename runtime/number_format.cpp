@@ -26,8 +26,7 @@ struct CutDigits {
 // the standard library for the exact digits, and the same on all of them).
 CutDigits cut_digits(double a) {
     CutDigits c{};
-    if (a == 0.0)
-        return c;  // twelve zeros, E = 0
+    if (a == 0.0) return c;  // twelve zeros, E = 0
     c.E = exact_leading_digits(a, c.digit, CUT_DIGITS);
     return c;
 }
@@ -37,12 +36,9 @@ CutDigits cut_digits(double a) {
 // carry out of the first digit leaves the single digit 1 and raises E.
 // Returns the number of digits kept; none when k is below 0.
 int round_digits(CutDigits& c, int k) {
-    if (k > 11)
-        k = 11;
-    if (k < 0)
-        return 0;
-    if (c.digit[k] < 5)
-        return k;
+    if (k > 11) k = 11;
+    if (k < 0) return 0;
+    if (c.digit[k] < 5) return k;
     int i = k - 1;
     while (i >= 0 && c.digit[i] == 9) {
         c.digit[i] = 0;
@@ -62,10 +58,8 @@ int clamp(int x, int low, int high) { return x < low ? low : (x > high ? high : 
 // Writes blanks up to the minimum width, then the text; returns the length.
 int pad_front(char* out, const char* text, int len, int width) {
     int pad = width > len ? width - len : 0;
-    for (int i = 0; i < pad; ++i)
-        out[i] = ' ';
-    for (int i = 0; i < len; ++i)
-        out[pad + i] = text[i];
+    for (int i = 0; i < pad; ++i) out[i] = ' ';
+    for (int i = 0; i < len; ++i) out[pad + i] = text[i];
     return pad + len;
 }
 
@@ -95,18 +89,15 @@ int fixed_text(char* out, double value, int width, int decimals) {
 
     char text[FIXED_TEXT_MAX];
     int len = 0;
-    if (value < 0.0)
-        text[len++] = '-';
+    if (value < 0.0) text[len++] = '-';
     if (E < 0) {
         text[len++] = '0';
     } else {
-        for (int p = E; p >= 0; --p)
-            text[len++] = place(p);
+        for (int p = E; p >= 0; --p) text[len++] = place(p);
     }
     if (decimals > 0) {
         text[len++] = '.';
-        for (int p = -1; p >= -decimals; --p)
-            text[len++] = place(p);
+        for (int p = -1; p >= -decimals; --p) text[len++] = place(p);
     }
     return pad_front(out, text, len, width);
 }
@@ -125,8 +116,8 @@ int format_integer(char* out, std::int32_t value, int width) {
     width = clamp(width, 0, FIELD_WIDTH_MAX);
 
     // The magnitude as unsigned, so that -2^31 has one too.
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                        : static_cast<std::uint32_t>(value);
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     char digits[10];
     int n = 0;
     do {
@@ -136,9 +127,7 @@ int format_integer(char* out, std::int32_t value, int width) {
 
     char text[11];
     int len = 0;
-    if (value < 0)
-        text[len++] = '-';
-    while (n > 0)
-        text[len++] = digits[--n];
+    if (value < 0) text[len++] = '-';
+    while (n > 0) text[len++] = digits[--n];
     return pad_front(out, text, len, width);
 }

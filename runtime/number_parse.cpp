@@ -24,27 +24,21 @@ bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The value of a hexadecimal digit, or -1.
 int hex_value(char ch) {
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
     return -1;
 }
 
 // Decimal digits of a 32-bit signed value with its sign.
 bool decimal_integer(std::string_view digits, bool negative, std::int32_t* value) {
-    if (digits.empty())
-        return false;
+    if (digits.empty()) return false;
     const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
     std::int64_t magnitude = 0;
     for (char ch : digits) {
-        if (!is_digit(ch))
-            return false;
+        if (!is_digit(ch)) return false;
         magnitude = magnitude * 10 + (ch - '0');
-        if (magnitude > limit)
-            return false;
+        if (magnitude > limit) return false;
     }
     *value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return true;
@@ -53,28 +47,23 @@ bool decimal_integer(std::string_view digits, bool negative, std::int32_t* value
 // Hexadecimal digits of a 32-bit pattern; a minus sign negates the pattern
 // with wrap-around.
 bool hex_integer(std::string_view digits, bool negative, std::int32_t* value) {
-    if (digits.empty())
-        return false;
+    if (digits.empty()) return false;
     std::uint64_t pattern = 0;
     for (char ch : digits) {
         int h = hex_value(ch);
-        if (h < 0)
-            return false;
+        if (h < 0) return false;
         pattern = pattern * 16 + static_cast<std::uint64_t>(h);
-        if (pattern > 0xFFFFFFFFu)
-            return false;
+        if (pattern > 0xFFFFFFFFu) return false;
     }
     std::uint32_t bits = static_cast<std::uint32_t>(pattern);
-    if (negative)
-        bits = 0u - bits;
+    if (negative) bits = 0u - bits;
     *value = static_cast<std::int32_t>(bits);
     return true;
 }
 
 // Appends a text to the buffer.
 void append(char* buf, int& len, std::string_view text) {
-    for (char ch : text)
-        buf[len++] = ch;
+    for (char ch : text) buf[len++] = ch;
 }
 
 }  // namespace
@@ -85,8 +74,7 @@ bool parse_integer(std::string_view word, std::int32_t* value) {
         negative = word[0] == '-';
         word.remove_prefix(1);
     }
-    if (!word.empty() && word[0] == '$')
-        return hex_integer(word.substr(1), negative, value);
+    if (!word.empty() && word[0] == '$') return hex_integer(word.substr(1), negative, value);
     return decimal_integer(word, negative, value);
 }
 
@@ -95,8 +83,7 @@ namespace {
 // The reading, with the Real's range or (for the benchmarks' limit) without.
 template <bool RealRange>
 bool real_value(std::string_view word, double* value) {
-    if (word.size() > static_cast<std::size_t>(REAL_WORD_MAX))
-        return false;
+    if (word.size() > static_cast<std::size_t>(REAL_WORD_MAX)) return false;
 
     std::size_t i = 0;
     const std::size_t n = word.size();
@@ -108,31 +95,25 @@ bool real_value(std::string_view word, double* value) {
 
     // Mantissa: integer digits, then "." and fraction digits.
     std::size_t int_begin = i;
-    while (i < n && is_digit(word[i]))
-        ++i;
+    while (i < n && is_digit(word[i])) ++i;
     std::string_view int_digits = word.substr(int_begin, i - int_begin);
     bool point = i < n && word[i] == '.';
     std::string_view frac_digits;
     if (point) {
         std::size_t frac_begin = ++i;
-        while (i < n && is_digit(word[i]))
-            ++i;
+        while (i < n && is_digit(word[i])) ++i;
         frac_digits = word.substr(frac_begin, i - frac_begin);
     }
-    if (int_digits.empty() && !point)
-        return false;
+    if (int_digits.empty() && !point) return false;
 
     // Exponent: an integer word from -63 to 63.
     std::int32_t exponent = 0;
     if (i < n && (word[i] == 'E' || word[i] == 'e')) {
-        if (!parse_integer(word.substr(i + 1), &exponent))
-            return false;
-        if (exponent < -EXPONENT_LIMIT || exponent > EXPONENT_LIMIT)
-            return false;
+        if (!parse_integer(word.substr(i + 1), &exponent)) return false;
+        if (exponent < -EXPONENT_LIMIT || exponent > EXPONENT_LIMIT) return false;
         i = n;
     }
-    if (i != n)
-        return false;
+    if (i != n) return false;
 
 #if KT_PORTABLE_NUMBERS
     // The magnitude as all the mantissa's digits times a power of ten.
@@ -154,25 +135,20 @@ bool real_value(std::string_view word, double* value) {
         append(text, len, frac_digits);
     }
     append(text, len, "e");
-    if (exponent < 0)
-        append(text, len, "-");
+    if (exponent < 0) append(text, len, "-");
     std::int32_t e = exponent < 0 ? -exponent : exponent;
-    if (e >= 10)
-        text[len++] = static_cast<char>('0' + e / 10);
+    if (e >= 10) text[len++] = static_cast<char>('0' + e / 10);
     text[len++] = static_cast<char>('0' + e % 10);
 
     double magnitude = 0.0;
     auto [end, ec] = std::from_chars(text, text + len, magnitude);
-    if (ec != std::errc() || end != text + len)
-        return false;
+    if (ec != std::errc() || end != text + len) return false;
 
 #endif
 
     if constexpr (RealRange) {
-        if (magnitude > REAL_MAX)
-            return false;
-        if (magnitude < REAL_MIN)
-            magnitude = 0.0;
+        if (magnitude > REAL_MAX) return false;
+        if (magnitude < REAL_MIN) magnitude = 0.0;
     }
     *value = negative && magnitude != 0.0 ? -magnitude : magnitude;
     return true;
@@ -182,4 +158,6 @@ bool real_value(std::string_view word, double* value) {
 
 bool parse_real(std::string_view word, double* value) { return real_value<true>(word, value); }
 
-bool plain_parse_real(std::string_view word, double* value) { return real_value<false>(word, value); }
+bool plain_parse_real(std::string_view word, double* value) {
+    return real_value<false>(word, value);
+}

@@ -71,8 +71,7 @@ inline constexpr std::uint64_t REAL_MAX_BITS = double_bits(REAL_MAX);
 REAL_INLINE Real real_result(double r) {
     std::uint64_t magnitude = double_bits(r) & ~(std::uint64_t(1) << 63);
     if (magnitude - REAL_MIN_BITS > REAL_MAX_BITS - REAL_MIN_BITS) [[unlikely]] {
-        if (!(std::fabs(r) <= REAL_MAX))
-            real_fault_overflow();
+        if (!(std::fabs(r) <= REAL_MAX)) real_fault_overflow();
         return Real(real_underflow(r));
     }
     return Real(r);

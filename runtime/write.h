@@ -17,13 +17,15 @@ void write_line_end(Dest& dest) {
 template <class Dest>
 void write_fixed(Dest& dest, Real value, int width, int decimals) {
     char text[FIXED_TEXT_MAX];
-    write_text(dest, std::string_view(text, static_cast<size_t>(format_fixed(text, value.v, width, decimals))));
+    write_text(dest, std::string_view(
+                         text, static_cast<size_t>(format_fixed(text, value.v, width, decimals))));
 }
 
 template <class Dest>
 void write_integer(Dest& dest, std::int32_t value, int width) {
     char text[FIXED_TEXT_MAX];
-    write_text(dest, std::string_view(text, static_cast<size_t>(format_integer(text, value, width))));
+    write_text(dest,
+               std::string_view(text, static_cast<size_t>(format_integer(text, value, width))));
 }
 
 // A label and the value after it: the piece most layout lines are made of.

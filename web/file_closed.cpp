@@ -25,8 +25,8 @@ extern "C" int __wrap_close(int fd) {
     ssize_t n = readlink(link, path, sizeof path - 1);
     int flags = fcntl(fd, F_GETFL);
     struct stat st;
-    bool written = n > 0 && n < static_cast<ssize_t>(sizeof path - 1) && flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &st) == 0 &&
-                   S_ISREG(st.st_mode);
+    bool written = n > 0 && n < static_cast<ssize_t>(sizeof path - 1) && flags >= 0 &&
+                   (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     int result = __real_close(fd);
     if (written) {
         path[n] = '\0';

@@ -37,7 +37,6 @@ int fail(const std::string& error) {
     return 0;
 }
 
-
 // A string of JSON; bytes of UTF-8 pass as they are.
 void json_string(std::string& out, std::string_view text) {
     static const char hex[] = "0123456789abcdef";

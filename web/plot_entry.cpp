@@ -39,5 +39,4 @@ EMSCRIPTEN_KEEPALIVE const char* svg_of_report(const unsigned char* bytes, int l
     last_svg = latest_svg(view, name ? name : "");
     return last_svg.c_str();
 }
-
 }

@@ -100,7 +100,8 @@ void print_function(const char* name, double (*fn)(double), double (*argument)()
     std::printf("fn %s", name);
     for (int i = 0; i < ARGUMENTS; ++i) {
         double x = argument();
-        std::printf(" %016llx %016llx", static_cast<unsigned long long>(__builtin_bit_cast(std::uint64_t, x)),
+        std::printf(" %016llx %016llx",
+                    static_cast<unsigned long long>(__builtin_bit_cast(std::uint64_t, x)),
                     static_cast<unsigned long long>(__builtin_bit_cast(std::uint64_t, fn(x))));
     }
     std::printf("\n");
@@ -129,7 +130,8 @@ void print_results() {
         ChannelResult r;
         bool found = compute_channel(d, r);
         std::printf("channel Q %d %d", q, found ? 1 : 0);
-        for (Real x : {r.B, r.H, r.b0, r.Hn, r.v, r.v0, r.n, r.Qr, r.Qr1, r.Qrd, r.Qrd1}) print_value(x);
+        for (Real x : {r.B, r.H, r.b0, r.Hn, r.v, r.v0, r.n, r.Qr, r.Qr1, r.Qrd, r.Qrd1})
+            print_value(x);
         std::printf("\n");
         std::fflush(stdout);  // a fatal stop ends the process at once
     }

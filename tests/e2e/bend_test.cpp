@@ -104,15 +104,17 @@ TEST_F(BendRun, WholeLayoutOnTheScreenAndInTheReport) {
 TEST_F(BendRun, StepCountsAndSmallBends) {
     run.start_with_report("luk1");
     run.type_line("cx");
-    ASSERT_TRUE(pty_wait_until(s, [](const PtySession& x) { return pty_cursor(x) == ScreenPos{40, 3}; }))
-        << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_until(s, [](const PtySession& x) {
+        return pty_cursor(x) == ScreenPos{40, 3};
+    })) << pty_screen_text(s);
     EXPECT_EQ(pty_row(s, 1), "          Zwykle jest a=5,b=5,c=5");
     EXPECT_EQ(pty_row(s, 2), "");
     EXPECT_EQ(pty_row_full(s, 3).substr(0, 40), "Ilosc przedzialow a w 1-szej czesci :   ");
     // 300 is kept as 44, -1 as 255.
     run.type_line("300");
     run.type_line("-1");
-    ASSERT_TRUE(pty_wait_for_row(s, 5, "  -        -      c w 3-ciej   -    :  ")) << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_for_row(s, 5, "  -        -      c w 3-ciej   -    :  "))
+        << pty_screen_text(s);
     EXPECT_EQ(pty_row(s, 4), "  -        -      b w 2-giej   -    :  -1");
     run.type_line("$2");
     run.wait_menu();
@@ -124,7 +126,9 @@ TEST_F(BendRun, StepCountsAndSmallBends) {
     layout();
     std::string rep = run.report();
     size_t parts = 0;
-    for (size_t at = rep.find("kat fim="); at != std::string::npos; at = rep.find("kat fim=", at + 1)) ++parts;
+    for (size_t at = rep.find("kat fim="); at != std::string::npos;
+         at = rep.find("kat fim=", at + 1))
+        ++parts;
     EXPECT_GT(parts, 44u + 255u);
     size_t first = rep.find("kat fim=");
     EXPECT_EQ(rep.substr(first, 22), "kat fim= 0.087 stopnia");

@@ -78,13 +78,17 @@ TEST_F(ChannelRun, DataSectionAndResults) {
     run.data();
     EXPECT_EQ(run.report(), CHANNEL_DATA_SECTION);
     run.type_line("o");
-    ASSERT_TRUE(pty_wait_for_row(s, 6, "                         Nacisnij  >>> ENTER <<<")) << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_for_row(s, 6, "                         Nacisnij  >>> ENTER <<<"))
+        << pty_screen_text(s);
     EXPECT_EQ(pty_row(s, 1), "");
     EXPECT_EQ(pty_row(s, 2), "   B  = 68.56     m        H=  3.92   m         b0 = 50.52     m");
     EXPECT_EQ(pty_row(s, 3), "   Hn =  4.51     m        v=  1.30   m/s       v0 =  0.67     m/s");
     EXPECT_EQ(pty_row(s, 4), "   Qr =  1.373394 kg/s     n=  0.0330          Qr1 =  1.708595 kg/s");
-    EXPECT_EQ(pty_row(s, 5), "   Qrd=  46.3059   m3/dobe                      Qrd1=  57.6077   m3/dobe");
-    EXPECT_TRUE(pty_wait_until(s, [](const PtySession& x) { return pty_cursor(x) == ScreenPos{1, 7}; }));
+    EXPECT_EQ(pty_row(s, 5),
+              "   Qrd=  46.3059   m3/dobe                      Qrd1=  57.6077   m3/dobe");
+    EXPECT_TRUE(pty_wait_until(s, [](const PtySession& x) {
+        return pty_cursor(x) == ScreenPos{1, 7};
+    }));
     // The section is in the file before the prompt waits.
     EXPECT_EQ(run.report(), CHANNEL_DATA_SECTION + CHANNEL_RESULTS_SECTION);
     pty_enter(s);
@@ -92,11 +96,13 @@ TEST_F(ChannelRun, DataSectionAndResults) {
     // A second run on the same data takes one step from the width left in Bp
     // and appends the same results again.
     run.type_line("o");
-    ASSERT_TRUE(pty_wait_for_row(s, 6, "                         Nacisnij  >>> ENTER <<<")) << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_for_row(s, 6, "                         Nacisnij  >>> ENTER <<<"))
+        << pty_screen_text(s);
     EXPECT_EQ(pty_row(s, 2), "   B  = 68.56     m        H=  3.92   m         b0 = 50.52     m");
     run.type_line("ignored text");
     run.wait_menu();
-    EXPECT_EQ(run.report(), CHANNEL_DATA_SECTION + CHANNEL_RESULTS_SECTION + CHANNEL_RESULTS_SECTION);
+    EXPECT_EQ(run.report(),
+              CHANNEL_DATA_SECTION + CHANNEL_RESULTS_SECTION + CHANNEL_RESULTS_SECTION);
     run.end_run();
 }
 
@@ -107,7 +113,8 @@ TEST_F(ChannelRun, DataEntryScreen) {
     // A name longer than 15 is cut; the rest of its line does not answer Q.
     run.type_line("Konstantynopolitanczyk");
     run.type_line("350");
-    ASSERT_TRUE(pty_wait_for_row(s, 3, "Spadek zwierciadla wody                [OO/o]    I    = ")) << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_for_row(s, 3, "Spadek zwierciadla wody                [OO/o]    I    = "))
+        << pty_screen_text(s);
     EXPECT_EQ(pty_row(s, 1), "Nazwisko studenta:   Konstantynopolitanczyk");
     EXPECT_EQ(pty_row(s, 2), "Przeplyw                               [m3/s]    Q    = 350");
     for (size_t i = 1; i < CHANNEL_DATA.size(); ++i) run.type_line(CHANNEL_DATA[i]);
@@ -126,7 +133,8 @@ TEST_F(ChannelRun, DataPromptsOnTheScreen) {
     for (size_t i = 0; i + 1 < CHANNEL_DATA.size(); ++i) run.type_line(CHANNEL_DATA[i]);
     // Before the last answer the whole data screen is there, each answer on
     // the row of its prompt.
-    ASSERT_NO_FATAL_FAILURE(run.wait_row(11, "Wspolczynnik redukcyjny srednicy rumowiska       ALFAd= "));
+    ASSERT_NO_FATAL_FAILURE(
+        run.wait_row(11, "Wspolczynnik redukcyjny srednicy rumowiska       ALFAd= "));
     const char* rows[] = {
         "Nazwisko studenta:   Jan Kowalski",
         "Przeplyw                               [m3/s]    Q    = 350",
@@ -150,9 +158,11 @@ TEST_F(ChannelRun, DataPromptsOnTheScreen) {
 TEST_F(ChannelRun, StreamDataAssumedWidthAndInfoWriteNoReport) {
     run.start_with_report("rep1");
     run.type_line("p");
-    ASSERT_TRUE(pty_wait_for_row(s, 1, "          Liczba strumieni w korycie m1 = ")) << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_for_row(s, 1, "          Liczba strumieni w korycie m1 = "))
+        << pty_screen_text(s);
     run.type_line("2");
-    ASSERT_TRUE(pty_wait_for_row(s, 2, "          Wskaznik porowatosci        p = ")) << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_for_row(s, 2, "          Wskaznik porowatosci        p = "))
+        << pty_screen_text(s);
     run.type_line("0.04");
     run.wait_menu();
     run.type_line("b");
@@ -165,7 +175,8 @@ TEST_F(ChannelRun, StreamDataAssumedWidthAndInfoWriteNoReport) {
     run.type_line("i");
     // "Nacisnij Enter" and its line end on row 25 scroll the screen by one.
     ASSERT_TRUE(pty_wait_until(s, [](const PtySession& x) {
-        return pty_find(x, "Nacisnij Enter") == ScreenPos{62, 24} && pty_cursor(x) == ScreenPos{1, 25};
+        return pty_find(x, "Nacisnij Enter") == ScreenPos{62, 24} &&
+               pty_cursor(x) == ScreenPos{1, 25};
     })) << pty_screen_text(s);
     EXPECT_EQ(pty_row(s, 3), "          Program KT-WOL - przekroj normalny koryta regulowanego");
     EXPECT_EQ(pty_row(s, 4), "Metode opracowal zespol projektu KT-WOL");
@@ -204,7 +215,8 @@ TEST_F(ChannelRun, EmptyNameOnTheTerminalShowsTheSectionOnTheScreen) {
     ASSERT_TRUE(pty_wait_for_row(s, 1, "Nazwisko studenta:")) << pty_screen_text(s);
     run.type_line("Jan Kowalski");
     // The section's first lines show among the dialogue, at the cursor.
-    ASSERT_TRUE(pty_wait_for_row(s, 4, "  Dane  wyjściowe - przed regulacją")) << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_for_row(s, 4, "  Dane  wyjściowe - przed regulacją"))
+        << pty_screen_text(s);
     EXPECT_EQ(pty_row(s, 2), "Jan Kowalski");
     for (const std::string& v : CHANNEL_DATA) run.type_line(v);
     run.wait_menu();
@@ -251,7 +263,9 @@ TEST_F(ChannelRun, BreakKeyEndsTheRunWith255) {
     run.start_with_report("rep1");
     run.data();
     pty_type(s, "o");
-    ASSERT_TRUE(pty_wait_until(s, [](const PtySession& x) { return pty_cursor(x) == ScreenPos{18, 25}; }));
+    ASSERT_TRUE(pty_wait_until(s, [](const PtySession& x) {
+        return pty_cursor(x) == ScreenPos{18, 25};
+    }));
     pty_type(s, "\x03");
     ASSERT_TRUE(pty_wait_exit(s));
     EXPECT_EQ(pty_status(s), "exit 255");
@@ -298,7 +312,8 @@ TEST(ChannelTerminal, TooSmallATerminalIsRefusedBeforeAnythingElse) {
     ASSERT_TRUE(pty_start(s, o)) << s.error;
     ASSERT_TRUE(pty_wait_exit(s));
     EXPECT_EQ(pty_status(s), "exit 1");
-    EXPECT_EQ(pty_stderr(s), "channel: the terminal must have at least 80 columns and 25 rows (it has 80 x 24)\n");
+    EXPECT_EQ(pty_stderr(s),
+              "channel: the terminal must have at least 80 columns and 25 rows (it has 80 x 24)\n");
     EXPECT_TRUE(pty_files(s).empty());
     PtyCheck modes = pty_modes_restored(s);
     EXPECT_TRUE(modes.ok) << modes.what;

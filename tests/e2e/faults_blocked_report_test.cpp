@@ -52,8 +52,9 @@ std::string drain(int fd) {
 // The program waits: the cursor at the start of the row, nothing drawn for a
 // while, and the program still running.
 void expect_waiting(ProgramRun& r, int row) {
-    ASSERT_TRUE(pty_wait_until(r.s, [&](const PtySession& x) { return pty_cursor(x) == ScreenPos{1, row}; }))
-        << pty_screen_text(r.s);
+    ASSERT_TRUE(pty_wait_until(r.s, [&](const PtySession& x) {
+        return pty_cursor(x) == ScreenPos{1, row};
+    })) << pty_screen_text(r.s);
     pty_settle(r.s, 300, 1000);
     ASSERT_EQ(pty_status(r.s), "running");
     ASSERT_EQ(pty_cursor(r.s), (ScreenPos{1, row})) << pty_screen_text(r.s);
@@ -75,7 +76,8 @@ void end_the_wait(ProgramRun& r, Event e, int row) {
     EXPECT_LT(took.count(), 1000);
     // The wait looks at the file now and then, it does not spin.
     const rusage& u = r.s.usage;
-    long cpu_ms = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000L + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+    long cpu_ms = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000L +
+                  (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
     EXPECT_LT(cpu_ms, 100) << "CPU time of the whole run, a wait of at least 300 ms included";
     switch (e) {
     case Event::break_key:
@@ -108,8 +110,9 @@ std::vector<FifoCase> fifo_cases() {
     for (Prog p : {Prog::channel, Prog::bend})
         for (bool after : {false, true})
             for (Event e : {Event::break_key, Event::sigterm, Event::hangup})
-                v.push_back({std::string(prog_name(p)) + (after ? "_next_section_" : "_create_") + event_name(e), p,
-                             after, e});
+                v.push_back({std::string(prog_name(p)) + (after ? "_next_section_" : "_create_") +
+                                 event_name(e),
+                             p, after, e});
     return v;
 }
 
@@ -188,7 +191,8 @@ struct FullPipe : ::testing::TestWithParam<Event> {
         for (;;) {
             pollfd room{pipe_fd[1], POLLOUT, 0};
             if (poll(&room, 1, 0) != 1) return written;
-            if (write(pipe_fd[1], page.data(), page.size()) != static_cast<ssize_t>(page.size())) return written + "?";
+            if (write(pipe_fd[1], page.data(), page.size()) != static_cast<ssize_t>(page.size()))
+                return written + "?";
             written += page;
         }
     }
@@ -216,6 +220,8 @@ TEST_P(FullPipe, WaitingForRoomGivesWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FullPipe, ::testing::Values(Event::break_key, Event::sigterm),
-                         [](const ::testing::TestParamInfo<Event>& i) { return std::string(event_name(i.param)); });
+                         [](const ::testing::TestParamInfo<Event>& i) {
+                             return std::string(event_name(i.param));
+                         });
 
 }  // namespace

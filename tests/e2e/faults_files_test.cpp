@@ -62,37 +62,55 @@ std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.l
 const FileCase FILE_CASES[] = {
     // The disk is full from the start: creating writes nothing, the first
     // section cannot be stored.
-    {"channel_full_disk_first_data_section", Prog::channel, Fault::full_disk, When::at_start, Trigger::data, 101},
-    {"bend_full_disk_first_section_of_d", Prog::bend, Fault::full_disk, When::at_start, Trigger::data, 101},
+    {"channel_full_disk_first_data_section", Prog::channel, Fault::full_disk, When::at_start,
+     Trigger::data, 101},
+    {"bend_full_disk_first_section_of_d", Prog::bend, Fault::full_disk, When::at_start,
+     Trigger::data, 101},
     // The disk fills once sections are in the file: they survive.
-    {"channel_full_disk_after_a_section", Prog::channel, Fault::full_disk, When::after_sections, Trigger::data, 101},
-    {"channel_full_disk_at_the_results", Prog::channel, Fault::full_disk, When::after_data, Trigger::results, 101},
-    {"bend_full_disk_after_a_layout", Prog::bend, Fault::full_disk, When::after_sections, Trigger::data, 101},
-    {"bend_full_disk_at_the_first_part", Prog::bend, Fault::full_disk, When::after_data, Trigger::results, 101},
+    {"channel_full_disk_after_a_section", Prog::channel, Fault::full_disk, When::after_sections,
+     Trigger::data, 101},
+    {"channel_full_disk_at_the_results", Prog::channel, Fault::full_disk, When::after_data,
+     Trigger::results, 101},
+    {"bend_full_disk_after_a_layout", Prog::bend, Fault::full_disk, When::after_sections,
+     Trigger::data, 101},
+    {"bend_full_disk_at_the_first_part", Prog::bend, Fault::full_disk, When::after_data,
+     Trigger::results, 101},
     // The file removed since it was created: file not found at the next section.
     {"channel_removed", Prog::channel, Fault::removed, When::after_sections, Trigger::data, 2},
-    {"channel_removed_before_the_results", Prog::channel, Fault::removed, When::after_data, Trigger::results, 2},
+    {"channel_removed_before_the_results", Prog::channel, Fault::removed, When::after_data,
+     Trigger::results, 2},
     {"bend_removed", Prog::bend, Fault::removed, When::after_sections, Trigger::data, 2},
-    {"bend_removed_before_the_parts", Prog::bend, Fault::removed, When::after_data, Trigger::results, 2},
+    {"bend_removed_before_the_parts", Prog::bend, Fault::removed, When::after_data,
+     Trigger::results, 2},
     // A directory: access denied, at creation and at a section.
-    {"channel_directory_at_create", Prog::channel, Fault::directory, When::at_start, Trigger::none, 5},
+    {"channel_directory_at_create", Prog::channel, Fault::directory, When::at_start, Trigger::none,
+     5},
     {"bend_directory_at_create", Prog::bend, Fault::directory, When::at_start, Trigger::none, 5},
-    {"channel_directory_in_its_place", Prog::channel, Fault::directory, When::after_sections, Trigger::data, 5},
-    {"bend_directory_in_its_place", Prog::bend, Fault::directory, When::after_sections, Trigger::data, 5},
+    {"channel_directory_in_its_place", Prog::channel, Fault::directory, When::after_sections,
+     Trigger::data, 5},
+    {"bend_directory_in_its_place", Prog::bend, Fault::directory, When::after_sections,
+     Trigger::data, 5},
     // Read-only for the user the program runs as.
-    {"channel_read_only_at_create", Prog::channel, Fault::read_only, When::at_start, Trigger::none, 5},
+    {"channel_read_only_at_create", Prog::channel, Fault::read_only, When::at_start, Trigger::none,
+     5},
     {"bend_read_only_at_create", Prog::bend, Fault::read_only, When::at_start, Trigger::none, 5},
-    {"channel_made_read_only", Prog::channel, Fault::read_only, When::after_sections, Trigger::data, 5},
+    {"channel_made_read_only", Prog::channel, Fault::read_only, When::after_sections, Trigger::data,
+     5},
     {"bend_made_read_only", Prog::bend, Fault::read_only, When::after_sections, Trigger::data, 5},
     // Too many open files.
-    {"channel_no_descriptor_at_create", Prog::channel, Fault::few_fds, When::at_start, Trigger::none, 4},
+    {"channel_no_descriptor_at_create", Prog::channel, Fault::few_fds, When::at_start,
+     Trigger::none, 4},
     {"bend_no_descriptor_at_create", Prog::bend, Fault::few_fds, When::at_start, Trigger::none, 4},
-    {"channel_no_descriptor_at_a_section", Prog::channel, Fault::few_fds, When::after_sections, Trigger::data, 4},
-    {"bend_no_descriptor_at_a_section", Prog::bend, Fault::few_fds, When::after_sections, Trigger::data, 4},
+    {"channel_no_descriptor_at_a_section", Prog::channel, Fault::few_fds, When::after_sections,
+     Trigger::data, 4},
+    {"bend_no_descriptor_at_a_section", Prog::bend, Fault::few_fds, When::after_sections,
+     Trigger::data, 4},
     // Path not found.
-    {"channel_missing_directory", Prog::channel, Fault::missing_dir, When::at_start, Trigger::none, 3},
+    {"channel_missing_directory", Prog::channel, Fault::missing_dir, When::at_start, Trigger::none,
+     3},
     {"bend_missing_directory", Prog::bend, Fault::missing_dir, When::at_start, Trigger::none, 3},
-    {"channel_path_through_a_file", Prog::channel, Fault::not_a_dir, When::at_start, Trigger::none, 3},
+    {"channel_path_through_a_file", Prog::channel, Fault::not_a_dir, When::at_start, Trigger::none,
+     3},
     {"bend_path_through_a_file", Prog::bend, Fault::not_a_dir, When::at_start, Trigger::none, 3},
 };
 
@@ -171,11 +189,8 @@ struct ReportFileFault : ::testing::TestWithParam<FileCase> {
                 ASSERT_NO_FATAL_FAILURE(set_fd_limit());
             }
             break;
-        case Fault::not_a_dir:
-            write_file(path(plain_file_for(c)), "x");
-            break;
-        default:
-            break;
+        case Fault::not_a_dir: write_file(path(plain_file_for(c)), "x"); break;
+        default: break;
         }
     }
 
@@ -235,7 +250,8 @@ struct ReportFileFault : ::testing::TestWithParam<FileCase> {
         switch (c.when) {
         case When::at_start: return "";
         case When::after_sections: return closed_report(r.prog);
-        case When::after_data: return c.prog == Prog::channel ? CHANNEL_DATA_SECTION : bend_data_sections();
+        case When::after_data:
+            return c.prog == Prog::channel ? CHANNEL_DATA_SECTION : bend_data_sections();
         }
         return "";
     }
@@ -292,7 +308,8 @@ TEST_P(ReportFileFault, EndsWithItsCodeAndKeepsTheClosedSections) {
     if (c.fault == Fault::read_only && as_root()) {
         o.reachable_copy = true;  // nobody cannot always reach the build folder
         o.before_exec = [] {
-            if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0) return errno;
+            if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+                return errno;
             return 0;
         };
     }
@@ -318,7 +335,9 @@ TEST_P(ReportFileFault, EndsWithItsCodeAndKeepsTheClosedSections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReportFileFault, ::testing::ValuesIn(FILE_CASES),
-                         [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.label); });
+                         [](const ::testing::TestParamInfo<FileCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 // With an empty name channel writes its sections to standard output, and a
 // failing standard output is a failing report: a full disk gives 101, a pipe
@@ -371,6 +390,8 @@ TEST_P(StandardOutputReport, FailsLikeAFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StandardOutputReport, ::testing::ValuesIn(STDOUT_CASES),
-                         [](const ::testing::TestParamInfo<StdoutCase>& i) { return std::string(i.param.label); });
+                         [](const ::testing::TestParamInfo<StdoutCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 }  // namespace

@@ -19,8 +19,8 @@ using namespace std::string_literals;
 // Malformed input of every sort, none of which gives a character: a lone
 // continuation byte, bytes that never occur in UTF-8, an overlong form, a
 // surrogate, a code point beyond U+10FFFF, NUL, and a sequence cut short.
-const std::string GARBAGE = "\x80"s + "\xC0\xAF" + "\xFF\xFE" + "\xE0\x80\xAF" + "\xED\xA0\x80" + "\xF4\x90\x80\x80" +
-                            "\0"s + "\xBF" + "\xE2\x82";
+const std::string GARBAGE = "\x80"s + "\xC0\xAF" + "\xFF\xFE" + "\xE0\x80\xAF" + "\xED\xA0\x80" +
+                            "\xF4\x90\x80\x80" + "\0"s + "\xBF" + "\xE2\x82";
 
 struct Keys {
     const char* label;
@@ -35,14 +35,26 @@ std::string label_of(const ::testing::TestParamInfo<Keys>& i) { return i.param.l
 // --- The report-name prompt: the file created --------------------------
 
 const Keys NAME_CASES[] = {
-    {"stray_continuation_byte_ignored", "r\x80" "1", "r1"},
-    {"bytes_never_in_utf8_ignored", "a\xC0\xC1\xF5\xFE\xFF" "b", "ab"},
+    {"stray_continuation_byte_ignored",
+     "r\x80"
+     "1",
+     "r1"},
+    {"bytes_never_in_utf8_ignored",
+     "a\xC0\xC1\xF5\xFE\xFF"
+     "b",
+     "ab"},
     {"nul_ignored", "a\0b"s, "ab"},
-    {"lone_continuation_bytes_ignored", "\x80\xBF\xA2" "x", "x"},
+    {"lone_continuation_bytes_ignored",
+     "\x80\xBF\xA2"
+     "x",
+     "x"},
     {"invalid_utf8_ignored", GARBAGE + "z", "z"},
     // A letter of code page 852 typed in UTF-8 is its byte in the name.
     {"utf8_letter_is_its_cp852_byte", "r\xC3\xB3", "r\xA2"},
-    {"utf8_letter_outside_cp852_ignored", "r\xE2\x82\xAC" "1", "r1"},
+    {"utf8_letter_outside_cp852_ignored",
+     "r\xE2\x82\xAC"
+     "1",
+     "r1"},
     // Nothing left: an empty name, so channel makes no file.
     {"only_bad_bytes_give_an_empty_name", "\x80\xFF\0"s, ""},
 };
@@ -55,7 +67,8 @@ TEST_P(NamePrompt, CreatesTheReportUnderTheCleanName) {
     ASSERT_NO_FATAL_FAILURE(r.start());
     r.type_line(k.keys);
     ASSERT_NO_FATAL_FAILURE(r.wait_menu());
-    EXPECT_EQ(pty_files(r.s), k.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.expected});
+    EXPECT_EQ(pty_files(r.s), k.expected.empty() ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{k.expected});
     r.end_run();
 }
 
@@ -64,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(BadInput, NamePrompt, ::testing::ValuesIn(NAME_CASES), 
 TEST(BadInputBend, NamePromptIgnoresBadBytesAndKeepsDriveAndExtension) {
     ProgramRun r(Prog::bend);
     ASSERT_NO_FATAL_FAILURE(r.start());
-    r.type_line("l\x80" "u" + GARBAGE + "k\0" "1"s);
+    r.type_line(
+        "l\x80"
+        "u" +
+        GARBAGE +
+        "k\0"
+        "1"s);
     ASSERT_NO_FATAL_FAILURE(r.wait_menu());
     EXPECT_EQ(pty_files(r.s), std::vector<std::string>{"c:luk1.txt"});
     r.end_run();
@@ -75,15 +93,24 @@ TEST(BadInputBend, NamePromptIgnoresBadBytesAndKeepsDriveAndExtension) {
 // expected: "d" or "i" for the option that runs, "k" for the end, "" for the
 // menu drawn again.
 const Keys MENU_CASES[] = {
-    {"stray_byte_before_d_runs_d", "\x80" "d", "d"},
+    {"stray_byte_before_d_runs_d",
+     "\x80"
+     "d",
+     "d"},
     {"nul_before_i_runs_i", "\0i"s, "i"},
     {"only_bad_bytes_are_an_empty_line", "\xFF\xFE" + GARBAGE, ""},
     // A lead byte cut short by a letter: the letter counts.
-    {"cut_sequence_before_d_runs_d", "\xC3" "d", "d"},
+    {"cut_sequence_before_d_runs_d",
+     "\xC3"
+     "d",
+     "d"},
     {"invalid_utf8_before_k_ends", GARBAGE + "k", "k"},
     // A letter of code page 852 is an option character like any other, and
     // no option.
-    {"cp852_letter_is_no_option", "\xC3\xB3" "d", ""},
+    {"cp852_letter_is_no_option",
+     "\xC3\xB3"
+     "d",
+     ""},
 };
 
 struct MenuPrompt : ::testing::TestWithParam<Keys> {};
@@ -118,7 +145,8 @@ const Keys STUDENT_CASES[] = {
     {"nul_ignored", "Jan\0 Kowalski"s, "Jan Kowalski"},
     {"invalid_utf8_ignored", "A" + GARBAGE + "B", "AB"},
     // Polish letters typed in UTF-8 reach the report in code page 852.
-    {"polish_letters_in_cp852", "Krak\xC3\xB3w \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", "Krak\xA2w \xBD\xA2\x88\x86"},
+    {"polish_letters_in_cp852", "Krak\xC3\xB3w \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87",
+     "Krak\xA2w \xBD\xA2\x88\x86"},
     {"letter_outside_cp852_ignored", "Jan\xE2\x82\xAC Kowalski", "Jan Kowalski"},
 };
 
@@ -139,12 +167,27 @@ INSTANTIATE_TEST_SUITE_P(BadInput, StudentName, ::testing::ValuesIn(STUDENT_CASE
 
 // expected: Q as the report writes it, or "106" for the fatal stop.
 const Keys NUMBER_CASES[] = {
-    {"stray_byte_inside_the_word_ignored", "1\x80" "2", "12.00"},
-    {"nul_inside_the_word_ignored", "1\0" "2"s, "12.00"},
-    {"lone_continuation_byte_before_the_word_ignored", "\xBF" "3.5", " 3.50"},
-    {"cut_sequence_inside_the_word_ignored", "1\xE2\x82" "5", "15.00"},
+    {"stray_byte_inside_the_word_ignored",
+     "1\x80"
+     "2",
+     "12.00"},
+    {"nul_inside_the_word_ignored",
+     "1\0"
+     "2"s,
+     "12.00"},
+    {"lone_continuation_byte_before_the_word_ignored",
+     "\xBF"
+     "3.5",
+     " 3.50"},
+    {"cut_sequence_inside_the_word_ignored",
+     "1\xE2\x82"
+     "5",
+     "15.00"},
     {"invalid_utf8_inside_the_word_ignored", "4" + GARBAGE + "2", "42.00"},
-    {"character_outside_cp852_ignored", "\xF0\x9F\x98\x80" "7", " 7.00"},
+    {"character_outside_cp852_ignored",
+     "\xF0\x9F\x98\x80"
+     "7",
+     " 7.00"},
     // A letter that code page 852 has stays in the word: not a number.
     {"cp852_letter_in_the_word_stops_106", "2\xC3\xB3", "106"},
     {"accented_e_in_the_word_stops_106", "1\xC3\xA9", "106"},
@@ -160,7 +203,8 @@ TEST_P(NumberPrompt, TakesTheCleanWordOrStops) {
     r.type_line("d");
     ASSERT_NO_FATAL_FAILURE(r.wait_row(1, "Nazwisko studenta:   "));
     r.type_line("Jan Kowalski");
-    ASSERT_NO_FATAL_FAILURE(r.wait_row(2, "Przeplyw                               [m3/s]    Q    = "));
+    ASSERT_NO_FATAL_FAILURE(
+        r.wait_row(2, "Przeplyw                               [m3/s]    Q    = "));
     r.type_line(k.keys);
     if (k.expected == "106") {
         ASSERT_NO_FATAL_FAILURE(r.expect_fatal(106));
@@ -188,11 +232,20 @@ struct IntegerCase {
 std::ostream& operator<<(std::ostream& os, const IntegerCase& c) { return os << c.label; }
 
 const IntegerCase INTEGER_CASES[] = {
-    {"channel_m1_stray_byte_ignored", Prog::channel, "1\x80" "2", "12"},
+    {"channel_m1_stray_byte_ignored", Prog::channel,
+     "1\x80"
+     "2",
+     "12"},
     {"channel_m1_invalid_utf8_ignored", Prog::channel, GARBAGE + "3", "3"},
     {"channel_m1_cp852_letter_stops_106", Prog::channel, "1\xC4\x85", ""},
-    {"bend_count_hex_with_stray_byte", Prog::bend, "$1\x80" "F", "$1F"},
-    {"bend_count_nul_and_sign", Prog::bend, "\0-"s + "\xBF" "1", "-1"},
+    {"bend_count_hex_with_stray_byte", Prog::bend,
+     "$1\x80"
+     "F",
+     "$1F"},
+    {"bend_count_nul_and_sign", Prog::bend,
+     "\0-"s + "\xBF"
+              "1",
+     "-1"},
     {"bend_count_cp852_letter_stops_106", Prog::bend, "5\xC3\xB3", ""},
 };
 
@@ -204,7 +257,8 @@ TEST_P(IntegerPrompt, TakesTheCleanWordOrStops) {
     bool channel = c.prog == Prog::channel;
     ASSERT_NO_FATAL_FAILURE(r.start_with_report(channel ? "rep" : "luk1"));
     r.type_line(channel ? "p" : "c");
-    std::string prompt = channel ? "          Liczba strumieni w korycie m1 = " : "Ilosc przedzialow a w 1-szej czesci :  ";
+    std::string prompt = channel ? "          Liczba strumieni w korycie m1 = "
+                                 : "Ilosc przedzialow a w 1-szej czesci :  ";
     int row = channel ? 1 : 3;
     ASSERT_NO_FATAL_FAILURE(r.wait_row(row, prompt));
     r.type_line(c.keys);
@@ -213,13 +267,16 @@ TEST_P(IntegerPrompt, TakesTheCleanWordOrStops) {
         EXPECT_EQ(r.report(), "");
         return;
     }
-    ASSERT_NO_FATAL_FAILURE(r.wait_row(row + 1, channel ? "          Wskaznik porowatosci        p = "
-                                                         : "  -        -      b w 2-giej   -    :  "));
+    ASSERT_NO_FATAL_FAILURE(r.wait_row(row + 1, channel
+                                                    ? "          Wskaznik porowatosci        p = "
+                                                    : "  -        -      b w 2-giej   -    :  "));
     EXPECT_EQ(pty_row(r.s, row), prompt + c.echoed);
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, IntegerPrompt, ::testing::ValuesIn(INTEGER_CASES),
-                         [](const ::testing::TestParamInfo<IntegerCase>& i) { return std::string(i.param.label); });
+                         [](const ::testing::TestParamInfo<IntegerCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 // --- The Enter waits: bad bytes neither echo nor end the wait -----------
 
@@ -262,7 +319,9 @@ TEST_P(EnterWait, BadBytesAreIgnoredAndEnterEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, EnterWait, ::testing::ValuesIn(WAIT_CASES),
-                         [](const ::testing::TestParamInfo<WaitCase>& i) { return std::string(i.param.label); });
+                         [](const ::testing::TestParamInfo<WaitCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 // --- Text longer than a line --------------------------------------------
 
@@ -307,7 +366,8 @@ TEST(LongLine, StudentNameEchoes126AndKeeps15) {
     r.type_line(overlong("Jan Kowalski"));
     size_t from = r.mark;
     // The echo fills row 1 from column 22 and 67 columns of row 2.
-    ASSERT_NO_FATAL_FAILURE(r.wait_row(3, "Przeplyw                               [m3/s]    Q    = "));
+    ASSERT_NO_FATAL_FAILURE(
+        r.wait_row(3, "Przeplyw                               [m3/s]    Q    = "));
     EXPECT_EQ(pty_row(r.s, 2), std::string(66, 'x') + "#");
     expect_cut_at_126(r, from);
     for (const std::string& v : CHANNEL_DATA) r.type_line(v);

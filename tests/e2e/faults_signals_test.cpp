@@ -41,24 +41,103 @@ std::ostream& operator<<(std::ostream& os, const BreakCase& c) { return os << c.
 std::vector<BreakCase> break_cases() {
     const Prog C = Prog::channel, B = Prog::bend;
     std::vector<BreakCase> v = {
-        {"channel_report_name", C, true, {}, "", 11, "Podaj nazwe zbioru wyników:", "re", Extra::none},
+        {"channel_report_name",
+         C,
+         true,
+         {},
+         "",
+         11,
+         "Podaj nazwe zbioru wyników:",
+         "re",
+         Extra::none},
         {"channel_menu", C, false, {}, "", 25, "wybierz opcje - ", "d", Extra::none},
-        {"channel_m1", C, false, {"p"}, "", 1, "          Liczba strumieni w korycie m1 = ", "2", Extra::none},
-        {"channel_p", C, false, {"p", "2"}, "", 2, "          Wskaznik porowatosci        p = ", "0.0", Extra::none},
+        {"channel_m1",
+         C,
+         false,
+         {"p"},
+         "",
+         1,
+         "          Liczba strumieni w korycie m1 = ",
+         "2",
+         Extra::none},
+        {"channel_p",
+         C,
+         false,
+         {"p", "2"},
+         "",
+         2,
+         "          Wskaznik porowatosci        p = ",
+         "0.0",
+         Extra::none},
         {"channel_Bp", C, false, {"b"}, "", 1, "podac  Bp = ", "7", Extra::none},
-        {"channel_student_name", C, false, {"d"}, "", 1, "Nazwisko studenta:   ", "Jan", Extra::none},
+        {"channel_student_name",
+         C,
+         false,
+         {"d"},
+         "",
+         1,
+         "Nazwisko studenta:   ",
+         "Jan",
+         Extra::none},
         {"channel_info_enter_wait", C, false, {"i"}, "Nacisnij Enter", 25, "", "ab", Extra::none},
-        {"channel_results_enter_wait", C, false, {"o"}, "Nacisnij  >>> ENTER <<<", 7, "", "", Extra::channel_results},
+        {"channel_results_enter_wait",
+         C,
+         false,
+         {"o"},
+         "Nacisnij  >>> ENTER <<<",
+         7,
+         "",
+         "",
+         Extra::channel_results},
         {"bend_report_name", B, true, {}, "", 23, " Nazwa zbioru wyników:", "lu", Extra::none},
         {"bend_menu", B, false, {}, "", 25, "wybierz opcje - ", "", Extra::none},
-        {"bend_count_a", B, false, {"c"}, "", 3, "Ilosc przedzialow a w 1-szej czesci :  ", "5", Extra::none},
-        {"bend_count_b", B, false, {"c", "5"}, "", 4, "  -        -      b w 2-giej   -    :  ", "", Extra::none},
-        {"bend_count_c", B, false, {"c", "5", "5"}, "", 5, "  -        -      c w 3-ciej   -    :  ", "$", Extra::none},
+        {"bend_count_a",
+         B,
+         false,
+         {"c"},
+         "",
+         3,
+         "Ilosc przedzialow a w 1-szej czesci :  ",
+         "5",
+         Extra::none},
+        {"bend_count_b",
+         B,
+         false,
+         {"c", "5"},
+         "",
+         4,
+         "  -        -      b w 2-giej   -    :  ",
+         "",
+         Extra::none},
+        {"bend_count_c",
+         B,
+         false,
+         {"c", "5", "5"},
+         "",
+         5,
+         "  -        -      c w 3-ciej   -    :  ",
+         "$",
+         Extra::none},
         {"bend_rm", B, false, {"d"}, "", 1, "promien minimalny  rm=  ", "10", Extra::none},
         {"bend_l", B, false, {"d", "100"}, "", 2, "dlugosc zakola      l=  ", "", Extra::none},
         // The three sections of option d are closed before its Enter wait.
-        {"bend_data_enter_wait", B, false, {"d", "100", "600"}, "nacisnij ENTER", 6, "", "x", Extra::bend_data},
-        {"bend_info_enter_wait", B, false, {"i"}, "Nacisnij Enter", 25, std::string(61, ' ') + "Nacisnij Enter", "",
+        {"bend_data_enter_wait",
+         B,
+         false,
+         {"d", "100", "600"},
+         "nacisnij ENTER",
+         6,
+         "",
+         "x",
+         Extra::bend_data},
+        {"bend_info_enter_wait",
+         B,
+         false,
+         {"i"},
+         "Nacisnij Enter",
+         25,
+         std::string(61, ' ') + "Nacisnij Enter",
+         "",
          Extra::none},
     };
     // The ten number prompts of option d, its data section open meanwhile.
@@ -77,8 +156,8 @@ std::vector<BreakCase> break_cases() {
     const char* names[] = {"Q", "I", "v1", "b01", "H1", "m", "d1", "Akl", "ALFAr", "ALFAd"};
     std::vector<std::string> lines = {"d", "Jan Kowalski"};
     for (int i = 0; i < 10; ++i) {
-        v.push_back({std::string("channel_data_") + names[i], C, false, lines, "", i + 2, prompts[i],
-                     i % 2 ? "" : "1.5", Extra::none});
+        v.push_back({std::string("channel_data_") + names[i], C, false, lines, "", i + 2,
+                     prompts[i], i % 2 ? "" : "1.5", Extra::none});
         lines.push_back(CHANNEL_DATA[static_cast<size_t>(i)]);
     }
     return v;
@@ -110,7 +189,8 @@ TEST_P(BreakKey, EndsWith255AndCaretCAtTheCursor) {
     // "^C" where the cursor stood, then a line end; on the last row the line
     // end scrolls the screen.
     int row = c.row == 25 ? 24 : c.row;
-    EXPECT_TRUE(pty_row_full(r.s, row).starts_with(c.prefix + c.typed + "^C" + " ")) << pty_screen_text(r.s);
+    EXPECT_TRUE(pty_row_full(r.s, row).starts_with(c.prefix + c.typed + "^C" + " "))
+        << pty_screen_text(r.s);
     EXPECT_EQ(pty_cursor(r.s), (ScreenPos{1, row + 1}));
     EXPECT_EQ(pty_stdout(r.s), "");
     if (c.at_name) {
@@ -125,7 +205,9 @@ TEST_P(BreakKey, EndsWith255AndCaretCAtTheCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BreakKey, ::testing::ValuesIn(break_cases()),
-                         [](const ::testing::TestParamInfo<BreakCase>& i) { return i.param.label; });
+                         [](const ::testing::TestParamInfo<BreakCase>& i) {
+                             return i.param.label;
+                         });
 
 // --- SIGTERM, SIGHUP and the terminal hanging up ------------------------
 
@@ -135,7 +217,8 @@ struct StopCase {
     std::string label;
     Prog prog;
     Event event;
-    bool section_open;  // at a number prompt while channel's data section is open (bend: its rm prompt)
+    bool
+        section_open;  // at a number prompt while channel's data section is open (bend: its rm prompt)
 };
 
 std::ostream& operator<<(std::ostream& os, const StopCase& c) { return os << c.label; }
@@ -143,10 +226,13 @@ std::ostream& operator<<(std::ostream& os, const StopCase& c) { return os << c.l
 std::vector<StopCase> stop_cases() {
     std::vector<StopCase> v;
     for (Prog p : {Prog::channel, Prog::bend})
-        for (auto [e, en] : {std::pair{Event::sigterm, "sigterm"}, {Event::sighup, "sighup"}, {Event::hangup, "hangup"}})
+        for (auto [e, en] : {std::pair{Event::sigterm, "sigterm"},
+                             {Event::sighup, "sighup"},
+                             {Event::hangup, "hangup"}})
             for (bool open : {false, true})
-                v.push_back({std::string(prog_name(p)) + "_" + en + (open ? "_at_a_number_prompt" : "_at_the_menu"), p,
-                             e, open});
+                v.push_back({std::string(prog_name(p)) + "_" + en +
+                                 (open ? "_at_a_number_prompt" : "_at_the_menu"),
+                             p, e, open});
     return v;
 }
 
@@ -179,7 +265,8 @@ TEST_P(StopSignal, EndsWithinASecondWithoutSpinning) {
         r.type_line("d");
         r.type_line("Jan Kowalski");
         r.type_line("350");
-        ASSERT_NO_FATAL_FAILURE(r.wait_row(3, "Spadek zwierciadla wody                [OO/o]    I    = "));
+        ASSERT_NO_FATAL_FAILURE(
+            r.wait_row(3, "Spadek zwierciadla wody                [OO/o]    I    = "));
     } else if (c.section_open) {
         r.type_line("d");
         ASSERT_NO_FATAL_FAILURE(r.wait_row(1, "promien minimalny  rm=  "));
@@ -196,14 +283,16 @@ TEST_P(StopSignal, EndsWithinASecondWithoutSpinning) {
     ASSERT_TRUE(pty_wait_exit(r.s, 1000)) << "still running a second after";
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
     EXPECT_LT(took.count(), 1000);
-    auto cpu = std::chrono::duration_cast<std::chrono::milliseconds>(cpu_time(r.s.usage) - cpu_before);
+    auto cpu =
+        std::chrono::duration_cast<std::chrono::milliseconds>(cpu_time(r.s.usage) - cpu_before);
     EXPECT_LT(cpu.count(), 100) << "CPU time while waiting half a second and ending";
     switch (c.event) {
     case Event::sigterm: EXPECT_EQ(pty_status(r.s), "signal 15"); break;
     case Event::sighup: EXPECT_EQ(pty_status(r.s), "signal 1"); break;
     case Event::hangup:
         // The terminal lost, or the SIGHUP the session leader gets for it.
-        EXPECT_TRUE(pty_status(r.s) == "exit 1" || pty_status(r.s) == "signal 1") << pty_status(r.s);
+        EXPECT_TRUE(pty_status(r.s) == "exit 1" || pty_status(r.s) == "signal 1")
+            << pty_status(r.s);
         break;
     }
     EXPECT_EQ(pty_stdout(r.s), "");

@@ -53,7 +53,8 @@ TEST(Harness, TypedKeysAndQueryAnswers) {
     auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(pty_type(s, "abc"));
     ASSERT_TRUE(pty_type(s, u8"ż"));
-    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(80));  // a pause after each chunk
+    EXPECT_GE(std::chrono::steady_clock::now() - t0,
+              std::chrono::milliseconds(80));  // a pause after each chunk
     ASSERT_TRUE(pty_wait_for_row(s, 10, "> abcż")) << pty_screen_text(s);
     EXPECT_EQ(pty_cursor(s), (ScreenPos{7, 10}));
 
@@ -62,8 +63,9 @@ TEST(Harness, TypedKeysAndQueryAnswers) {
     EXPECT_EQ(pty_row(s, 12), "reply [10;7R");
 
     ASSERT_TRUE(pty_type_line(s, "x"));
-    ASSERT_TRUE(pty_wait_until(s, [](const PtySession& t) { return pty_cursor(t) == ScreenPos{1, 11}; }))
-        << pty_screen_text(s);
+    ASSERT_TRUE(pty_wait_until(s, [](const PtySession& t) {
+        return pty_cursor(t) == ScreenPos{1, 11};
+    })) << pty_screen_text(s);
 }
 
 TEST(Harness, ExitStatusOutputFilesAndRestoredTerminal) {
@@ -97,8 +99,8 @@ TEST(Harness, DetectsTerminalLeftInRawModeAndFaint) {
 
     PtyCheck modes = pty_modes_restored(s);
     EXPECT_FALSE(modes.ok);
-    for (const char* what : {"c_iflag", "ICRNL", "IXON", "c_oflag", "OPOST", "c_lflag", "ICANON", "ECHO",
-                             "IEXTEN", "c_cc[VQUIT]", "c_cc[VSUSP]"})
+    for (const char* what : {"c_iflag", "ICRNL", "IXON", "c_oflag", "OPOST", "c_lflag", "ICANON",
+                             "ECHO", "IEXTEN", "c_cc[VQUIT]", "c_cc[VSUSP]"})
         EXPECT_NE(modes.what.find(what), std::string::npos) << what << " not in: " << modes.what;
     EXPECT_EQ(modes.what.find("c_cflag"), std::string::npos) << modes.what;
 
@@ -113,7 +115,8 @@ TEST(Harness, LargerTerminalAndScrollRegionCheck) {
         SCOPED_TRACE(restore ? "restoring" : "not restoring");
         PtySession s;
         PtyOptions opt{.rows = 40, .cols = 100};
-        opt.argv = restore ? std::vector<std::string>{probe} : std::vector<std::string>{probe, "--no-restore"};
+        opt.argv = restore ? std::vector<std::string>{probe}
+                           : std::vector<std::string>{probe, "--no-restore"};
         start_probe(s, opt);
         EXPECT_EQ(pty_row(s, 2), "size 100x40");
         EXPECT_EQ(pty_row(s, 40), "row 40");
@@ -219,16 +222,18 @@ TEST(Harness, TimeoutsAndCleanUp) {
 TEST(Harness, EmulatorInputAndPlainChecks) {
     PtySession s;
     pty_emulator(s);
-    for (const char* chunk : {"\x1b[38;5;2mA\x1b[2mB\x1b[22mC\x1b[0;2;1mD\x1b[mE\x1b[48;2;2;2;2mF\x1b[0m\x1b[",
-                              "2mG\x1b[0m\xC5", "\xBC\xE2\x82", "\xAC"})
+    for (const char* chunk :
+         {"\x1b[38;5;2mA\x1b[2mB\x1b[22mC\x1b[0;2;1mD\x1b[mE\x1b[48;2;2;2;2mF\x1b[0m\x1b[",
+          "2mG\x1b[0m\xC5", "\xBC\xE2\x82", "\xAC"})
         pty_feed(s, chunk);
     struct {
         int col;
         bool faint, bold;
         int fg, bg;
     } cases[] = {
-        {1, false, false, 2, -1}, {2, true, false, 2, -1},   {3, false, false, 2, -1}, {4, true, true, -1, -1},
-        {5, false, false, -1, -1}, {6, false, false, -1, 256}, {7, true, false, -1, -1},
+        {1, false, false, 2, -1}, {2, true, false, 2, -1},   {3, false, false, 2, -1},
+        {4, true, true, -1, -1},  {5, false, false, -1, -1}, {6, false, false, -1, 256},
+        {7, true, false, -1, -1},
     };
     EXPECT_EQ(pty_row(s, 1), "ABCDEFGż€");
     for (const auto& c : cases) {

@@ -55,7 +55,11 @@ const OptionCase OPTION_CASES[] = {
     {"bend_abbreviated_help", "bend", {"--hel"}, Answer::unrecognized_option, 2},
     {"channel_help_with_a_value", "channel", {"--help=all"}, Answer::unrecognized_option, 2},
     {"bend_end_of_options_marker", "bend", {"--"}, Answer::unrecognized_option, 2},
-    {"channel_unknown_before_help", "channel", {"--bogus", "--help"}, Answer::unrecognized_option, 2},
+    {"channel_unknown_before_help",
+     "channel",
+     {"--bogus", "--help"},
+     Answer::unrecognized_option,
+     2},
     // A plain word is no report name: the name is asked in the dialogue.
     {"channel_plain_word", "channel", {"rep1"}, Answer::unexpected_argument, 2},
     {"bend_plain_word", "bend", {"luk1"}, Answer::unexpected_argument, 2},
@@ -104,8 +108,9 @@ TEST_P(CommandLine, AnswersWithoutTouchingTheTerminal) {
     const std::string hint = "Try '" + program + " --help' for more information.\n";
     switch (c.answer) {
     case Answer::help: {
-        const std::string usage = program == "plot-report" ? "usage: plot-report REPORT"
-                                                           : "Usage: " + program + " [--help | --version]\n";
+        const std::string usage = program == "plot-report"
+                                      ? "usage: plot-report REPORT"
+                                      : "Usage: " + program + " [--help | --version]\n";
         EXPECT_TRUE(out.starts_with(usage)) << out;
         EXPECT_NE(out.find("--version"), std::string::npos) << out;
         EXPECT_TRUE(out.ends_with("\n"));
@@ -141,7 +146,9 @@ TEST_P(CommandLine, AnswersWithoutTouchingTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLine, ::testing::ValuesIn(OPTION_CASES),
-                         [](const ::testing::TestParamInfo<OptionCase>& i) { return std::string(i.param.label); });
+                         [](const ::testing::TestParamInfo<OptionCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 // No argument: the dialogue starts as always, at the report-name prompt, and
 // the run makes its report.
@@ -157,6 +164,8 @@ TEST_P(NoArgument, StartsTheDialogue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, NoArgument, ::testing::Values(Prog::channel, Prog::bend),
-                         [](const ::testing::TestParamInfo<Prog>& i) { return std::string(prog_name(i.param)); });
+                         [](const ::testing::TestParamInfo<Prog>& i) {
+                             return std::string(prog_name(i.param));
+                         });
 
 }  // namespace

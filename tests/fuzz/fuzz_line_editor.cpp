@@ -51,8 +51,8 @@ enum Operation { OPTION, WAIT, TEXT };
 
 struct Read {
     Operation op;
-    int max;              // read_text only
-    std::size_t end;      // script position just past this line's CR
+    int max;          // read_text only
+    std::size_t end;  // script position just past this line's CR
 };
 
 Console con;
@@ -62,12 +62,15 @@ void check_line(int index, const Read& r) {
     if (script_pos != r.end) fail(index, "the read did not consume exactly its line");
     if (input_pending(in)) fail(index, "input is still pending after the read");
     int len = in.end - 2;
-    if (len < 0 || len > LINE_MAX_CHARS) fail(index, "the entered line is longer than 126 characters");
-    if (in.buf[len] != 13 || in.buf[len + 1] != 10) fail(index, "the entered line does not end with CR LF");
+    if (len < 0 || len > LINE_MAX_CHARS)
+        fail(index, "the entered line is longer than 126 characters");
+    if (in.buf[len] != 13 || in.buf[len + 1] != 10)
+        fail(index, "the entered line does not end with CR LF");
     for (int i = 0; i < len; ++i)
         if (in.buf[i] < 32) fail(index, "the entered line holds a control code");
     const Screen& s = con.screen;
-    if (s.col < 1 || s.col > SCREEN_COLS || s.row < 1 || s.row > SCREEN_ROWS) fail(index, "the cursor left the screen");
+    if (s.col < 1 || s.col > SCREEN_COLS || s.row < 1 || s.row > SCREEN_ROWS)
+        fail(index, "the cursor left the screen");
 }
 
 }  // namespace
@@ -116,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_line(index, r);
             int len = con.line.end - 2;
             int want = len == 0 ? NO_OPTION : con.line.buf[0];
-            if (got != want) fail(index, "read_option does not give the first character of the line");
+            if (got != want)
+                fail(index, "read_option does not give the first character of the line");
             break;
         }
         case WAIT:
@@ -131,11 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             int want = len < r.max ? len : r.max;
             if (got != want) fail(index, "read_text does not give the line cut to its maximum");
             for (int j = 0; j < got; ++j)
-                if (static_cast<unsigned char>(out[j]) != con.line.buf[j]) fail(index, "read_text changes the text");
+                if (static_cast<unsigned char>(out[j]) != con.line.buf[j])
+                    fail(index, "read_text changes the text");
             break;
         }
         }
     }
-    if (script_pos != script.size()) fail(static_cast<int>(reads.size()), "keys left over after the last read");
+    if (script_pos != script.size())
+        fail(static_cast<int>(reads.size()), "keys left over after the last read");
     return 0;
 }

@@ -44,7 +44,8 @@ std::string_view strip_leading_zeros(std::string_view digits) {
 bool reference_decimal(std::string_view digits, bool negative, std::int32_t* value) {
     digits = strip_leading_zeros(digits);
     std::string_view limit = negative ? "2147483648" : "2147483647";
-    if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit)) return false;
+    if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
+        return false;
     std::int64_t magnitude = 0;
     for (char ch : digits) magnitude = magnitude * 10 + (ch - '0');
     // -2^31 is representable; every other magnitude has its negation.
@@ -85,7 +86,8 @@ locale_t c_locale() {
 
 // The web build's reading of the mantissa's digits times the exponent's
 // power of ten, against strtod's magnitude.
-void check_exact_value(const std::string& word, const std::string& mantissa, std::int32_t exponent, double want) {
+void check_exact_value(const std::string& word, const std::string& mantissa, std::int32_t exponent,
+                       double want) {
     std::string digits;
     int fraction = 0;
     bool point = false;
@@ -159,8 +161,8 @@ void check_integer(const std::string& word) {
     bool ref = reference_integer(word, &want);
     char detail[96];
     if (ok != ref) {
-        std::snprintf(detail, sizeof detail, "parse_integer %s, reference %s", ok ? "accepts" : "rejects",
-                      ref ? "accepts" : "rejects");
+        std::snprintf(detail, sizeof detail, "parse_integer %s, reference %s",
+                      ok ? "accepts" : "rejects", ref ? "accepts" : "rejects");
         disagree("parse_integer", word, detail);
     }
     if (got != want) {
@@ -177,8 +179,8 @@ void check_real(const std::string& word) {
     bool ref = reference_real(word, &want);
     char detail[128];
     if (ok != ref) {
-        std::snprintf(detail, sizeof detail, "parse_real %s, reference %s", ok ? "accepts" : "rejects",
-                      ref ? "accepts" : "rejects");
+        std::snprintf(detail, sizeof detail, "parse_real %s, reference %s",
+                      ok ? "accepts" : "rejects", ref ? "accepts" : "rejects");
         disagree("parse_real", word, detail);
     }
     // Bit for bit: a zero must be a positive zero, and a rejected word leaves
@@ -198,7 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A longer word never matches the syntax of a real.
     if (input.size() > static_cast<std::size_t>(REAL_WORD_MAX)) {
         double value = 0.0;
-        if (parse_real(input, &value)) disagree("parse_real", input, "accepts a word of more than 64 characters");
+        if (parse_real(input, &value))
+            disagree("parse_real", input, "accepts a word of more than 64 characters");
     }
     return 0;
 }

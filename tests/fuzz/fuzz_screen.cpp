@@ -53,8 +53,8 @@ NO_COVERAGE char32_t shown(const Emulator& e, int row, int col) {
 }
 
 [[noreturn]] void fail(int step, const Emulator& e, const char* what, int row, int col) {
-    std::fprintf(stderr, "operation %d, emulator of %d rows: %s (row %d, column %d)\n", step, e.rows, what, row,
-                 col);
+    std::fprintf(stderr, "operation %d, emulator of %d rows: %s (row %d, column %d)\n", step,
+                 e.rows, what, row, col);
     std::abort();
 }
 
@@ -76,7 +76,8 @@ NO_COVERAGE void check_cells(int step, const Screen& s, const Emulator& e) {
 }
 
 void draw(Screen& s, Emulator* emulators, int count) {
-    for (int i = 0; i < count; ++i) vterm_input_write(emulators[i].vt, s.out, static_cast<std::size_t>(s.out_len));
+    for (int i = 0; i < count; ++i)
+        vterm_input_write(emulators[i].vt, s.out, static_cast<std::size_t>(s.out_len));
     s.out_len = 0;
 }
 

@@ -90,7 +90,8 @@ Leading leading_digits(double v) {
         exponent = field - 1075;
     }
     // |v| = mantissa * 2^exponent = mantissa * 5^-exponent * 10^exponent.
-    Limbs n{static_cast<std::uint32_t>(mantissa % LIMB), static_cast<std::uint32_t>(mantissa / LIMB)};
+    Limbs n{static_cast<std::uint32_t>(mantissa % LIMB),
+            static_cast<std::uint32_t>(mantissa / LIMB)};
     int ten_power = 0;
     if (exponent >= 0) {
         multiply_power(n, 2, exponent);
@@ -100,7 +101,8 @@ Leading leading_digits(double v) {
     }
     std::string digits = decimal_digits(n);
     c.E = static_cast<int>(digits.size()) - 1 + ten_power;
-    for (int i = 0; i < 12; ++i) c.digit[i] = i < static_cast<int>(digits.size()) ? digits[i] - '0' : 0;
+    for (int i = 0; i < 12; ++i)
+        c.digit[i] = i < static_cast<int>(digits.size()) ? digits[i] - '0' : 0;
     return c;
 }
 
@@ -139,7 +141,8 @@ std::string reference_fixed(const Leading& c, bool negative, int width, int deci
         text += '.';
         for (int p = -1; p >= -decimals; --p) text += place(p);
     }
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
 }
 
@@ -148,11 +151,13 @@ void check(double v, int width, int decimals, const std::string& want) {
     // caught.
     static std::vector<char> out(FIXED_TEXT_MAX);
     int n = format_fixed(out.data(), v, width, decimals);
-    if (n < 0 || n > FIXED_TEXT_MAX || std::string(out.data(), static_cast<std::size_t>(n)) != want) {
-        std::string got = n >= 0 && n <= FIXED_TEXT_MAX ? std::string(out.data(), static_cast<std::size_t>(n))
-                                                        : "(length " + std::to_string(n) + ")";
-        std::fprintf(stderr, "format_fixed(%a, %d, %d) gives \"%s\", reference \"%s\"\n", v, width, decimals,
-                     got.c_str(), want.c_str());
+    if (n < 0 || n > FIXED_TEXT_MAX ||
+        std::string(out.data(), static_cast<std::size_t>(n)) != want) {
+        std::string got = n >= 0 && n <= FIXED_TEXT_MAX
+                              ? std::string(out.data(), static_cast<std::size_t>(n))
+                              : "(length " + std::to_string(n) + ")";
+        std::fprintf(stderr, "format_fixed(%a, %d, %d) gives \"%s\", reference \"%s\"\n", v, width,
+                     decimals, got.c_str(), want.c_str());
         std::abort();
     }
 }
@@ -179,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int digit[12];
         int E = exact_leading_digits(std::fabs(v), digit, 12);
         if (E != c.E || std::memcmp(digit, c.digit, sizeof digit) != 0) {
-            std::fprintf(stderr, "exact_leading_digits(%a) differs from the reference's digits\n", v);
+            std::fprintf(stderr, "exact_leading_digits(%a) differs from the reference's digits\n",
+                         v);
             std::abort();
         }
     }
@@ -187,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int decimals = 0; decimals <= 11; ++decimals) {
         std::string narrow = reference_fixed(c, negative, 0, decimals);
         for (int width = 0; width <= 12; ++width)
-            check(v, width, decimals, width == 0 ? narrow : reference_fixed(c, negative, width, decimals));
+            check(v, width, decimals,
+                  width == 0 ? narrow : reference_fixed(c, negative, width, decimals));
     }
     // More than 11 decimals count as 11, fewer than 0 as 0.
     check(v, 0, 12, reference_fixed(c, negative, 0, 11));

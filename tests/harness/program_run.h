@@ -28,16 +28,20 @@ inline const char* prog_name(Prog p) { return p == Prog::channel ? "channel" : "
 
 // The data of one option d of channel, as typed after the student's name,
 // and the section it leaves.
-inline const std::vector<std::string> CHANNEL_DATA = {"350", "0.3", "1.2", "80", "3", "2", "2", "0.5", "0.8", "0.9"};
+inline const std::vector<std::string> CHANNEL_DATA = {"350", "0.3", "1.2", "80",  "3",
+                                                      "2",   "2",   "0.5", "0.8", "0.9"};
 
 inline const std::string CHANNEL_DATA_SECTION =
     "Jan Kowalski\r\n"
     "\r\n"
-    "  Dane  wyj\x98" "ciowe - przed regulacj\xA5\r\n"
+    "  Dane  wyj\x98"
+    "ciowe - przed regulacj\xA5\r\n"
     "\r\n"
     "Przep\x88yw  Q  = 350.00 m3/s Spadek    I   = 0.000300\r\n"
-    "Pr\xA9" "dko\x98\x86  v1 = 1.200 m/s  Szeroko\x98\x86 b01 = 80.00 m\r\n"
-    "G\x88\xA9" "boko\x98\x86 H1 =  3.00 m    Nach. skarp 1 : m = 1:2\r\n"
+    "Pr\xA9"
+    "dko\x98\x86  v1 = 1.200 m/s  Szeroko\x98\x86 b01 = 80.00 m\r\n"
+    "G\x88\xA9"
+    "boko\x98\x86 H1 =  3.00 m    Nach. skarp 1 : m = 1:2\r\n"
     "\x97red.rum. d1 = 0.002000 m   Wsp. Akl      = 0.500\r\n"
     "Wsp.   ALFAd = 0.900     Wsp. ALFAr    = 0.800\r\n";
 
@@ -46,8 +50,10 @@ inline const std::string CHANNEL_RESULTS_SECTION =
     "\r\n"
     "  WYNIKI - koryto po regulacji\r\n"
     "\r\n"
-    "Szeroko\x98\x86 B  = 68.56 m G\x88\xA9" "boko\x98\x86 H =  3.92 m Szer. w dnie b0 = 50.52 m\r\n"
-    "Nape\x88nienie Hn =  4.51 m Pr\xA9" "d. \x98red.  v =  1.30 m/s Wsp. szorstk. n = 0.0330\r\n"
+    "Szeroko\x98\x86 B  = 68.56 m G\x88\xA9"
+    "boko\x98\x86 H =  3.92 m Szer. w dnie b0 = 50.52 m\r\n"
+    "Nape\x88nienie Hn =  4.51 m Pr\xA9"
+    "d. \x98red.  v =  1.30 m/s Wsp. szorstk. n = 0.0330\r\n"
     "Wydatki rumowiska Qr =  1.373394  kg/s  Qr1 =  1.708595 kg/s\r\n"
     "Qrd = 46.3059    m3/dobe Qrd1 = 57.6077  m3/dobe\r\n"
     "\r\n"
@@ -58,7 +64,8 @@ inline const std::string CHANNEL_RESULTS_SECTION =
 // hexadecimal) + the program's final character + CR LF.
 inline bool fatal_message_form(const std::string& out, const std::string& digits, char final_char) {
     const std::string head = "Runtime error " + digits + " at ";
-    if (out.size() != head.size() + 9 + 3 || !out.starts_with(head) || !out.ends_with(std::string(1, final_char) + "\r\n"))
+    if (out.size() != head.size() + 9 + 3 || !out.starts_with(head) ||
+        !out.ends_with(std::string(1, final_char) + "\r\n"))
         return false;
     for (size_t i = 0; i < 9; ++i) {
         char c = out[head.size() + i];
@@ -70,7 +77,8 @@ inline bool fatal_message_form(const std::string& out, const std::string& digits
 
 // The SSSS:OOOO of a fatal-stop message of that form; the whole output in
 // angle brackets when it has not the form.
-inline std::string fatal_location(const std::string& out, const std::string& digits, char final_char) {
+inline std::string fatal_location(const std::string& out, const std::string& digits,
+                                  char final_char) {
     if (!fatal_message_form(out, digits, final_char)) return "<" + out + ">";
     return out.substr(("Runtime error " + digits + " at ").size(), 9);
 }
@@ -112,7 +120,9 @@ inline std::string bend_data_sections() {
     return all.substr(0, all.find("\r\nkat fim="));
 }
 // The report after ProgramRun::closed_sections.
-inline std::string closed_report(Prog p) { return p == Prog::channel ? CHANNEL_DATA_SECTION : bend_report(); }
+inline std::string closed_report(Prog p) {
+    return p == Prog::channel ? CHANNEL_DATA_SECTION : bend_report();
+}
 #endif
 
 struct ProgramRun {
@@ -138,14 +148,17 @@ struct ProgramRun {
     void type_line(const std::string& text) { type(text + "\r"); }
 
     // Where the cursor waits at the report-name prompt: right behind it.
-    ScreenPos name_prompt_end() const { return prog == Prog::channel ? ScreenPos{28, 11} : ScreenPos{23, 23}; }
+    ScreenPos name_prompt_end() const {
+        return prog == Prog::channel ? ScreenPos{28, 11} : ScreenPos{23, 23};
+    }
 
     // Starts the program and waits at its report-name prompt.
     void start(PtyOptions o = {}) {
         o.argv = {program};
         ASSERT_TRUE(pty_start(s, std::move(o))) << s.error;
         if (prog == Prog::channel) {
-            ASSERT_TRUE(pty_wait_for_row(s, 11, "Podaj nazwe zbioru wyników:")) << pty_screen_text(s);
+            ASSERT_TRUE(pty_wait_for_row(s, 11, "Podaj nazwe zbioru wyników:"))
+                << pty_screen_text(s);
         } else {
             ASSERT_TRUE(pty_wait_for_row(s, 23, " Nazwa zbioru wyników:")) << pty_screen_text(s);
         }
@@ -155,16 +168,21 @@ struct ProgramRun {
     // Waits for the menu drawn after the last typing.
     void wait_menu() {
         ASSERT_TRUE(pty_wait_until(s, [this](const PtySession& x) {
-            return x.log.find("wybierz opcje - ", mark) != std::string::npos && pty_cursor(x) == ScreenPos{17, 25};
+            return x.log.find("wybierz opcje - ", mark) != std::string::npos &&
+                   pty_cursor(x) == ScreenPos{17, 25};
         })) << pty_screen_text(s);
     }
     // Waits until the row begins with the text and the cursor stands right
     // behind it.
     void wait_row(int row, const std::string& text) {
         ScreenPos end{columns(text) + 1, row};
-        ASSERT_TRUE(pty_wait_until(s, [&](const PtySession& x) {
-            return pty_row_full(x, row).starts_with(text) && pty_cursor(x) == end;
-        })) << "waiting for row " << row << " <" << text << "> at " << end << "\n" << pty_screen_text(s);
+        ASSERT_TRUE(pty_wait_until(s,
+                                   [&](const PtySession& x) {
+                                       return pty_row_full(x, row).starts_with(text) &&
+                                              pty_cursor(x) == end;
+                                   }))
+            << "waiting for row " << row << " <" << text << "> at " << end << "\n"
+            << pty_screen_text(s);
     }
 
     // Starts the program, types the report name and waits for the menu.
@@ -243,7 +261,8 @@ struct ProgramRun {
         ASSERT_NO_FATAL_FAILURE(wait_exit());
         EXPECT_EQ(pty_status(s), "exit " + std::to_string(code & 0xFF));
         std::string out = pty_stdout(s);
-        EXPECT_TRUE(fatal_message_form(out, fatal_digits(code), fatal_final_char(prog))) << "<" << out << ">";
+        EXPECT_TRUE(fatal_message_form(out, fatal_digits(code), fatal_final_char(prog)))
+            << "<" << out << ">";
         expect_given_back();
     }
 };

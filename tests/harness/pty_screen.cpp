@@ -60,7 +60,8 @@ std::string filter_csi(const std::string& seq) {
     if (seq.back() != 'm') return seq;
     std::string_view params(seq.data() + 2, seq.size() - 3);
     for (char c : params)
-        if (!((c >= '0' && c <= '9') || c == ';' || c == ':')) return seq;  // private or intermediate
+        if (!((c >= '0' && c <= '9') || c == ';' || c == ':'))
+            return seq;  // private or intermediate
     return "\x1b[" + rewrite_sgr_params(params) + "m";
 }
 
@@ -172,7 +173,8 @@ int on_termprop(VTermProp prop, VTermValue* val, void* user) {
 std::string cells_text(const VTermScreenCell* cells, int cols) {
     std::string row;
     for (int c = 0; c < cols; ++c) {
-        if (cells[c].chars[0] == static_cast<uint32_t>(-1)) continue;  // right half of a wide character
+        if (cells[c].chars[0] == static_cast<uint32_t>(-1))
+            continue;  // right half of a wide character
         if (cells[c].chars[0] == 0) {
             row += ' ';
             continue;
@@ -194,14 +196,14 @@ int on_pushline(int cols, const VTermScreenCell* cells, void* user) {
 }
 
 const VTermScreenCallbacks screen_callbacks = {
-    nullptr,       // damage
-    nullptr,       // moverect
-    nullptr,       // movecursor
-    on_termprop,   // settermprop
-    on_bell,       // bell
-    nullptr,       // resize
-    on_pushline,   // sb_pushline
-    nullptr,       // sb_popline
+    nullptr,      // damage
+    nullptr,      // moverect
+    nullptr,      // movecursor
+    on_termprop,  // settermprop
+    on_bell,      // bell
+    nullptr,      // resize
+    on_pushline,  // sb_pushline
+    nullptr,      // sb_popline
 };
 
 VTerm* new_vterm(int rows, int cols) {
@@ -230,8 +232,8 @@ void check_pen(const PtySession& s, PtyCheck& check) {
         VTermAttr attr;
         const char* name;
     } flags[] = {
-        {VTERM_ATTR_BOLD, "bold"},     {VTERM_ATTR_UNDERLINE, "underline"},
-        {VTERM_ATTR_ITALIC, "italic"}, {VTERM_ATTR_BLINK, "blink"},
+        {VTERM_ATTR_BOLD, "bold"},       {VTERM_ATTR_UNDERLINE, "underline"},
+        {VTERM_ATTR_ITALIC, "italic"},   {VTERM_ATTR_BLINK, "blink"},
         {VTERM_ATTR_REVERSE, "reverse"}, {VTERM_ATTR_STRIKE, "strike"},
     };
     for (const auto& f : flags) {
@@ -320,7 +322,8 @@ std::string pty_screen_text(const PtySession& s) {
     std::string text = "screen:\n";
     for (int r = 1; r <= s.opt.rows; ++r) {
         std::string n = std::to_string(r);
-        text += std::string(3 - std::min<size_t>(3, n.size()), ' ') + n + "|" + pty_row(s, r) + "\n";
+        text +=
+            std::string(3 - std::min<size_t>(3, n.size()), ' ') + n + "|" + pty_row(s, r) + "\n";
     }
     return text;
 }

@@ -38,7 +38,9 @@ int ms_left(Clock::time_point deadline) {
     return left > 0 ? static_cast<int>(std::min<long long>(left, 1 << 30)) : 0;
 }
 
-std::string errno_text(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+std::string errno_text(const std::string& what, int err) {
+    return what + ": " + std::strerror(err);
+}
 
 // Takes the program's status once it has ended; never waits.
 void reap(PtySession& s) {
@@ -94,7 +96,8 @@ void read_final_modes(PtySession& s) {
 void apply_env(std::vector<std::string>& env, const std::string& item) {
     std::string name = item.substr(0, item.find('='));
     std::erase_if(env, [&](const std::string& e) {
-        return e.compare(0, name.size(), name) == 0 && e.size() > name.size() && e[name.size()] == '=';
+        return e.compare(0, name.size(), name) == 0 && e.size() > name.size() &&
+               e[name.size()] == '=';
     });
     if (item.find('=') != std::string::npos) env.push_back(item);
 }
@@ -112,8 +115,8 @@ void remove_tree(const std::string& dir) {
     std::error_code ec;
     // A test may have taken the write permission away to make the program fail.
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_directory(ec) && !it->is_symlink(ec))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
@@ -122,7 +125,8 @@ void remove_tree(const std::string& dir) {
 
 // Stages of the child's preparation, told back through a pipe when one fails.
 enum ChildStage { STAGE_SETSID, STAGE_CTTY, STAGE_DUP, STAGE_CHDIR, STAGE_BEFORE_EXEC, STAGE_EXEC };
-const char* const stage_names[] = {"setsid", "controlling terminal", "redirection", "chdir", "before_exec", "exec"};
+const char* const stage_names[] = {"setsid", "controlling terminal", "redirection",
+                                   "chdir",  "before_exec",          "exec"};
 
 [[noreturn]] void child_fail(int pipe_fd, int stage) {
     int report[2] = {stage, errno};
@@ -130,8 +134,8 @@ const char* const stage_names[] = {"setsid", "controlling terminal", "redirectio
     _exit(127);
 }
 
-[[noreturn]] void run_child(const PtySession& s, int slave, int null_fd, int out_fd, int err_fd, int pipe_fd,
-                            char* const* argv, char* const* envp) {
+[[noreturn]] void run_child(const PtySession& s, int slave, int null_fd, int out_fd, int err_fd,
+                            int pipe_fd, char* const* argv, char* const* envp) {
     if (setsid() < 0) child_fail(pipe_fd, STAGE_SETSID);
     if (slave >= 0 && ioctl(slave, TIOCSCTTY, 0) < 0) child_fail(pipe_fd, STAGE_CTTY);
     if (dup2(null_fd, 0) < 0 || dup2(out_fd >= 0 ? out_fd : slave, 1) < 0 || dup2(err_fd, 2) < 0)
@@ -184,9 +188,10 @@ struct FlagName {
 };
 
 const FlagName iflag_names[] = {
-    {IGNBRK, "IGNBRK"}, {BRKINT, "BRKINT"}, {IGNPAR, "IGNPAR"}, {PARMRK, "PARMRK"},   {INPCK, "INPCK"},
-    {ISTRIP, "ISTRIP"}, {INLCR, "INLCR"},   {IGNCR, "IGNCR"},   {ICRNL, "ICRNL"},     {IUCLC, "IUCLC"},
-    {IXON, "IXON"},     {IXANY, "IXANY"},   {IXOFF, "IXOFF"},   {IMAXBEL, "IMAXBEL"}, {IUTF8, "IUTF8"},
+    {IGNBRK, "IGNBRK"}, {BRKINT, "BRKINT"},   {IGNPAR, "IGNPAR"}, {PARMRK, "PARMRK"},
+    {INPCK, "INPCK"},   {ISTRIP, "ISTRIP"},   {INLCR, "INLCR"},   {IGNCR, "IGNCR"},
+    {ICRNL, "ICRNL"},   {IUCLC, "IUCLC"},     {IXON, "IXON"},     {IXANY, "IXANY"},
+    {IXOFF, "IXOFF"},   {IMAXBEL, "IMAXBEL"}, {IUTF8, "IUTF8"},
 };
 const FlagName oflag_names[] = {
     {OPOST, "OPOST"}, {OLCUC, "OLCUC"},   {ONLCR, "ONLCR"}, {OCRNL, "OCRNL"},
@@ -263,7 +268,8 @@ bool pty_start(PtySession& s, PtyOptions opt) {
     s.dir = templ;
     if (s.opt.cwd.empty()) {
         s.workdir = s.dir + "/work";
-        if (mkdir(s.workdir.c_str(), 0755) != 0) return start_failed(s, errno_text("mkdir " + s.workdir, errno));
+        if (mkdir(s.workdir.c_str(), 0755) != 0)
+            return start_failed(s, errno_text("mkdir " + s.workdir, errno));
     } else {
         s.workdir = s.opt.cwd;
     }
@@ -281,7 +287,8 @@ bool pty_start(PtySession& s, PtyOptions opt) {
         winsize ws{};
         ws.ws_row = static_cast<unsigned short>(s.opt.rows);
         ws.ws_col = static_cast<unsigned short>(s.opt.cols);
-        if (openpty(&s.master, &slave, nullptr, nullptr, &ws) != 0) return start_failed(s, errno_text("openpty", errno));
+        if (openpty(&s.master, &slave, nullptr, nullptr, &ws) != 0)
+            return start_failed(s, errno_text("openpty", errno));
         fcntl(s.master, F_SETFD, FD_CLOEXEC);
         fcntl(slave, F_SETFD, FD_CLOEXEC);
         fcntl(s.master, F_SETFL, fcntl(s.master, F_GETFL) | O_NONBLOCK);
@@ -295,9 +302,12 @@ bool pty_start(PtySession& s, PtyOptions opt) {
 
     int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     int err_fd = open(s.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    int out_fd = s.stdout_path.empty() ? -1 : open(s.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int out_fd = s.stdout_path.empty()
+                     ? -1
+                     : open(s.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     int report[2] = {-1, -1};
-    bool ready = null_fd >= 0 && err_fd >= 0 && (s.stdout_path.empty() || out_fd >= 0) && pipe2(report, O_CLOEXEC) == 0;
+    bool ready = null_fd >= 0 && err_fd >= 0 && (s.stdout_path.empty() || out_fd >= 0) &&
+                 pipe2(report, O_CLOEXEC) == 0;
     int ready_errno = errno;
 
     std::vector<std::string> env;
@@ -312,7 +322,8 @@ bool pty_start(PtySession& s, PtyOptions opt) {
 
     if (ready) {
         s.pid = fork();
-        if (s.pid == 0) run_child(s, slave, null_fd, out_fd, err_fd, report[1], argv.data(), envp.data());
+        if (s.pid == 0)
+            run_child(s, slave, null_fd, out_fd, err_fd, report[1], argv.data(), envp.data());
         if (s.pid < 0) ready_errno = errno;
     }
     for (int fd : {slave, null_fd, err_fd, out_fd, report[1]})
@@ -334,8 +345,9 @@ bool pty_start(PtySession& s, PtyOptions opt) {
         int status;
         waitpid(s.pid, &status, 0);
         s.pid = -1;
-        return start_failed(s, errno_text(std::string(stage_names[child_report[0]]) + " " + s.opt.argv[0],
-                                          child_report[1]));
+        return start_failed(
+            s, errno_text(std::string(stage_names[child_report[0]]) + " " + s.opt.argv[0],
+                          child_report[1]));
     }
     // -1 where not supported: the waits then look now and then.
     s.pidfd = static_cast<int>(syscall(SYS_pidfd_open, s.pid, 0));
@@ -404,13 +416,17 @@ std::string pty_unescape(std::string_view text) {
             continue;
         }
         char c = text[++k];
-        if (c == 'r') out += '\r';
-        else if (c == 'n') out += '\n';
-        else if (c == 't') out += '\t';
+        if (c == 'r')
+            out += '\r';
+        else if (c == 'n')
+            out += '\n';
+        else if (c == 't')
+            out += '\t';
         else if (c == 'x' && k + 2 < text.size()) {
             out += static_cast<char>(std::stoi(std::string(text.substr(k + 1, 2)), nullptr, 16));
             k += 2;
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }
@@ -423,7 +439,8 @@ int pty_pump(PtySession& s, int timeout_ms) {
     int wait = std::max(timeout_ms, 0);
     // With no open slave the master reports a hang-up at once, and without a
     // pidfd the end is not announced: look again after a short sleep.
-    if (watch_child && (s.pidfd < 0 || (s.master >= 0 && s.slave_closed))) wait = std::min(wait, 10);
+    if (watch_child && (s.pidfd < 0 || (s.master >= 0 && s.slave_closed)))
+        wait = std::min(wait, 10);
     pollfd fds[2];
     nfds_t n = 0;
     if (watch_master) fds[n++] = pollfd{s.master, POLLIN, 0};
@@ -439,7 +456,8 @@ bool pty_finished(const PtySession& s) {
     return s.exited && (s.master < 0 || s.slave_closed);
 }
 
-bool pty_wait_until(PtySession& s, const std::function<bool(const PtySession&)>& done, int timeout_ms) {
+bool pty_wait_until(PtySession& s, const std::function<bool(const PtySession&)>& done,
+                    int timeout_ms) {
     auto deadline = deadline_after(s, timeout_ms);
     for (;;) {
         if (done(s)) return true;
@@ -449,12 +467,14 @@ bool pty_wait_until(PtySession& s, const std::function<bool(const PtySession&)>&
 }
 
 bool pty_wait_for(PtySession& s, std::string_view text, int timeout_ms) {
-    return pty_wait_until(s, [&](const PtySession& t) { return pty_screen_contains(t, text); }, timeout_ms);
+    return pty_wait_until(
+        s, [&](const PtySession& t) { return pty_screen_contains(t, text); }, timeout_ms);
 }
 
 bool pty_wait_for_row(PtySession& s, int row, std::string_view text, int timeout_ms) {
     return pty_wait_until(
-        s, [&](const PtySession& t) { return pty_row_full(t, row).find(text) != std::string::npos; },
+        s,
+        [&](const PtySession& t) { return pty_row_full(t, row).find(text) != std::string::npos; },
         timeout_ms);
 }
 
@@ -464,7 +484,8 @@ void pty_settle(PtySession& s, int quiet_ms, int timeout_ms) {
     for (;;) {
         auto quiet_until = last_output + std::chrono::milliseconds(quiet_ms);
         if (pty_finished(s) || ms_left(quiet_until) == 0 || ms_left(deadline) == 0) return;
-        if (pty_pump(s, std::min(ms_left(quiet_until), ms_left(deadline))) > 0) last_output = Clock::now();
+        if (pty_pump(s, std::min(ms_left(quiet_until), ms_left(deadline))) > 0)
+            last_output = Clock::now();
     }
 }
 
@@ -477,13 +498,16 @@ bool pty_wait_exit(PtySession& s, int timeout_ms) {
     }
     // The rest of the output, until no slave is left open.
     auto drain_until = Clock::now() + std::chrono::milliseconds(2000);
-    while (s.master >= 0 && !s.slave_closed && ms_left(drain_until) > 0) pty_pump(s, ms_left(drain_until));
+    while (s.master >= 0 && !s.slave_closed && ms_left(drain_until) > 0)
+        pty_pump(s, ms_left(drain_until));
     read_final_modes(s);
     return true;
 }
 
 std::string pty_status(const PtySession& s) {
-    if (s.exited) return s.exit_signal ? "signal " + std::to_string(s.exit_signal) : "exit " + std::to_string(s.exit_code);
+    if (s.exited)
+        return s.exit_signal ? "signal " + std::to_string(s.exit_signal)
+                             : "exit " + std::to_string(s.exit_code);
     return s.pid > 0 ? "running" : "not started";
 }
 
@@ -503,7 +527,9 @@ std::string pty_stdout(const PtySession& s) {
 
 std::string pty_stderr(const PtySession& s) { return read_whole(s.stderr_path).value_or(""); }
 
-std::string pty_file_path(const PtySession& s, std::string_view name) { return s.workdir + "/" + std::string(name); }
+std::string pty_file_path(const PtySession& s, std::string_view name) {
+    return s.workdir + "/" + std::string(name);
+}
 
 std::optional<std::string> pty_read_file(const PtySession& s, std::string_view name) {
     return read_whole(pty_file_path(s, name));
@@ -512,8 +538,8 @@ std::optional<std::string> pty_read_file(const PtySession& s, std::string_view n
 std::vector<std::string> pty_files(const PtySession& s) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(s.workdir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(s.workdir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -526,7 +552,8 @@ PtyCheck pty_modes_restored(const PtySession& s) {
         return check;
     }
     if (!s.have_modes_after) {
-        check.what = s.master < 0 ? "modes unknown: the terminal was hung up" : "modes unknown: the program has not ended";
+        check.what = s.master < 0 ? "modes unknown: the terminal was hung up"
+                                  : "modes unknown: the program has not ended";
         return check;
     }
     check.ok = true;
@@ -540,8 +567,8 @@ PtyCheck pty_modes_restored(const PtySession& s) {
         if (a.c_cc[i] == b.c_cc[i]) continue;
         const char* name = cc_name(i);
         if (!check.what.empty()) check.what += "; ";
-        check.what += "c_cc[" + (name ? std::string(name) : std::to_string(i)) + "] " + std::to_string(a.c_cc[i]) +
-                      " -> " + std::to_string(b.c_cc[i]);
+        check.what += "c_cc[" + (name ? std::string(name) : std::to_string(i)) + "] " +
+                      std::to_string(a.c_cc[i]) + " -> " + std::to_string(b.c_cc[i]);
         check.ok = false;
     }
     return check;

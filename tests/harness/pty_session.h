@@ -61,18 +61,18 @@ struct PtyOptions {
     std::vector<std::string> env = {};
     int rows = 25;
     int cols = 80;
-    bool stdout_to_file = true;     // false: standard output is the terminal itself
-    bool no_terminal = false;       // no pty at all: a new session without a controlling terminal
-    bool keep_dir = false;          // keep the temp directory after the session
+    bool stdout_to_file = true;  // false: standard output is the terminal itself
+    bool no_terminal = false;    // no pty at all: a new session without a controlling terminal
+    bool keep_dir = false;       // keep the temp directory after the session
     // Run a copy of the program from the session's temp directory, which
     // every user may pass through: for a program run as another user, who
     // may not be able to enter the folder it was built in (a checkout in a
     // home directory of mode 700).  The copy runs the same where the program
     // is static or links only system libraries.
     bool reachable_copy = false;
-    bool answer_queries = true;     // the emulator's answers (cursor reports...) go back as input
-    int key_delay_ms = 0;           // after every chunk of keys, read output for this long
-    int timeout_ms = 5000;          // the default of every wait
+    bool answer_queries = true;  // the emulator's answers (cursor reports...) go back as input
+    int key_delay_ms = 0;        // after every chunk of keys, read output for this long
+    int timeout_ms = 5000;       // the default of every wait
     // Run in the child right before the exec, after it has joined the
     // terminal and entered its working directory: to drop privileges, set
     // resource limits and the like.  Returns 0, or an errno that makes
@@ -85,7 +85,7 @@ struct PtyOptions {
 // reads until it is complete (libvterm 0.1.4 shows a UTF-8 character split
 // between two writes as U+FFFD).
 struct InputFilter {
-    int state = 0;  // 0 text, 1 after ESC, 2 inside ESC [
+    int state = 0;          // 0 text, 1 after ESC, 2 inside ESC [
     std::string pending;    // the escape sequence so far
     std::string utf8_tail;  // the start of a UTF-8 character at the end of the last read
 };
@@ -95,8 +95,8 @@ struct PtySession {
     std::string error;  // why pty_start failed
 
     pid_t pid = -1;
-    int pidfd = -1;     // becomes readable when the program ends; -1: look now and then
-    int master = -1;    // -1 after a hang-up or without a terminal
+    int pidfd = -1;   // becomes readable when the program ends; -1: look now and then
+    int master = -1;  // -1 after a hang-up or without a terminal
     std::string slave_name;
     bool slave_closed = false;  // the last read of the master met EIO: no slave is open now
 
@@ -105,8 +105,8 @@ struct PtySession {
     int exit_signal = 0;  // when a signal ended it
     rusage usage{};       // the resources the program used, once it has ended
 
-    termios modes_before{};      // the slave's modes before the program ran
-    termios modes_after{};       // read from the slave once the program has ended
+    termios modes_before{};  // the slave's modes before the program ran
+    termios modes_after{};   // read from the slave once the program has ended
     bool have_modes_after = false;
 
     std::string dir;          // the session's temp directory
@@ -166,8 +166,8 @@ void pty_feed(PtySession& s, std::string_view bytes);
 // Keys.  False when the terminal is gone.
 bool pty_type(PtySession& s, std::string_view bytes);
 bool pty_type(PtySession& s, std::u8string_view text);
-bool pty_enter(PtySession& s);                                // "\r"
-bool pty_type_line(PtySession& s, std::string_view text);     // text, then Enter
+bool pty_enter(PtySession& s);                             // "\r"
+bool pty_type_line(PtySession& s, std::string_view text);  // text, then Enter
 // Keys written as text in a key script: \r, \n, \t, \\ and \xHH stand for
 // their bytes, a backslash before any other character for that character.
 std::string pty_unescape(std::string_view text);

@@ -40,7 +40,9 @@ void put(const std::string& bytes) {
     }
 }
 
-std::string at(int row, int col) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H"; }
+std::string at(int row, int col) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
 
 }  // namespace
 
@@ -92,10 +94,14 @@ int main(int argc, char** argv) {
         ssize_t n = read(tty, &c, 1);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // end-of-file or hang-up: status 1
-        if (in_reply) {  // the cursor report ESC [ row ; col R
+        if (in_reply) {     // the cursor report ESC [ row ; col R
             if (c != 0x1B) reply += static_cast<char>(c);
             if (c == 'R') {
-                put("\x1b" "7" + at(12, 1) + "reply " + reply + "\x1b" "8");
+                put("\x1b"
+                    "7" +
+                    at(12, 1) + "reply " + reply +
+                    "\x1b"
+                    "8");
                 in_reply = false;
                 reply.clear();
             }

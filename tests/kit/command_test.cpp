@@ -38,10 +38,12 @@ class Command : public Scratch {};
 TEST_F(Command, ThirtyStudentsVariedAndKeyedInUnderTwoSeconds) {
     place("base.csv", BASE);
     place("names.txt", thirty_names());
-    kit_test::Run vary = class_kit({"vary", "base.csv", "--students", "names.txt", "--seed", "5"}, dir);
+    kit_test::Run vary =
+        class_kit({"vary", "base.csv", "--students", "names.txt", "--seed", "5"}, dir);
     ASSERT_EQ(vary.status, 0) << vary.err;
     place("class.csv", vary.out);
-    kit_test::Run make = class_kit({"make", "class.csv", "-o", "key", "--title", "\xC4\x86wiczenie 2"}, dir);
+    kit_test::Run make =
+        class_kit({"make", "class.csv", "-o", "key", "--title", "\xC4\x86wiczenie 2"}, dir);
     ASSERT_EQ(make.status, 0) << make.err;
     // Nothing to tell (the leak checker of a sanitiser build may add its own lines).
     EXPECT_EQ(make.err.find("class-kit"), std::string::npos) << make.err;
@@ -64,13 +66,15 @@ TEST_F(Command, ThirtyStudentsVariedAndKeyedInUnderTwoSeconds) {
     std::string handouts = read_file(dir / "key" / "handouts.pdf");
     EXPECT_TRUE(handouts.starts_with("%PDF-"));
     std::size_t pages = 0;
-    for (std::size_t at = handouts.find("/Type /Page"); at != std::string::npos; at = handouts.find("/Type /Page", at + 1))
+    for (std::size_t at = handouts.find("/Type /Page"); at != std::string::npos;
+         at = handouts.find("/Type /Page", at + 1))
         pages += handouts.compare(at, 12, "/Type /Pages") != 0;
     EXPECT_EQ(pages, 30u);
     EXPECT_TRUE(read_file(dir / "key" / "key.pdf").starts_with("%PDF-"));
 
     // The same seed, the same class; every report checks ok.
-    EXPECT_EQ(class_kit({"vary", "base.csv", "--students", "names.txt", "--seed", "5"}, dir).out, vary.out);
+    EXPECT_EQ(class_kit({"vary", "base.csv", "--students", "names.txt", "--seed", "5"}, dir).out,
+              vary.out);
     std::vector<std::string> args = {"check", "class.csv"};
     for (const auto& e : fs::directory_iterator(dir / "key" / "reports"))
         if (e.path().extension() == ".txt") args.push_back(e.path().string());
@@ -80,8 +84,9 @@ TEST_F(Command, ThirtyStudentsVariedAndKeyedInUnderTwoSeconds) {
 }
 
 TEST_F(Command, KeyDrawingsAreThoseOfPlotReport) {
-    place("class.csv", "student,rm,l,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd\r\n"
-                       "Jan Kowalski,100,600,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9\r\n");
+    place("class.csv",
+          "student,rm,l,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd\r\n"
+          "Jan Kowalski,100,600,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9\r\n");
     ASSERT_EQ(class_kit({"make", "class.csv", "-o", "key"}, dir).status, 0);
     for (const char* stem : {"01-jan-kowalski-channel", "01-jan-kowalski-bend"}) {
         fs::path report = dir / "key" / "reports" / (std::string(stem) + ".txt");
@@ -89,7 +94,8 @@ TEST_F(Command, KeyDrawingsAreThoseOfPlotReport) {
         kit_test::Run plot = kit_test::run(KIT_PLOT_REPORT, {std::string(stem) + ".txt"}, dir);
         ASSERT_EQ(plot.status, 0) << plot.err;
         std::string theirs = undated(read_file(dir / (std::string(stem) + ".pdf")));
-        std::string ours = undated(read_file(dir / "key" / "reports" / (std::string(stem) + ".pdf")));
+        std::string ours =
+            undated(read_file(dir / "key" / "reports" / (std::string(stem) + ".pdf")));
         EXPECT_GT(ours.size(), 1000u);
         EXPECT_EQ(ours, theirs) << stem;
     }
@@ -112,11 +118,14 @@ TEST_F(Command, ExitStatusesAndNothingWrittenOnUnusableInput) {
         {{"check", "class.csv", "nowhere.txt"}, 2, "nowhere.txt: cannot be read"},
         {{"check", "class.csv"}, 2, "check needs at least one report"},
         {{"vary", "base.csv"}, 2, "vary needs --students NAMES.txt"},
-        {{"vary", "base.csv", "--students", "names.txt", "--spread", "1.5"}, 2, "--spread takes a number"},
+        {{"vary", "base.csv", "--students", "names.txt", "--spread", "1.5"},
+         2,
+         "--spread takes a number"},
         {{"vary", "class.csv", "--students", "names.txt"}, 2, "the base file holds 2 rows"},
         {{"grade"}, 2, "unknown command grade"},
         {{"make", "class.csv", "-o", "k3", "--colour"}, 2, "unknown option --colour"},
-        {{"make", "class.csv", "-o", "k4"}, 1,
+        {{"make", "class.csv", "-o", "k4"},
+         1,
          "class-kit: row 2 (line 3, Ewa): bend ends in a fatal stop, Runtime error 200; its key is not written"},
     };
     for (const Case& c : cases) {
@@ -134,17 +143,20 @@ TEST_F(Command, ExitStatusesAndNothingWrittenOnUnusableInput) {
 
     kit_test::Run help = class_kit({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("usage: class-kit vary BASE.csv --students NAMES.txt")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("usage: class-kit vary BASE.csv --students NAMES.txt"))
+        << help.out;
     kit_test::Run version = class_kit({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "class-kit (KT-WOL) " KT_VERSION "\nCopyright (C) 2026 KT-WOL project team\n");
+    EXPECT_EQ(version.out,
+              "class-kit (KT-WOL) " KT_VERSION "\nCopyright (C) 2026 KT-WOL project team\n");
 }
 
 // check on bytes no program wrote, under plot-report's bounds: 200 MB of
 // address space and 2 s; each gets a verdict, none a crash.
 TEST_F(Command, CheckOfAnyBytesIsAVerdictWithinTheBounds) {
-    place("class.csv", "student,rm,l,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd\r\n"
-                       "Jan Kowalski,100,600,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9\r\n");
+    place("class.csv",
+          "student,rm,l,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd\r\n"
+          "Jan Kowalski,100,600,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9\r\n");
     ASSERT_EQ(class_kit({"make", "class.csv", "-o", "key"}, dir).status, 0);
     std::string channel = read_file(dir / "key" / "reports" / "01-jan-kowalski-channel.txt");
     std::string bend = read_file(dir / "key" / "reports" / "01-jan-kowalski-bend.txt");
@@ -171,12 +183,13 @@ TEST_F(Command, CheckOfAnyBytesIsAVerdictWithinTheBounds) {
     for (const Case& c : cases) {
         place(std::string(c.name) + ".txt", c.bytes);
         RunLimits limits;
-        LimitedRun run = run_limited(KIT_CLASS_KIT, {"check", "class.csv", std::string(c.name) + ".txt", "--csv", "v.csv"},
-                                     dir / "err", [&] {
-                                         RunLimits l;
-                                         l.cwd = dir;
-                                         return l;
-                                     }());
+        LimitedRun run = run_limited(
+            KIT_CLASS_KIT, {"check", "class.csv", std::string(c.name) + ".txt", "--csv", "v.csv"},
+            dir / "err", [&] {
+                RunLimits l;
+                l.cwd = dir;
+                return l;
+            }());
         EXPECT_FALSE(run.timed_out) << c.name;
         EXPECT_EQ(run.signal, 0) << c.name << run.err;
         EXPECT_EQ(run.status, 1) << c.name << run.err;
@@ -185,7 +198,8 @@ TEST_F(Command, CheckOfAnyBytesIsAVerdictWithinTheBounds) {
             EXPECT_LE(run.max_rss_kb, limits.megabytes * 1024) << c.name;
         }
         std::string csv = read_file(dir / "v.csv");
-        EXPECT_NE(csv.find(std::string(",") + c.verdict + ","), std::string::npos) << c.name << ": " << csv;
+        EXPECT_NE(csv.find(std::string(",") + c.verdict + ","), std::string::npos)
+            << c.name << ": " << csv;
     }
 }
 

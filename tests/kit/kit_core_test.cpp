@@ -63,9 +63,13 @@ TEST(TypedName, KeptAsTheLineEditorKeepsIt) {
     } cases[] = {
         {"Jan Kowalski", "Jan Kowalski"},
         {"Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w", "Micha\x88 \xBD\xA2\x88w"},  // Michał Żółw
-        {"\xE2\x82\xAC" "uro", "uro"},               // € is not in code page 852
-        {"a\xC3" "b", "ab"},                         // a cut character
-        {"\xC0\xB3x", "x"},                          // an overlong form
+        {"\xE2\x82\xAC"
+         "uro",
+         "uro"},  // € is not in code page 852
+        {"a\xC3"
+         "b",
+         "ab"},                                          // a cut character
+        {"\xC0\xB3x", "x"},                              // an overlong form
         {"Anna Nowak-Wielka-Dluga", "Anna Nowak-Wiel"},  // the first 15
     };
     for (const Case& c : cases) {
@@ -81,10 +85,11 @@ const std::string JAN = "Jan Kowalski,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,,,,100,60
 TEST(ClassFile, SpreadsheetFormsAreRead) {
     // A BOM, quoted cells with a comma and a quote, LF line ends, an empty
     // row, only some columns, a bend-only and a channel-only row.
-    std::string csv = "\xEF\xBB\xBFl,student,rm\n"
-                      "600,\"Kowalski, \"\"Janek\"\"\",100\n"
-                      ",,\n"
-                      "400,Nowak,90\n";
+    std::string csv =
+        "\xEF\xBB\xBFl,student,rm\n"
+        "600,\"Kowalski, \"\"Janek\"\"\",100\n"
+        ",,\n"
+        "400,Nowak,90\n";
     ClassList list;
     std::string error;
     ASSERT_TRUE(read_class(csv, list, error)) << error;
@@ -106,18 +111,26 @@ TEST(ClassFile, FaultsNameTheLineAndTheColumn) {
         std::string csv;
         std::string message;  // a part of the error
     } cases[] = {
-        {HEADER + "Jan,350,0.3,1,5,80,3,2,2,0.5,0.8,0.9,,,,,,,,\r\n", "line 2: 20 cells, the header has 19"},
+        {HEADER + "Jan,350,0.3,1,5,80,3,2,2,0.5,0.8,0.9,,,,,,,,\r\n",
+         "line 2: 20 cells, the header has 19"},
         {HEADER + "Jan,350,\"0,3\",1.2,80,3,2,2,0.5,0.8,0.9,,,,,,,,\r\n",
          "line 2, column I: \"0,3\" is no number in the programs' syntax (a decimal point"},
-        {HEADER + "Jan,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,1.5,,,,,,,\r\n", "line 2, column m1: \"1.5\" is no whole number"},
+        {HEADER + "Jan,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,1.5,,,,,,,\r\n",
+         "line 2, column m1: \"1.5\" is no whole number"},
         {HEADER + "Jan,350,0.3,1.2,,3,2,2,0.5,0.8,0.9,,,,,,,,\r\n", "line 2, column b01: empty"},
         {HEADER + JAN + "Ewa,,,,,,,,,,,,,,,600,,,\r\n", "line 3, column rm: empty"},
-        {HEADER + ",,,,,,,,,,,,,,,,,,\r\n" "Ewa,,,,,,,,,,,,,,100,600,,,\r\n", ""},  // a blank row is skipped
+        {HEADER + ",,,,,,,,,,,,,,,,,,\r\n"
+                  "Ewa,,,,,,,,,,,,,,100,600,,,\r\n",
+         ""},  // a blank row is skipped
         {HEADER + "Jan,,,,,,,,,,,,,,,,,,\r\n", "line 2: no exercise"},
-        {HEADER + "Jan,,,,,,,,,,,,,0.04,100,600,,,\r\n", "line 2, column Bp: given without the channel data"},
-        {HEADER + ",350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,,,,,,,,\r\n", "line 2, column student: no name"},
-        {HEADER + "\xE4\xB8\xAD\xE6\x96\x87,,,,,,,,,,,,,,100,600,,,\r\n", "has no character of code page 852"},
-        {HEADER + "Anna Nowak-Wielka,,,,,,,,,,,,,,100,600,,,\r\n" "Anna Nowak-Wielicka,,,,,,,,,,,,,,90,600,,,\r\n",
+        {HEADER + "Jan,,,,,,,,,,,,,0.04,100,600,,,\r\n",
+         "line 2, column Bp: given without the channel data"},
+        {HEADER + ",350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,,,,,,,,\r\n",
+         "line 2, column student: no name"},
+        {HEADER + "\xE4\xB8\xAD\xE6\x96\x87,,,,,,,,,,,,,,100,600,,,\r\n",
+         "has no character of code page 852"},
+        {HEADER + "Anna Nowak-Wielka,,,,,,,,,,,,,,100,600,,,\r\n"
+                  "Anna Nowak-Wielicka,,,,,,,,,,,,,,90,600,,,\r\n",
          "line 3, column student: \"Anna Nowak-Wielicka\" and \"Anna Nowak-Wielka\" (line 2) are one name"},
         {"student,Q,I,v1\r\nJan,1,2,3\r\n", "line 1: no column b01"},
         {"student,rm,l,rm\r\n", "line 1, column 4: column rm twice"},
@@ -135,7 +148,8 @@ TEST(ClassFile, FaultsNameTheLineAndTheColumn) {
             continue;
         }
         EXPECT_FALSE(ok) << c.csv;
-        EXPECT_NE(error.find(c.message), std::string::npos) << "error: " << error << "\nwanted: " << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "error: " << error << "\nwanted: " << c.message;
     }
 }
 
@@ -209,8 +223,8 @@ TEST(Vary, AWholeWordStaysWholeAndAPointLetsTheValueTakeDecimals) {
     ClassList whole, decimals;
     std::string error;
     ASSERT_TRUE(vary_class(base_class(), thirty_names(), {}, whole, error)) << error;
-    ASSERT_TRUE(vary_class(base_class("b,350,0.3,1.2,80,3,2,2.0,0.5,0.8,0.9,,,,100,600,,,\r\n"), thirty_names(), {},
-                           decimals, error))
+    ASSERT_TRUE(vary_class(base_class("b,350,0.3,1.2,80,3,2,2.0,0.5,0.8,0.9,,,,100,600,,,\r\n"),
+                           thirty_names(), {}, decimals, error))
         << error;
     std::set<std::string> d1_whole, d1_decimals;
     for (const Student& s : whole.students) d1_whole.insert(s.channel_word[CH_D1]);
@@ -233,10 +247,13 @@ TEST(Vary, RefusesWhatCannotGiveAClass) {
     VaryOptions none;
     none.spread = 0;
     EXPECT_FALSE(vary_class(base_class(), "Jan\nEwa\n", none, out, error));
-    EXPECT_NE(error.find("names line 2: no data of their own for \"Ewa\""), std::string::npos) << error;
-    EXPECT_FALSE(vary_class(base_class(), "Anna Nowak-Wielka\n\nAnna Nowak-Wielicka\n", {}, out, error));
-    EXPECT_NE(error.find("names line 3: \"Anna Nowak-Wielicka\" and \"Anna Nowak-Wielka\" are one name"),
-              std::string::npos)
+    EXPECT_NE(error.find("names line 2: no data of their own for \"Ewa\""), std::string::npos)
+        << error;
+    EXPECT_FALSE(
+        vary_class(base_class(), "Anna Nowak-Wielka\n\nAnna Nowak-Wielicka\n", {}, out, error));
+    EXPECT_NE(
+        error.find("names line 3: \"Anna Nowak-Wielicka\" and \"Anna Nowak-Wielka\" are one name"),
+        std::string::npos)
         << error;
     // rm = 0 divides by zero in bend: the base must compute.
     EXPECT_FALSE(vary_class(base_class("b,,,,,,,,,,,,,,0,600,,,\r\n"), "Jan\n", {}, out, error));
@@ -251,9 +268,10 @@ TEST(Vary, OptionsAreReadInTheProgramsSyntax) {
         bool ok;
         double spread;
     };
-    const Case spreads[] = {{"0.2", true, 0.2}, {".25", true, 0.25}, {"2E-1", true, 0.2}, {"0", true, 0},
-                            {"0,2", false, 0},  {"1", false, 0},     {"-0.1", false, 0},  {"", false, 0},
-                            {"nan", false, 0},  {" 0.2", false, 0}};
+    const Case spreads[] = {{"0.2", true, 0.2}, {".25", true, 0.25}, {"2E-1", true, 0.2},
+                            {"0", true, 0},     {"0,2", false, 0},   {"1", false, 0},
+                            {"-0.1", false, 0}, {"", false, 0},      {"nan", false, 0},
+                            {" 0.2", false, 0}};
     for (const Case& c : spreads) {
         VaryOptions o;
         std::string error;
@@ -264,8 +282,14 @@ TEST(Vary, OptionsAreReadInTheProgramsSyntax) {
         const char* word;
         bool ok;
         std::uint64_t seed;
-    } seeds[] = {{"7", true, 7},   {"18446744073709551615", true, UINT64_MAX}, {"18446744073709551616", false, 1},
-                 {"+3", false, 1}, {" 5", false, 1}, {"-3", false, 1}, {"1.5", false, 1}, {"", false, 1}};
+    } seeds[] = {{"7", true, 7},
+                 {"18446744073709551615", true, UINT64_MAX},
+                 {"18446744073709551616", false, 1},
+                 {"+3", false, 1},
+                 {" 5", false, 1},
+                 {"-3", false, 1},
+                 {"1.5", false, 1},
+                 {"", false, 1}};
     for (const auto& c : seeds) {
         VaryOptions o;
         std::string error;
@@ -283,18 +307,22 @@ TEST(Key, FailingRowsAreNamedWithTheCodeAndLeftOut) {
         << error;
     Key key = make_key(list, "");
     ASSERT_EQ(key.failures.size(), 2u);
-    EXPECT_NE(key.failures[0].find("row 2 (line 3, Ewa): bend ends in a fatal stop, Runtime error 200"),
-              std::string::npos)
+    EXPECT_NE(
+        key.failures[0].find("row 2 (line 3, Ewa): bend ends in a fatal stop, Runtime error 200"),
+        std::string::npos)
         << key.failures[0];
-    EXPECT_NE(key.failures[1].find("row 3 (line 4, Olga): channel finds no width"), std::string::npos)
+    EXPECT_NE(key.failures[1].find("row 3 (line 4, Olga): channel finds no width"),
+              std::string::npos)
         << key.failures[1];
     std::vector<std::string> paths;
     for (const KitFile& f : key.files) paths.push_back(f.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"reports/01-jan-kowalski-channel.txt", "reports/01-jan-kowalski-bend.txt",
+    EXPECT_EQ(paths, (std::vector<std::string>{"reports/01-jan-kowalski-channel.txt",
+                                               "reports/01-jan-kowalski-bend.txt",
                                                "key-channel.csv", "key-bend.csv"}));
-    EXPECT_EQ(key.files[2].bytes,
-              "row,student,B,H,b0,Hn,v,n,Qr,Qr1,Qrd,Qrd1\r\n"
-              "1,Jan Kowalski,68.56,3.92,50.52,4.51,1.30,0.0330,1.373394,1.708595,46.3059,57.6077\r\n");
+    EXPECT_EQ(
+        key.files[2].bytes,
+        "row,student,B,H,b0,Hn,v,n,Qr,Qr1,Qrd,Qrd1\r\n"
+        "1,Jan Kowalski,68.56,3.92,50.52,4.51,1.30,0.0330,1.373394,1.708595,46.3059,57.6077\r\n");
     EXPECT_EQ(key.handout_pages.size(), 3u);
     EXPECT_EQ(key.key_pages.size(), 2u);
 }

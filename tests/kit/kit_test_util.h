@@ -52,7 +52,8 @@ struct Run {
 
 // Runs a program with the arguments in the folder, standard output and
 // error into files there.
-inline Run run(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+inline Run run(const std::string& program, const std::vector<std::string>& args,
+               const std::filesystem::path& cwd) {
     Run r;
     auto out = cwd / ".out", err = cwd / ".err";
     auto start = std::chrono::steady_clock::now();

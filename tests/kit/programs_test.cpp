@@ -25,7 +25,8 @@ const std::string CLASS =
     "Jan Kowalski,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,,,,100,600,,,\r\n"
     "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,362,0.31,1.25,78,3,2,2,0.52,0.8,0.9,1,0.04,55,500,300,5,4,4\r\n"
     "Anna Nowak-Wielka-D\xC5\x82uga,340,0.29,1.15,82,3,2,2,0.48,0.82,0.88,,,,,,,,\r\n"
-    "Ewa Zaj\xC4\x85" "c,,,,,,,,,,,,,,120,650,,,\r\n";
+    "Ewa Zaj\xC4\x85"
+    "c,,,,,,,,,,,,,,120,650,,,\r\n";
 
 struct ChannelKeys {
     std::string name;
@@ -43,9 +44,11 @@ std::string typed_channel(const ChannelKeys& k) {
     PtySession& s = r.s;
     if (!k.m1.empty()) {
         r.type_line("p");
-        EXPECT_TRUE(pty_wait_for_row(s, 1, "          Liczba strumieni w korycie m1 = ")) << pty_screen_text(s);
+        EXPECT_TRUE(pty_wait_for_row(s, 1, "          Liczba strumieni w korycie m1 = "))
+            << pty_screen_text(s);
         r.type_line(k.m1);
-        EXPECT_TRUE(pty_wait_for_row(s, 2, "          Wskaznik porowatosci        p = ")) << pty_screen_text(s);
+        EXPECT_TRUE(pty_wait_for_row(s, 2, "          Wskaznik porowatosci        p = "))
+            << pty_screen_text(s);
         r.type_line(k.p);
         r.wait_menu();
     }
@@ -77,11 +80,18 @@ std::string typed_bend(const BendKeys& k) {
     return r.report();
 }
 
-const ChannelKeys JAN = {"Jan Kowalski", {"350", "0.3", "1.2", "80", "3", "2", "2", "0.5", "0.8", "0.9"}, "", "", ""};
+const ChannelKeys JAN = {
+    "Jan Kowalski", {"350", "0.3", "1.2", "80", "3", "2", "2", "0.5", "0.8", "0.9"}, "", "", ""};
 const ChannelKeys MICHAL = {"Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w",
-                            {"362", "0.31", "1.25", "78", "3", "2", "2", "0.52", "0.8", "0.9"}, "1", "0.04", "55"};
+                            {"362", "0.31", "1.25", "78", "3", "2", "2", "0.52", "0.8", "0.9"},
+                            "1",
+                            "0.04",
+                            "55"};
 const ChannelKeys ANNA = {"Anna Nowak-Wielka-D\xC5\x82uga",
-                          {"340", "0.29", "1.15", "82", "3", "2", "2", "0.48", "0.82", "0.88"}, "", "", ""};
+                          {"340", "0.29", "1.15", "82", "3", "2", "2", "0.48", "0.82", "0.88"},
+                          "",
+                          "",
+                          ""};
 const BendKeys JAN_BEND = {"100", "600", {}};
 const BendKeys MICHAL_BEND = {"500", "300", {"5", "4", "4"}};
 const BendKeys EWA_BEND = {"120", "650", {}};
@@ -121,7 +131,8 @@ protected:
         kit_test::Run r = kit_test::class_kit(args, dir);
         if (csv_rows) {
             std::string csv = kit_test::read_file(dir / "verdicts.csv");
-            for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
+            for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos;
+                 at = end + 2)
                 csv_rows->push_back(csv.substr(at, end - at));
         }
         return r;
@@ -162,9 +173,13 @@ TEST_F(KitBesideThePrograms, TheProgramsOwnReportsAreOk) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     ASSERT_EQ(rows.size(), 7u) << r.out;
     EXPECT_EQ(rows[0], "report,student,program,verdict,details");
-    const char* expected[] = {"Jan Kowalski,channel,ok,", "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,channel,ok,",
-                              "Anna Nowak-Wielka-D\xC5\x82uga,channel,ok,", "Jan Kowalski,bend,ok,",
-                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,bend,ok,", ("Ewa Zaj\xC4\x85" "c,bend,ok,")};
+    const char* expected[] = {"Jan Kowalski,channel,ok,",
+                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,channel,ok,",
+                              "Anna Nowak-Wielka-D\xC5\x82uga,channel,ok,",
+                              "Jan Kowalski,bend,ok,",
+                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,bend,ok,",
+                              ("Ewa Zaj\xC4\x85"
+                               "c,bend,ok,")};
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(rows[k + 1].ends_with(expected[k])) << rows[k + 1];
     EXPECT_NE(r.out.find("student"), std::string::npos);
 }
@@ -214,7 +229,8 @@ TEST_F(KitBesideThePrograms, PlantedFaultsGetTheirVerdictsAndTheSlipsTheirDiagno
     swapped = "Jan Kowalski" + swapped;
 
     std::vector<Planted> cases = {
-        {"digit", replaced(jan, "B  = 68.56", "B  = 68.57"), "results-differ", "line 13, B: expected 68.56, found 68.57"},
+        {"digit", replaced(jan, "B  = 68.56", "B  = 68.57"), "results-differ",
+         "line 13, B: expected 68.56, found 68.57"},
         {"swapped", swapped, "other-data",
          "the data are the assignment of Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w (row 2)"},
         {"typed-q", typed_channel(other_q), "data-differ",
@@ -223,8 +239,10 @@ TEST_F(KitBesideThePrograms, PlantedFaultsGetTheirVerdictsAndTheSlipsTheirDiagno
          "the results are those of the program's default m1 = 1 and p = 0.033 (option p not used)"},
         {"no-b", typed_channel(no_b), "results-differ",
          "the results are those of the program's default Bp = 60 (option b not used)"},
-        {"cut", jan.substr(0, jan.find("Qrd =") + 9), "incomplete", "the report ends at line 16, within the results"},
-        {"no-results", jan.substr(0, jan.find("\r\n  WYNIKI") + 2), "incomplete", "no results section after the data"},
+        {"cut", jan.substr(0, jan.find("Qrd =") + 9), "incomplete",
+         "the report ends at line 16, within the results"},
+        {"no-results", jan.substr(0, jan.find("\r\n  WYNIKI") + 2), "incomplete",
+         "no results section after the data"},
         {"line-removed", without_line(jan, "Nape\x88nienie"), "results-differ",
          "line 14: missing \"\"Nape\xC5\x82nienie Hn =  4.51"},  // quotes doubled in the CSV,
         {"no-c", typed_bend(no_c), "results-differ",
@@ -232,17 +250,22 @@ TEST_F(KitBesideThePrograms, PlantedFaultsGetTheirVerdictsAndTheSlipsTheirDiagno
         {"bend-typed-l", typed_bend(other_l), "data-differ",
          "line 3, l: assignment 600.000, report 610.000; the results are those of its data section"},
         {"bend-cut", real("ewa-bend").substr(0, 1000), "incomplete", "within the parts"},
-        {"bend-digit", replaced(real("ewa-bend"), "kat fim= 3.458", "kat fim= 3.459"), "results-differ",
-         "line 7, fim: expected 3.458, found 3.459"},
+        {"bend-digit", replaced(real("ewa-bend"), "kat fim= 3.458", "kat fim= 3.459"),
+         "results-differ", "line 7, fim: expected 3.458, found 3.459"},
         // Option d with the name mistyped, then the whole run again: whose by
         // the name typed right, the first section flagged.
-        {"retyped", replaced(jan.substr(0, jan.find("\r\n  WYNIKI") + 2), "Jan Kowalski", "Jan Kowalsky") + jan,
+        {"retyped",
+         replaced(jan.substr(0, jan.find("\r\n  WYNIKI") + 2), "Jan Kowalski", "Jan Kowalsky") +
+             jan,
          "data-differ", "line 1: assignment \"\"Jan Kowalski\"\", report \"\"Jan Kowalsky\"\""},
         {"nobody", replaced(jan, "Jan Kowalski", "Jan Nowak"), "unknown-student",
          "the name \"\"Jan Nowak\"\" is no student's of the class"},
-        {"bend-nobody", typed_bend({"77", "777", {}}), "unknown-student", "rm = 77.000, l = 777.000: no student's assignment"},
-        {"text", "Dear teacher,\r\nplease find my report attached.\r\n", "not-a-report", "it is no report of channel or bend"},
-        {"bytes", std::string("\x00\xFF\x01\xFE\r\n\x00", 7), "not-a-report", "it is no report of channel or bend"},
+        {"bend-nobody", typed_bend({"77", "777", {}}), "unknown-student",
+         "rm = 77.000, l = 777.000: no student's assignment"},
+        {"text", "Dear teacher,\r\nplease find my report attached.\r\n", "not-a-report",
+         "it is no report of channel or bend"},
+        {"bytes", std::string("\x00\xFF\x01\xFE\r\n\x00", 7), "not-a-report",
+         "it is no report of channel or bend"},
     };
     std::vector<std::pair<std::string, std::string>> files;
     for (const Planted& c : cases) files.push_back({std::string(c.name) + ".txt", c.bytes});

@@ -27,10 +27,47 @@ struct ChannelValues {
 
 TEST(ReportLayout, ChannelLinesComeBackFromPlotReport) {
     const ChannelValues cases[] = {
-        {"at their widths", 350, 0.0003, 1.2, 80, 3, 2, 0.002, 0.5, 0.9, 0.8,
-         68.56, 3.92, 50.52, 4.51, 1.3, 0.033, 1.373394, 1.708595, 46.3059, 57.6077},
-        {"wider and negative", 123456789.25, -0.000125, -1.5, 1e10, -0.25, 12345678901, 1234.5, -0.001,
-         -0.125, 10.5, 98765432.25, -0.0, 0, -1e9, 1234567.5, -0.5, 12345.678901, -0.000001, 1e6,
+        {"at their widths",
+         350,
+         0.0003,
+         1.2,
+         80,
+         3,
+         2,
+         0.002,
+         0.5,
+         0.9,
+         0.8,
+         68.56,
+         3.92,
+         50.52,
+         4.51,
+         1.3,
+         0.033,
+         1.373394,
+         1.708595,
+         46.3059,
+         57.6077},
+        {"wider and negative",
+         123456789.25,
+         -0.000125,
+         -1.5,
+         1e10,
+         -0.25,
+         12345678901,
+         1234.5,
+         -0.001,
+         -0.125,
+         10.5,
+         98765432.25,
+         -0.0,
+         0,
+         -1e9,
+         1234567.5,
+         -0.5,
+         12345.678901,
+         -0.000001,
+         1e6,
          -3.0625},
     };
     for (const ChannelValues& c : cases) {
@@ -52,9 +89,9 @@ TEST(ReportLayout, ChannelLinesComeBackFromPlotReport) {
         const ChannelDataSection& d = r.report.designs[0].data;
         const ChannelResultsSection& s = r.report.designs[0].results;
         const double read[] = {d.Q, d.I, d.v1, d.b01, d.H1, d.m, d.d1, d.Akl, d.ALFAd, d.ALFAr,
-                               s.B, s.H, s.b0, s.Hn, s.v, s.n, s.Qr, s.Qr1, s.Qrd, s.Qrd1};
+                               s.B, s.H, s.b0, s.Hn,  s.v,  s.n, s.Qr, s.Qr1, s.Qrd,   s.Qrd1};
         const double written[] = {c.Q, c.I, c.v1, c.b01, c.H1, c.m, c.d1, c.Akl, c.ALFAd, c.ALFAr,
-                                  c.B, c.H, c.b0, c.Hn, c.v, c.n, c.Qr, c.Qr1, c.Qrd, c.Qrd1};
+                                  c.B, c.H, c.b0, c.Hn,  c.v,  c.n, c.Qr, c.Qr1, c.Qrd,   c.Qrd1};
         for (int k = 0; k < 20; ++k) EXPECT_EQ(read[k], written[k]) << c.what << ", field " << k;
     }
 }
@@ -69,7 +106,8 @@ struct BendValues {
 
 TEST(ReportLayout, BendLinesComeBackFromPlotReport) {
     const BendValues cases[] = {
-        {"at their widths", 100, 600, 2000, 150, 54.714, 3.83, 100.2, 6.7, 99.8, 6.7, 4.99, 0.33, -0.53, 3.83},
+        {"at their widths", 100, 600, 2000, 150, 54.714, 3.83, 100.2, 6.7, 99.8, 6.7, 4.99, 0.33,
+         -0.53, 3.83},
         {"wider and negative", 123456789.5, -0.125, -32768, 1e9, -12.5, 180.25, 2739707900.5, -0.5,
          -1234.5, 1e10, -99999.75, 0, 12345678.25, -0.0},
     };
@@ -97,8 +135,10 @@ TEST(ReportLayout, BendLinesComeBackFromPlotReport) {
         ASSERT_EQ(b.parts.size(), 1u) << c.what;
         const BendPart& p = b.parts[0];
         EXPECT_TRUE(p.has_offset) << c.what;
-        const double read[] = {b.rm, b.l, b.sm, b.fm, p.fim, p.R, p.S, p.X, p.Y, p.XS, p.YS, p.XO, p.YO};
-        const double written[] = {c.rm, c.l, c.sm, c.fm, c.fim, c.R, c.S, c.X, c.Y, c.XS, c.YS, c.XO, c.YO};
+        const double read[] = {b.rm, b.l, b.sm, b.fm, p.fim, p.R, p.S,
+                               p.X,  p.Y, p.XS, p.YS, p.XO,  p.YO};
+        const double written[] = {c.rm, c.l, c.sm, c.fm, c.fim, c.R, c.S,
+                                  c.X,  c.Y, c.XS, c.YS, c.XO,  c.YO};
         for (int k = 0; k < 13; ++k) EXPECT_EQ(read[k], written[k]) << c.what << ", field " << k;
     }
 }

@@ -41,7 +41,9 @@ void* operator new(std::size_t n, std::align_val_t a) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return counted_aligned(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return counted_aligned(n, a);
+}
 void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
     return counted_aligned(n, a);
 }
@@ -104,8 +106,7 @@ TEST(NoHeap, NumberConversionAllocatesNothing) {
     double value = 0;
     int total = 0;
     long before = allocations;
-    for (double v : {350.0, 68.56187, -0.001, 1e20, 0.0})
-        total += format_fixed(text, v, 10, 7);
+    for (double v : {350.0, 68.56187, -0.001, 1e20, 0.0}) total += format_fixed(text, v, 10, 7);
     bool read = parse_real("1.2", &value) && parse_real("2E-1", &value) && parse_real(".5", &value);
     long during = allocations - before;
     EXPECT_GT(total, 0);

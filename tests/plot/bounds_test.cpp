@@ -13,7 +13,9 @@
 
 namespace {
 
-BendLayout fixture_layout() { return read_report(fixture("bend_rm100_l600.txt")).report.layouts.at(0); }
+BendLayout fixture_layout() {
+    return read_report(fixture("bend_rm100_l600.txt")).report.layouts.at(0);
+}
 
 bool drew_nothing(const Sheet& s) { return s.lines.empty() && s.texts.empty() && s.dots.empty(); }
 
@@ -28,7 +30,8 @@ TEST(Bounds, PlanBeyondTheLargestSheetIsNotDrawnAndNamesThePointFarthestOut) {
         {"YO", [](BendLayout& b) { b.parts[20].YO = -600; }, "YO = -600 cm of part 21"},
         {"rm", [](BendLayout& b) { b.rm = 1e12; }, "rm = 1e+12 m"},
         // The nearer of two points that both lie off the sheet is not named.
-        {"two", [](BendLayout& b) { b.parts[1].XS = 1e6, b.parts[10].XO = -2e6; }, "XO = -2e+06 cm of part 11"},
+        {"two", [](BendLayout& b) { b.parts[1].XS = 1e6, b.parts[10].XO = -2e6; },
+         "XO = -2e+06 cm of part 11"},
         {"largest", [](BendLayout& b) { b.parts[0].YS = 1.7976931348623157e308; },
          "YS = 1.7976931348623157e+308 cm of part 1"},
     };
@@ -74,7 +77,8 @@ TEST(Bounds, CrossSectionsOffTheSheetAtAnyScaleAreNotDrawn) {
         {"b01", [](ChannelDesign& x) { x.data.b01 = 1e18; }, "b01 = 1e+18 m"},
         {"H1", [](ChannelDesign& x) { x.data.H1 = 1e17; }, "H1 = 1e+17 m"},
         {"m", [](ChannelDesign& x) { x.data.m = 1e15; }, "m = 1e+15"},
-        {"b0", [](ChannelDesign& x) { x.results.b0 = 5e11, x.results.B = 5e11 + 1; }, "B = 500000000001 m"},
+        {"b0", [](ChannelDesign& x) { x.results.b0 = 5e11, x.results.B = 5e11 + 1; },
+         "B = 500000000001 m"},
         {"H", [](ChannelDesign& x) { x.results.H = 1e11; }, "H = 1e+11 m"},
     };
     for (const Case& c : cases) {

@@ -124,7 +124,8 @@ bool boxes_meet(const Box& a, const Box& b) {
 }
 
 double distance_to_box(PagePoint p, const Box& b) {
-    double dx = std::max({b.x0 - p.x, 0.0, p.x - b.x1}), dy = std::max({b.y0 - p.y, 0.0, p.y - b.y1});
+    double dx = std::max({b.x0 - p.x, 0.0, p.x - b.x1}),
+           dy = std::max({b.y0 - p.y, 0.0, p.y - b.y1});
     return std::hypot(dx, dy);
 }
 
@@ -148,7 +149,8 @@ TEST(BendPlan, EveryPartNumberIsWrittenClearOfTheOthers) {
         }
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                EXPECT_FALSE(boxes_meet(boxes[i], boxes[j])) << name << " parts " << i + 1 << ", " << j + 1;
+                EXPECT_FALSE(boxes_meet(boxes[i], boxes[j]))
+                    << name << " parts " << i + 1 << ", " << j + 1;
             for (PagePoint p : plan.curve)
                 EXPECT_GT(distance_to_box(p, boxes[i]), 0.55) << name << " part " << i + 1;
         }
@@ -167,7 +169,8 @@ TEST(BendPlan, ABiggerBendTakesBiggerPaperAtTheSameScale) {
         EXPECT_EQ(plan.sheet.paper, c.paper) << c.factor;
         EXPECT_NEAR(plan.curve[0].x - plan.origin.x, 50.0 * c.factor, 1e-9);
         for (PagePoint p : plan.curve) EXPECT_TRUE(inside_frame(plan.sheet, p)) << c.factor;
-        for (PagePoint p : offset_points(plan.sheet)) EXPECT_TRUE(inside_frame(plan.sheet, p)) << c.factor;
+        for (PagePoint p : offset_points(plan.sheet))
+            EXPECT_TRUE(inside_frame(plan.sheet, p)) << c.factor;
     }
     BendPlan beyond_a0 = plan_bend(enlarged(b, 25), {"r", 1, 1});
     EXPECT_EQ(beyond_a0.sheet.paper, "");
@@ -217,15 +220,16 @@ TEST(ChannelSheet, BothSectionsStandToOneScaleOnOneCentreLine) {
     EXPECT_NEAR(a.bottom_left.y - a.surface_left.y, 4.51 * 5, 1e-9);  // mm at 1:200
     EXPECT_NEAR(b.surface_right.x - b.surface_left.x, 92.0 * 2, 1e-9);
     EXPECT_NEAR(b.bottom_left.y - b.surface_left.y, 3.0 * 5, 1e-9);
-    EXPECT_NEAR((a.bottom_left.x + a.bottom_right.x) / 2, (b.bottom_left.x + b.bottom_right.x) / 2, 1e-9);
+    EXPECT_NEAR((a.bottom_left.x + a.bottom_right.x) / 2, (b.bottom_left.x + b.bottom_right.x) / 2,
+                1e-9);
     EXPECT_LT(b.bottom_left.y, a.surface_left.y);  // before above after
     for (PagePoint p : {a.bottom_left, a.surface_right, b.bottom_right, b.surface_left})
         EXPECT_TRUE(inside_frame(cs.sheet, p));
 
-    for (const char* t : {"student: Jan Kowalski", "Q = 350.00 m³/s", "I = 0.000300",
-                          "Qr1 = 1.708595 kg/s", "Qr = 1.373394 kg/s", "Qrd1 = 57.6077",
-                          "Qrd = 46.3059", "b0 = 50.52 m", "Hn = 4.51 m", "H = 3.92 m", "1:2.00",
-                          "poziomo 1:500, pionowo 1:200 (przewyższenie 2.5×)"})
+    for (const char* t :
+         {"student: Jan Kowalski", "Q = 350.00 m³/s", "I = 0.000300", "Qr1 = 1.708595 kg/s",
+          "Qr = 1.373394 kg/s", "Qrd1 = 57.6077", "Qrd = 46.3059", "b0 = 50.52 m", "Hn = 4.51 m",
+          "H = 3.92 m", "1:2.00", "poziomo 1:500, pionowo 1:200 (przewyższenie 2.5×)"})
         EXPECT_TRUE(has_text(cs.sheet, t)) << t;
 }
 

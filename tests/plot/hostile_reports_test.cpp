@@ -29,7 +29,8 @@ const std::string NINES_308(308, '9');  // 1e308 when read: the largest a double
 
 // The bytes with the number after the n-th (from 0) occurrence of label
 // replaced by value; the blanks before it are kept.
-std::string with_field(std::string bytes, const std::string& label, int n, const std::string& value) {
+std::string with_field(std::string bytes, const std::string& label, int n,
+                       const std::string& value) {
     std::size_t at = bytes.find(label);
     for (int k = 0; k < n && at != std::string::npos; ++k) at = bytes.find(label, at + 1);
     EXPECT_NE(at, std::string::npos) << label << " #" << n;
@@ -46,7 +47,8 @@ std::string with_field(std::string bytes, const std::string& label, int n, const
 std::size_t pages_of(const std::string& pdf) {
     auto count = [&](const std::string& what) {
         std::size_t n = 0;
-        for (std::size_t at = pdf.find(what); at != std::string::npos; at = pdf.find(what, at + 1)) ++n;
+        for (std::size_t at = pdf.find(what); at != std::string::npos; at = pdf.find(what, at + 1))
+            ++n;
         return n;
     };
     return count("/Type /Page") - count("/Type /Pages");
@@ -85,39 +87,68 @@ TEST_F(HostileReport, WhatCannotBeDrawnIsRefusedByNameAndTheRestDrawn) {
         std::size_t pages;  // of the PDF when drawn
     };
     const Case cases[] = {
-        {"XS of the second layout", with_field(two_layouts, "XS=", 32, "9999999.00"), EXIT_DRAWN,
+        {"XS of the second layout",
+         with_field(two_layouts, "XS=", 32, "9999999.00"),
+         EXIT_DRAWN,
          {"layout 2 (line 190): XS = 9999999 cm of part 1 does not fit on the largest sheet "
           "(5080 x 5080 mm); not drawn"},
          1},
-        {"rm of the first layout", with_field(two_layouts, "rm=", 0, "1000000000000.000"), EXIT_DRAWN,
-         {"layout 1 (line 1): rm = 1e+12 m does not fit on the largest sheet"}, 1},
-        {"YS far below", with_field(two_layouts, "YS=", 3, "-" + NINES_308 + ".00"), EXIT_DRAWN,
-         {"layout 1 (line 1): YS = -1e+308 cm of part 4 does not fit on the largest sheet"}, 1},
-        {"XO of the only layout", with_field(one_layout, "XO=", 5, NINES_308 + ".00"), EXIT_BAD_INPUT,
-         {"layout 1 (line 1): XO = 1e+308 cm of part 14 does not fit", "nothing complete to draw"}, 0},
-        {"b01 of the first data", with_field(two_data, "b01 =", 0, "1000000000000000000.00"),
+        {"rm of the first layout",
+         with_field(two_layouts, "rm=", 0, "1000000000000.000"),
+         EXIT_DRAWN,
+         {"layout 1 (line 1): rm = 1e+12 m does not fit on the largest sheet"},
+         1},
+        {"YS far below",
+         with_field(two_layouts, "YS=", 3, "-" + NINES_308 + ".00"),
+         EXIT_DRAWN,
+         {"layout 1 (line 1): YS = -1e+308 cm of part 4 does not fit on the largest sheet"},
+         1},
+        {"XO of the only layout",
+         with_field(one_layout, "XO=", 5, NINES_308 + ".00"),
+         EXIT_BAD_INPUT,
+         {"layout 1 (line 1): XO = 1e+308 cm of part 14 does not fit", "nothing complete to draw"},
+         0},
+        {"b01 of the first data",
+         with_field(two_data, "b01 =", 0, "1000000000000000000.00"),
          EXIT_DRAWN,
          {"results section at line 10: b01 = 1e+18 m does not fit on the sheet at any scale to "
           "1:1000000000000; not drawn",
           "results section at line 20: b01 = 1e+18 m does not fit"},
          1},
-        {"H1", with_field(channel, "H1 =", 0, "100000000000000000.00"), EXIT_BAD_INPUT,
-         {"results section at line 10: H1 = 1e+17 m does not fit", "nothing complete to draw"}, 0},
-        {"b01 of 308 nines", with_field(channel, "b01 =", 0, NINES_308 + ".00"), EXIT_BAD_INPUT,
-         {"b01 = 1e+308 m does not fit"}, 0},
-        {"B", with_field(channel, "B  =", 0, "1000000000000.00"), EXIT_BAD_INPUT,
-         {"B = 1e+12 m does not fit"}, 0},
-        {"H of 308 nines", with_field(channel, "H =", 0, NINES_308 + ".00"), EXIT_BAD_INPUT,
-         {"H = 1e+308 m does not fit"}, 0},
-        {"Hn of zero", with_field(channel, "Hn =", 0, "0.00"), EXIT_BAD_INPUT,
-         {"the cross-sections have no real shape"}, 0},
+        {"H1",
+         with_field(channel, "H1 =", 0, "100000000000000000.00"),
+         EXIT_BAD_INPUT,
+         {"results section at line 10: H1 = 1e+17 m does not fit", "nothing complete to draw"},
+         0},
+        {"b01 of 308 nines",
+         with_field(channel, "b01 =", 0, NINES_308 + ".00"),
+         EXIT_BAD_INPUT,
+         {"b01 = 1e+308 m does not fit"},
+         0},
+        {"B",
+         with_field(channel, "B  =", 0, "1000000000000.00"),
+         EXIT_BAD_INPUT,
+         {"B = 1e+12 m does not fit"},
+         0},
+        {"H of 308 nines",
+         with_field(channel, "H =", 0, NINES_308 + ".00"),
+         EXIT_BAD_INPUT,
+         {"H = 1e+308 m does not fit"},
+         0},
+        {"Hn of zero",
+         with_field(channel, "Hn =", 0, "0.00"),
+         EXIT_BAD_INPUT,
+         {"the cross-sections have no real shape"},
+         0},
     };
     for (const Case& c : cases) {
         fs::remove(dir / "r.pdf");
         LimitedRun run = draw(c.bytes);
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
-        for (const std::string& s : c.says) EXPECT_NE(run.err.find(s), std::string::npos) << c.name << "\n" << run.err;
-        EXPECT_EQ(run.err.find("cannot be written"), std::string::npos) << c.name << "\n" << run.err;
+        for (const std::string& s : c.says)
+            EXPECT_NE(run.err.find(s), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.err.find("cannot be written"), std::string::npos) << c.name << "\n"
+                                                                        << run.err;
         if (c.pages > 0) {
             EXPECT_EQ(pages_of(read_bytes(dir / "r.pdf")), c.pages) << c.name;
         } else {
@@ -161,7 +192,8 @@ TEST_F(HostileReport, AnyNumberInAnyFieldEndsInTimeAndMemory) {
         // of the bend report.
         std::vector<std::pair<std::size_t, std::size_t>> fields;
         for (std::size_t k = 0; k < bytes.size(); ++k) {
-            if (!std::isdigit(static_cast<unsigned char>(bytes[k])) || (k > 0 && std::isdigit(static_cast<unsigned char>(bytes[k - 1]))))
+            if (!std::isdigit(static_cast<unsigned char>(bytes[k])) ||
+                (k > 0 && std::isdigit(static_cast<unsigned char>(bytes[k - 1]))))
                 continue;
             std::size_t from = k > 0 && bytes[k - 1] == '-' ? k - 1 : k, to = k;
             while (to < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[to]))) ++to;
@@ -175,7 +207,8 @@ TEST_F(HostileReport, AnyNumberInAnyFieldEndsInTimeAndMemory) {
         for (const auto& f : fields) {
             std::size_t layout = bytes.rfind("promien", f.first);
             std::size_t parts = layout == std::string::npos ? 0 : bytes.find("kat fim=", layout);
-            for (int j = 0; j < 2 && parts != std::string::npos; ++j) parts = bytes.find("kat fim=", parts + 1);
+            for (int j = 0; j < 2 && parts != std::string::npos; ++j)
+                parts = bytes.find("kat fim=", parts + 1);
             if (layout == std::string::npos || f.first < parts) chosen.push_back(f);
         }
         ASSERT_GT(chosen.size(), 15u) << name;
@@ -188,9 +221,13 @@ TEST_F(HostileReport, AnyNumberInAnyFieldEndsInTimeAndMemory) {
                 ++runs;
                 slowest = std::max(slowest, run.seconds);
                 most = std::max(most, run.max_rss_kb);
-                std::string where = std::string(name) + " at byte " + std::to_string(from) + " = " + v.substr(0, 12);
-                EXPECT_TRUE(run.status == EXIT_DRAWN || run.status == EXIT_BAD_INPUT) << where << "\n" << run.err;
-                EXPECT_EQ(run.err.find("cannot be written"), std::string::npos) << where << "\n" << run.err;
+                std::string where = std::string(name) + " at byte " + std::to_string(from) + " = " +
+                                    v.substr(0, 12);
+                EXPECT_TRUE(run.status == EXIT_DRAWN || run.status == EXIT_BAD_INPUT)
+                    << where << "\n"
+                    << run.err;
+                EXPECT_EQ(run.err.find("cannot be written"), std::string::npos) << where << "\n"
+                                                                                << run.err;
                 EXPECT_EQ(fs::exists(dir / "r.pdf"), run.status == EXIT_DRAWN) << where;
             }
         }
@@ -206,8 +243,9 @@ TEST_F(HostileReport, ReportsBeyondAnyRunAreBounded) {
     for (int k = 0; k < 70; ++k) designs += fixture("channel_two_designs.txt");  // 210 results
     LimitedRun run = draw(designs);
     EXPECT_EQ(run.status, EXIT_DRAWN) << run.err;
-    EXPECT_NE(run.err.find("results sections 201 to 210: not drawn; one drawing holds at most 200 pages"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("results sections 201 to 210: not drawn; one drawing holds at most 200 pages"),
+        std::string::npos)
         << run.err;
     EXPECT_EQ(pages_of(read_bytes(dir / "r.pdf")), 200u);
 
@@ -249,8 +287,8 @@ TEST_F(HostileReport, BendsOwnReportOfAHugeBendIsRefused) {
               std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(dir / "r.pdf"));
-    std::cout << "bend's report of rm = l = 1e12: " << run.seconds << " s, " << run.max_rss_kb / 1024
-              << " MB\n";
+    std::cout << "bend's report of rm = l = 1e12: " << run.seconds << " s, "
+              << run.max_rss_kb / 1024 << " MB\n";
 }
 
 }  // namespace

@@ -37,20 +37,20 @@ inline constexpr bool UNDER_SANITISER = false;
 #endif
 
 struct RunLimits {
-    double seconds = 2;                // wall clock the run must keep to
-    long megabytes = 200;              // address space of the child
-    long file_bytes = -1;              // largest file it may write; -1 no limit
+    double seconds = 2;                  // wall clock the run must keep to
+    long megabytes = 200;                // address space of the child
+    long file_bytes = -1;                // largest file it may write; -1 no limit
     uid_t uid = static_cast<uid_t>(-1);  // run as this user (another one as root only)
-    std::filesystem::path cwd{};       // working directory, when given
+    std::filesystem::path cwd{};         // working directory, when given
 };
 
 struct LimitedRun {
-    int status = -1;       // exit status, or -1 when ended by a signal
-    int signal = 0;        // the signal that ended it
+    int status = -1;         // exit status, or -1 when ended by a signal
+    int signal = 0;          // the signal that ended it
     bool timed_out = false;  // killed at the hard deadline
-    double seconds = 0;    // wall clock
-    long max_rss_kb = 0;   // most memory held
-    std::string err;       // standard error
+    double seconds = 0;      // wall clock
+    long max_rss_kb = 0;     // most memory held
+    std::string err;         // standard error
 };
 
 // The time a run may take under this build: the limit, or five times it

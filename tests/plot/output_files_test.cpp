@@ -31,12 +31,12 @@ protected:
     fs::path dir;      // the scratch folder: the program, the report, the outputs
     fs::path program;  // the copy of plot-report in it
     fs::path report;
-    fs::path err;      // standard error of the runs, outside the folder
+    fs::path err;  // standard error of the runs, outside the folder
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path base = fs::temp_directory_path() /
-                        ("plot_tests_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::path base = fs::temp_directory_path() / ("plot_tests_" + std::string(info->name()) +
+                                                     "_" + std::to_string(getpid()));
         fs::remove_all(base);
         dir = base / "out";
         fs::create_directories(dir);
@@ -107,11 +107,12 @@ TEST_F(OutputFiles, ReadOnlyOutputOfAnOrdinaryUserIsUntouched) {
         for (const std::string& f : c.files)
             old_file(f, "old " + f, f == c.files[0] ? fs::perms(0444) : fs::perms(0644));
         std::vector<std::string> before = names();
-        LimitedRun run = draw({"-o", (dir / c.output).string(), "--format", c.format},
-                              {.uid = ordinary()});
+        LimitedRun run =
+            draw({"-o", (dir / c.output).string(), "--format", c.format}, {.uid = ordinary()});
         EXPECT_EQ(run.status, EXIT_NOT_WRITTEN) << c.format << "\n" << run.err;
-        EXPECT_NE(run.err.find((dir / c.files[0]).string() + ": cannot be written: it is read-only"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.err.find((dir / c.files[0]).string() + ": cannot be written: it is read-only"),
+            std::string::npos)
             << run.err;
         for (const std::string& f : c.files) {
             EXPECT_EQ(read_bytes(dir / f), "old " + f) << f;
@@ -154,7 +155,8 @@ TEST_F(OutputFiles, OutputThatIsNoRegularFileIsRefusedAndStays) {
         for (const char* format : {"pdf", "png"}) {
             LimitedRun run = draw({"-o", c.output.string(), "--format", format});
             EXPECT_EQ(run.status, EXIT_NOT_WRITTEN) << c.output << "\n" << run.err;
-            EXPECT_NE(run.err.find(c.output.string() + ": cannot be written: " + c.says), std::string::npos)
+            EXPECT_NE(run.err.find(c.output.string() + ": cannot be written: " + c.says),
+                      std::string::npos)
                 << run.err;
             EXPECT_EQ(fs::symlink_status(c.output).type(), c.type) << c.output;
             EXPECT_EQ(names(), before) << c.output;
@@ -172,7 +174,8 @@ TEST_F(OutputFiles, FailedWriteLeavesTheOldFilesAndNothingElse) {
     old_file("out.pdf", "old pdf", fs::perms(0644));
     LimitedRun run = draw({"-o", (dir / "out.pdf").string()}, {.file_bytes = 1000});
     EXPECT_EQ(run.status, EXIT_NOT_WRITTEN) << run.err;
-    EXPECT_NE(run.err.find("out.pdf: cannot be written: File too large"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("out.pdf: cannot be written: File too large"), std::string::npos)
+        << run.err;
     EXPECT_EQ(read_bytes(dir / "out.pdf"), "old pdf");
     EXPECT_EQ(names(), std::vector<std::string>{"out.pdf"});
 
@@ -192,9 +195,11 @@ TEST_F(OutputFiles, FailedWriteLeavesTheOldFilesAndNothingElse) {
 
     old_file("out.png", "old page 1", fs::perms(0644));
     old_file("out-2.png", "old page 2", fs::perms(0644));
-    run = draw({"-o", (dir / "out.png").string()}, {.file_bytes = static_cast<long>((first + later) / 2)});
+    run = draw({"-o", (dir / "out.png").string()},
+               {.file_bytes = static_cast<long>((first + later) / 2)});
     EXPECT_EQ(run.status, EXIT_NOT_WRITTEN) << run.err;
-    EXPECT_NE(run.err.find("out-2.png: cannot be written: File too large"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("out-2.png: cannot be written: File too large"), std::string::npos)
+        << run.err;
     EXPECT_EQ(read_bytes(dir / "out.png"), "old page 1");
     EXPECT_EQ(read_bytes(dir / "out-2.png"), "old page 2");
     EXPECT_EQ(names(), (std::vector<std::string>{"out-2.png", "out.pdf", "out.png"}));

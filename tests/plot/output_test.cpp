@@ -34,15 +34,16 @@ Outcome plot(const std::vector<std::string>& args) {
 
 // The real program, for its exit status.
 int run_program(const std::string& args, const fs::path& err_file) {
-    std::string command = std::string("'") + PLOT_REPORT + "' " + args + " >/dev/null 2>'" +
-                          err_file.string() + "'";
+    std::string command =
+        std::string("'") + PLOT_REPORT + "' " + args + " >/dev/null 2>'" + err_file.string() + "'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -146,13 +147,13 @@ TEST_F(PlotReport, NoReportExitsWith2AndWritesNothing) {
     std::string utf8;  // the channel report as an editor might save it
     for (char c : channel) {
         switch (static_cast<unsigned char>(c)) {
-            case 0x88: utf8 += "ł"; break;
-            case 0x98: utf8 += "ś"; break;
-            case 0xA5: utf8 += "ą"; break;
-            case 0xA9: utf8 += "ę"; break;
-            case 0x86: utf8 += "ć"; break;
-            case 0x97: utf8 += "Ś"; break;
-            default: utf8 += c;
+        case 0x88: utf8 += "ł"; break;
+        case 0x98: utf8 += "ś"; break;
+        case 0xA5: utf8 += "ą"; break;
+        case 0xA9: utf8 += "ę"; break;
+        case 0x86: utf8 += "ć"; break;
+        case 0x97: utf8 += "Ś"; break;
+        default: utf8 += c;
         }
     }
     struct Case {
@@ -204,7 +205,8 @@ TEST_F(PlotReport, CutOffReportDrawsWhatIsCompleteAndTellsWhatWasSkipped) {
     fs::remove(dir / "c:luk-2.png");
     run = plot({(dir / "c:luk.txt").string(), "--format", "png"});
     ASSERT_EQ(run.status, EXIT_DRAWN);
-    EXPECT_NE(run.err.find("the data of layout 2 (line 190) is cut off"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the data of layout 2 (line 190) is cut off"), std::string::npos)
+        << run.err;
     EXPECT_TRUE(fs::exists(dir / "c:luk.png"));
     EXPECT_FALSE(fs::exists(dir / "c:luk-2.png"));
 }

@@ -26,7 +26,8 @@ struct ChannelInput {
 };
 
 const ChannelInput WIDE = {"Jan Kowalski", runs::CHANNEL_DATA};
-const ChannelInput NARROW = {"Anna Nowak", {"200", "0.5", "1.1", "50", "2.5", "2", "1.5", "0.6", "0.85", "0.95"}};
+const ChannelInput NARROW = {"Anna Nowak",
+                             {"200", "0.5", "1.1", "50", "2.5", "2", "1.5", "0.6", "0.85", "0.95"}};
 
 struct ProgramReports : ::testing::Test {
     runs::ProgramRun run{Prog::channel, PLOT_CHANNEL};
@@ -62,7 +63,8 @@ struct ProgramReports : ::testing::Test {
         ASSERT_FALSE(report->empty());
         if (const char* dir = std::getenv("PLOT_WRITE_FIXTURES")) {
             write_bytes(std::filesystem::path(dir) / fixture_name, *report);
-            ASSERT_EQ(read_bytes(std::filesystem::path(dir) / fixture_name), *report) << fixture_name;
+            ASSERT_EQ(read_bytes(std::filesystem::path(dir) / fixture_name), *report)
+                << fixture_name;
             return;
         }
         EXPECT_TRUE(*report == fixture(fixture_name))

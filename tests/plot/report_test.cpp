@@ -23,14 +23,14 @@ std::string cp852_report(const std::vector<std::string>& lines) {
             // The two-byte UTF-8 letters of the reports.
             char32_t cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(line[++k]) & 0x3F);
             switch (cp) {
-                case U'ą': bytes += '\xA5'; break;
-                case U'ć': bytes += '\x86'; break;
-                case U'ę': bytes += '\xA9'; break;
-                case U'ł': bytes += '\x88'; break;
-                case U'ó': bytes += '\xA2'; break;
-                case U'ś': bytes += '\x98'; break;
-                case U'Ś': bytes += '\x97'; break;
-                default: ADD_FAILURE() << "no such letter in the reports";
+            case U'ą': bytes += '\xA5'; break;
+            case U'ć': bytes += '\x86'; break;
+            case U'ę': bytes += '\xA9'; break;
+            case U'ł': bytes += '\x88'; break;
+            case U'ó': bytes += '\xA2'; break;
+            case U'ś': bytes += '\x98'; break;
+            case U'Ś': bytes += '\x97'; break;
+            default: ADD_FAILURE() << "no such letter in the reports";
             }
         }
         bytes += "\r\n";
@@ -201,7 +201,8 @@ TEST(ReadReport, FieldsMayWidenButTextsMustMatch) {
             EXPECT_TRUE(parts.empty()) << c.r_s;
             ASSERT_EQ(r.report.notes.size(), 1u) << c.r_s;
             EXPECT_NE(r.report.notes[0].find("does not have the expected form at line 8"),
-                      std::string::npos) << r.report.notes[0];
+                      std::string::npos)
+                << r.report.notes[0];
             continue;
         }
         ASSERT_EQ(parts.size(), 1u) << c.r_s;
@@ -211,13 +212,15 @@ TEST(ReadReport, FieldsMayWidenButTextsMustMatch) {
 }
 
 TEST(ReadReport, ChannelTextsAreCodePage852) {
-    std::vector<std::string> lines = {
-        "", "", "  Dane  wyjściowe - przed regulacją", "",
-        "Przepływ  Q  = 350.00 m3/s Spadek    I   = 0.000300",
-        "Prędkość  v1 = 1.050 m/s  Szerokość b01 = 142.00 m",
-        "Głębokość H1 =  2.30 m    Nach. skarp 1 : m = 1:12",
-        "Śred.rum. d1 = 0.002000 m   Wsp. Akl      = 1.100",
-        "Wsp.   ALFAd = 0.900     Wsp. ALFAr    = 0.800"};
+    std::vector<std::string> lines = {"",
+                                      "",
+                                      "  Dane  wyjściowe - przed regulacją",
+                                      "",
+                                      "Przepływ  Q  = 350.00 m3/s Spadek    I   = 0.000300",
+                                      "Prędkość  v1 = 1.050 m/s  Szerokość b01 = 142.00 m",
+                                      "Głębokość H1 =  2.30 m    Nach. skarp 1 : m = 1:12",
+                                      "Śred.rum. d1 = 0.002000 m   Wsp. Akl      = 1.100",
+                                      "Wsp.   ALFAd = 0.900     Wsp. ALFAr    = 0.800"};
     ReportReading r = read_report(cp852_report(lines));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.report.notes.size(), 1u);  // data without results
@@ -305,8 +308,8 @@ TEST(ReadReport, CutInsideAPartNamesIt) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.report.layouts[0].parts.size(), 21u);
     ASSERT_EQ(r.report.notes.size(), 1u);
-    EXPECT_EQ(r.report.notes[0], "part 22 of layout 1 (line " + std::to_string(line22) +
-                                     ") is cut off; skipped");
+    EXPECT_EQ(r.report.notes[0],
+              "part 22 of layout 1 (line " + std::to_string(line22) + ") is cut off; skipped");
 }
 
 // A CR ends a line only together with its LF.  A report cut off between the
@@ -333,7 +336,8 @@ TEST(ReadReport, ACrEndsALineOnlyWithItsLf) {
     EXPECT_TRUE(bad.report.layouts[0].parts.empty());
     ASSERT_EQ(bad.report.notes.size(), 1u);
     EXPECT_NE(bad.report.notes[0].find("does not have the expected form at line 8"),
-              std::string::npos) << bad.report.notes[0];
+              std::string::npos)
+        << bad.report.notes[0];
 }
 
 TEST(ParseFixed, ReadsTheFieldsOfWriteFixed) {
@@ -343,9 +347,18 @@ TEST(ParseFixed, ReadsTheFieldsOfWriteFixed) {
         double value;
     };
     const Case cases[] = {
-        {"  12.50 m", 7, 12.5}, {"-0.05", 5, -0.05}, {"7", 1, 7},       {"2000", 4, 2000},
-        {"1. m", 1, 1},         {"", 0, 0},          {"-", 0, 0},       {" -x", 0, 0},
-        {"+7", 0, 0},           {".5", 0, 0},        {"1e5", 1, 1},     {"100000000000000000000.00", 24, 1e20},
+        {"  12.50 m", 7, 12.5},
+        {"-0.05", 5, -0.05},
+        {"7", 1, 7},
+        {"2000", 4, 2000},
+        {"1. m", 1, 1},
+        {"", 0, 0},
+        {"-", 0, 0},
+        {" -x", 0, 0},
+        {"+7", 0, 0},
+        {".5", 0, 0},
+        {"1e5", 1, 1},
+        {"100000000000000000000.00", 24, 1e20},
     };
     for (const Case& c : cases) {
         double v = -99;

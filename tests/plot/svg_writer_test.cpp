@@ -26,7 +26,8 @@ namespace {
 
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -38,9 +39,16 @@ TEST(SvgWriter, NumbersKeepThreeDecimalsAtMostAndNoNegativeZero) {
     const struct {
         double mm;
         const char* text;
-    } cases[] = {{0, "0"},          {-0.0, "0"},         {-0.0004, "0"},   {210, "210"},
-                 {12.3456, "12.346"}, {0.1, "0.1"},       {-7.25, "-7.25"}, {1189.0005, "1189.001"},
-                 {5080, "5080"},    {99.9999, "100"}};
+    } cases[] = {{0, "0"},
+                 {-0.0, "0"},
+                 {-0.0004, "0"},
+                 {210, "210"},
+                 {12.3456, "12.346"},
+                 {0.1, "0.1"},
+                 {-7.25, "-7.25"},
+                 {1189.0005, "1189.001"},
+                 {5080, "5080"},
+                 {99.9999, "100"}};
     for (const auto& c : cases) EXPECT_EQ(svg_number(c.mm), c.text) << c.mm;
 }
 
@@ -53,17 +61,27 @@ TEST(SvgWriter, WritesEveryElementOfASheetOnce) {
     Sheet s;
     s.width = 420;
     s.height = 297;
-    add_line(s, {.points = {{10, 10}, {20, 10}, {20, 30}}, .width = 0.5, .ink = Ink::blue, .dashed = true});
+    add_line(
+        s,
+        {.points = {{10, 10}, {20, 10}, {20, 30}}, .width = 0.5, .ink = Ink::blue, .dashed = true});
     SheetLine area;
     area.points = {{1, 1}, {5, 1}, {5, 5}};
     area.closed = area.filled = true;
     area.width = 0;
     area.ink = Ink::grey;
     s.lines.push_back(area);
-    add_dimension(s, {.from = {30, 40}, .to = {70, 40}, .text = "b0 = 12.50 m"});  // a line with two arrow heads
+    add_dimension(
+        s,
+        {.from = {30, 40}, .to = {70, 40}, .text = "b0 = 12.50 m"});  // a line with two arrow heads
     s.dots.push_back({{33.5, 44.25}, 0.55, true, Ink::black});
     s.dots.push_back({{8, 9}, 0.45, false, Ink::black});
-    add_text(s, {.at = {100, 50}, .text = "<Q & I>", .size = 3.2, .align = TextAlign::end, .middle = true, .bold = true, .angle = 90});
+    add_text(s, {.at = {100, 50},
+                 .text = "<Q & I>",
+                 .size = 3.2,
+                 .align = TextAlign::end,
+                 .middle = true,
+                 .bold = true,
+                 .angle = 90});
 
     std::string svg = svg_of_sheet(s);
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
@@ -75,15 +93,17 @@ TEST(SvgWriter, WritesEveryElementOfASheetOnce) {
     EXPECT_EQ(count(svg, "<circle "), 2u);
     EXPECT_EQ(count(svg, "<text "), 2u);
 
-    EXPECT_TRUE(holds(svg, "d=\"M10 10L20 10L20 30\" fill=\"none\" stroke=\"#0d4db3\" "
-                           "stroke-width=\"0.5\" stroke-dasharray=\"1.6 1\""));
+    EXPECT_TRUE(holds(svg,
+                      "d=\"M10 10L20 10L20 30\" fill=\"none\" stroke=\"#0d4db3\" "
+                      "stroke-width=\"0.5\" stroke-dasharray=\"1.6 1\""));
     EXPECT_TRUE(holds(svg, "d=\"M1 1L5 1L5 5Z\" fill=\"#d9d9d9\"/>"));  // no stroke at width 0
     EXPECT_TRUE(holds(svg, "<circle cx=\"33.5\" cy=\"44.25\" r=\"0.55\" fill=\"#000000\"/>"));
     EXPECT_TRUE(holds(svg, "<circle cx=\"8\" cy=\"9\" r=\"0.45\" fill=\"#ffffff\" stroke="));
     // Anchored at its right end on the middle of its capitals, turned up the page.
-    EXPECT_TRUE(holds(svg, "<text transform=\"translate(100 50) rotate(-90)\" y=\"1.152\" "
-                           "font-size=\"3.2\" font-weight=\"bold\" text-anchor=\"end\">"
-                           "&lt;Q &amp; I&gt;</text>"));
+    EXPECT_TRUE(holds(svg,
+                      "<text transform=\"translate(100 50) rotate(-90)\" y=\"1.152\" "
+                      "font-size=\"3.2\" font-weight=\"bold\" text-anchor=\"end\">"
+                      "&lt;Q &amp; I&gt;</text>"));
     EXPECT_FALSE(holds(svg, "<Q"));
 }
 
@@ -133,7 +153,8 @@ std::string unescaped(std::string text) {
 
 std::vector<SvgText> svg_texts(const std::string& svg) {
     std::vector<SvgText> texts;
-    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+    for (std::size_t at = svg.find("<text "); at != std::string::npos;
+         at = svg.find("<text ", at + 1)) {
         std::size_t open_end = svg.find('>', at);
         std::string element = svg.substr(at, open_end - at);
         SvgText t;
@@ -143,7 +164,8 @@ std::vector<SvgText> svg_texts(const std::string& svg) {
         if (!shift.empty()) t.shift = std::stod(shift);
         t.size = std::stod(attribute(element, "font-size"));
         t.bold = attribute(element, "font-weight") == "bold";
-        if (!attribute(element, "text-anchor").empty()) t.anchor = attribute(element, "text-anchor");
+        if (!attribute(element, "text-anchor").empty())
+            t.anchor = attribute(element, "text-anchor");
         t.text = unescaped(svg.substr(open_end + 1, svg.find("</text>", open_end) - open_end - 1));
         texts.push_back(t);
     }
@@ -181,7 +203,9 @@ InkBox svg_text_ink(const SvgText& t) {
         cairo_set_font_size(cr, t.size);
         cairo_text_extents_t ext;
         cairo_text_extents(cr, t.text.c_str(), &ext);
-        double before = t.anchor == "end" ? ext.x_advance : t.anchor == "middle" ? ext.x_advance / 2 : 0;
+        double before = t.anchor == "end"      ? ext.x_advance
+                        : t.anchor == "middle" ? ext.x_advance / 2
+                                               : 0;
         cairo_translate(cr, t.x, t.y);
         cairo_rotate(cr, t.turn * 3.14159265358979323846 / 180);
         cairo_move_to(cr, -before, t.shift);
@@ -203,7 +227,8 @@ InkBox cairo_text_ink(const SheetText& text) {
 // SVG's rules and once by plot-report's cairo drawing, covers the same box
 // to a hundredth of a millimetre (the SVG writes thousandths).
 TEST(SvgWriter, EveryTextStandsWhereCairoDrawsIt) {
-    for (const char* name : {"bend_rm100_l600.txt", "bend_two_layouts.txt", "channel_two_designs.txt"}) {
+    for (const char* name :
+         {"bend_rm100_l600.txt", "bend_two_layouts.txt", "channel_two_designs.txt"}) {
         ReportReading r = read_report(fixture(name));
         ASSERT_TRUE(r.ok) << name;
         std::vector<std::string> notes;
@@ -223,10 +248,12 @@ TEST(SvgWriter, EveryTextStandsWhereCairoDrawsIt) {
                              std::abs(svg.width - pdf.width) < 0.01 &&
                              std::abs(svg.height - pdf.height) < 0.01;
                 if (!alike && ++apart <= 3)
-                    ADD_FAILURE() << std::fixed << std::setprecision(3) << name << " page " << page + 1 << " \"" << t.text << "\": SVG at "
-                                   << svg.x << ", " << svg.y << ", cairo at " << pdf.x << ", " << pdf.y;
+                    ADD_FAILURE() << std::fixed << std::setprecision(3) << name << " page "
+                                  << page + 1 << " \"" << t.text << "\": SVG at " << svg.x << ", "
+                                  << svg.y << ", cairo at " << pdf.x << ", " << pdf.y;
             }
-            EXPECT_EQ(apart, 0) << name << " page " << page + 1 << " of " << written.size() << " texts";
+            EXPECT_EQ(apart, 0) << name << " page " << page + 1 << " of " << written.size()
+                                << " texts";
         }
     }
 }
@@ -241,12 +268,14 @@ TEST_F(SvgFile, PlotReportWritesTheWritersTextOrSaysWhyNot) {
     ASSERT_EQ(plot_main({report, "--format", "svg"}, out, err), EXIT_DRAWN) << err.str();
     ReportReading r = read_report(fixture("bend_rm100_l600.txt"));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(read_bytes(dir / "c:luk.svg"), svg_of_sheet(plan_bend(r.report.layouts.at(0), {"c:luk.txt", 1, 1}).sheet));
+    EXPECT_EQ(read_bytes(dir / "c:luk.svg"),
+              svg_of_sheet(plan_bend(r.report.layouts.at(0), {"c:luk.txt", 1, 1}).sheet));
 
     std::ostringstream out2, err2;
     std::string missing = (dir / "no-such-dir" / "x.svg").string();
     EXPECT_EQ(plot_main({report, "-o", missing}, out2, err2), EXIT_NOT_WRITTEN);
-    EXPECT_NE(err2.str().find(missing + ": cannot be written: No such file or directory"), std::string::npos)
+    EXPECT_NE(err2.str().find(missing + ": cannot be written: No such file or directory"),
+              std::string::npos)
         << err2.str();
     EXPECT_FALSE(std::filesystem::exists(dir / "no-such-dir"));
 }

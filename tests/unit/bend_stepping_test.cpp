@@ -42,15 +42,16 @@ Layout lay_out(BendData data) {
 Layout lay_out(double rm, double l) { return lay_out(bend_data(rm, l)); }
 
 // The angle each part started from: 0, then the fim of the part before.
-double start_of(const Layout& run, std::size_t k) {
-    return k == 0 ? 0.0 : run.parts[k - 1].fim.v;
-}
+double start_of(const Layout& run, std::size_t k) { return k == 0 ? 0.0 : run.parts[k - 1].fim.v; }
 
 // ---------------------------------------------------------------------------
 // Step counts, zone steps and closing tolerance.
 
 TEST(BendStepCounts, RowsTestedStrictlyAndLastHoldingRowDecides) {
-    struct Case { double fm; int a, b, c; };
+    struct Case {
+        double fm;
+        int a, b, c;
+    };
     // The counts before option o are 2, 4, 6 (as if typed with option c);
     // at fm <= 7.5 they stay.
     const Case cases[] = {
@@ -306,7 +307,9 @@ TEST(BendStepsDeathTest, LayoutBeforeAnyDataStopsAtFirstPart) {
 // below a thousandth of sm and reaches a few thousandths at the end; a
 // single part over the whole bend lags by some 6 % of sm.
 
-struct CurvePoint { double x, y; };
+struct CurvePoint {
+    double x, y;
+};
 
 CurvePoint reference_point(double rm, double l, double s) {
     const double pi = std::numbers::pi;

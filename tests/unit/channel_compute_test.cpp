@@ -63,9 +63,7 @@ double discharge(double b, double d, double v, double vc, double h) {
 
 // The critical velocity at which sediment of diameter d starts to move at
 // depth h, in plain double.
-double critical(double h, double d) {
-    return 4.4 * std::pow(h, 1.0 / 6) * std::pow(d, 1.0 / 3);
-}
+double critical(double h, double d) { return 4.4 * std::pow(h, 1.0 / 6) * std::pow(d, 1.0 / 3); }
 
 }  // namespace
 
@@ -165,8 +163,7 @@ TEST_F(ChannelRiver, IterationStopsWithinToleranceNotAtTheRoot) {
     // At the root itself, a few more steps on, the discharges balance, worked
     // out from the data alone.
     Real x = r.B;
-    for (int i = 0; i < 5; ++i)
-        x = newton_step(k.c, x);
+    for (int i = 0; i < 5; ++i) x = newton_step(k.c, x);
     const double Q = 350, m = 2, d = 0.9 * 0.002;
     const double Sa = std::sqrt(d * 0.5 / (35.66916 / (3.14159 * 3.14159))) / 0.0003;
     const double H = Q * Sa / (x.v * x.v);
@@ -187,8 +184,7 @@ TEST_F(ChannelRiver, RerunTakesOneStepToTheSameWidth) {
     const Real a[] = {r.B, r.H, r.b0, r.Hn, r.v, r.v0, r.n, r.Qr, r.Qr1, r.Qrd, r.Qrd1};
     const Real b[] = {again.B, again.H,  again.b0,  again.Hn,  again.v,   again.v0,
                       again.n, again.Qr, again.Qr1, again.Qrd, again.Qrd1};
-    for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(bits(a[i]), bits(b[i])) << "field " << i;
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(bits(a[i]), bits(b[i])) << "field " << i;
 }
 
 TEST_F(ChannelRiver, OtherStartingWidthsGiveNearlyTheSameWidth) {
@@ -255,8 +251,7 @@ TEST(ChannelNoResult, AlternatingIterationEndsAtTheBound) {
     compute_coefficients(data, k);
     ASSERT_GT(data.v1.v, k.v01.v);
     Real x = 36.0;
-    for (int i = 0; i < 200; ++i)
-        x = newton_step(k.c, x);
+    for (int i = 0; i < 200; ++i) x = newton_step(k.c, x);
     const Real y = newton_step(k.c, x);
     EXPECT_GT(std::fabs(y.v - x.v) / y.v, 0.1);
     EXPECT_NEAR(newton_step(k.c, y).v, x.v, 1e-9 * x.v);

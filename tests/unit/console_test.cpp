@@ -75,18 +75,18 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoCharacterCodes) {
         std::vector<int> codes;
     } cases[] = {
         {"a", {'a'}},
-        {"\x7f", {8}},                   // Backspace as most terminals send it
+        {"\x7f", {8}},  // Backspace as most terminals send it
         {"\x08\x13\x01\x04\x06\r", {8, 19, 1, 4, 6, 13}},
-        {"\xc3\xb3", {0xA2}},            // ó
+        {"\xc3\xb3", {0xA2}},                // ó
         {"\xc5\x82\xc5\xbb", {0x88, 0xBD}},  // ł Ż
-        {"\xe2\x82\xac", {}},            // € is not in code page 852
-        {"\x80x", {'x'}},                // a lone continuation byte
-        {"\xc3x", {'x'}},                // a cut UTF-8 character
-        {"\xc0\xb3", {}},                // an overlong form
+        {"\xe2\x82\xac", {}},                // € is not in code page 852
+        {"\x80x", {'x'}},                    // a lone continuation byte
+        {"\xc3x", {'x'}},                    // a cut UTF-8 character
+        {"\xc0\xb3", {}},                    // an overlong form
         {"\x1b[A\x1b[1;5D\x1b[3~z", {'z'}},  // arrows, Ctrl-arrow, Delete
-        {"\x1bOP\x1bOHq", {'q'}},        // F1 and Home in SS3 form
-        {"\x1b[15~\x1b[5~", {}},         // F5, Page Up
-        {"\x1bx1", {'1'}},               // Alt+x
+        {"\x1bOP\x1bOHq", {'q'}},            // F1 and Home in SS3 form
+        {"\x1b[15~\x1b[5~", {}},             // F5, Page Up
+        {"\x1bx1", {'1'}},                   // Alt+x
     };
     for (const Case& c : cases) {
         KeyDecoder d;
@@ -118,14 +118,18 @@ TEST_F(ConsoleTest, LineEditorKeys) {
         {"abc\r", "abc"},
         {"abc\x08\r", "ab"},
         {"abc\x7f\x7f\r", "a"},
-        {"abc\x13\r", "ab"},                  // Ctrl-S
-        {"\x08\x08x\r", "x"},                 // Backspace on an empty line
-        {"abc\x1b\xff\xfe" "d\r", "d"},       // a lone Esc empties the line
-        {"abc\x01z\r", "z"},                  // Ctrl-A
-        {"a\x1b[Db\x1bOC\x1b[3~\r", "ab"},    // arrows and Delete ignored
-        {"a\x1a\x02\x09\x0b\x0c\x0e\x0f" "b\r", "ab"},  // Ctrl-Z and other controls
+        {"abc\x13\r", "ab"},   // Ctrl-S
+        {"\x08\x08x\r", "x"},  // Backspace on an empty line
+        {"abc\x1b\xff\xfe"
+         "d\r",
+         "d"},                              // a lone Esc empties the line
+        {"abc\x01z\r", "z"},                // Ctrl-A
+        {"a\x1b[Db\x1bOC\x1b[3~\r", "ab"},  // arrows and Delete ignored
+        {"a\x1a\x02\x09\x0b\x0c\x0e\x0f"
+         "b\r",
+         "ab"},  // Ctrl-Z and other controls
         {"Micha\xc5\x82 \xc5\xbb\xc3\xb3\xc5\x82w\r", "Micha\x88 \xBD\xA2\x88w"},
-        {"\x80\xff\xc3(a\r", "(a"},           // malformed UTF-8
+        {"\x80\xff\xc3(a\r", "(a"},  // malformed UTF-8
     };
     for (const Case& c : cases) {
         type(c.keys);
@@ -144,13 +148,18 @@ TEST_F(ConsoleTest, LineHoldsAtMost126Characters) {
 }
 
 TEST_F(ConsoleTest, RecallsThePreviousLine) {
-    type("\x04\x06" "abc\r");  // nothing to recall before the first line
+    type(
+        "\x04\x06"
+        "abc\r");  // nothing to recall before the first line
     EXPECT_EQ(text(255), "abc");
     type("\x04\r");
     EXPECT_EQ(text(255), "a");
     type("\x06\r");
     EXPECT_EQ(text(255), "a");  // the previous line is now "a"
-    type("12345\r" "x\x06\r" "\x04\x04\r");
+    type(
+        "12345\r"
+        "x\x06\r"
+        "\x04\x04\r");
     EXPECT_EQ(text(255), "12345");
     EXPECT_EQ(text(255), "x2345");
     EXPECT_EQ(text(255), "x2");
@@ -251,7 +260,9 @@ TEST(ConsoleFatalStop, ATerminalGoneKeepsTheMessageAndTheCode) {
     std::stringstream got;
     got << f.rdbuf();
     std::string msg = got.str();
-    EXPECT_TRUE(msg.starts_with("Runtime error 205 at ") && msg.ends_with("!\r\n") && msg.size() == 33) << "<" << msg << ">";
+    EXPECT_TRUE(msg.starts_with("Runtime error 205 at ") && msg.ends_with("!\r\n") &&
+                msg.size() == 33)
+        << "<" << msg << ">";
     close(out);
     std::remove(path);
 }

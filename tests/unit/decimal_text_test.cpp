@@ -57,7 +57,8 @@ TEST(DecimalText, KnownTexts) {
     EXPECT_EQ(shortest(0.1), "0.1");
     EXPECT_EQ(shortest(0.001), "0.001");  // as long as 1e-03: plain
     EXPECT_EQ(shortest(0.0001), "1e-04");
-    EXPECT_EQ(shortest(3497319830230459904.0), "3497319830230459904");  // exact digits of a whole number
+    EXPECT_EQ(shortest(3497319830230459904.0),
+              "3497319830230459904");  // exact digits of a whole number
     EXPECT_EQ(shortest(5e-324), "5e-324");
     EXPECT_EQ(shortest(INFINITY), "");
 }
@@ -67,7 +68,8 @@ TEST(DecimalText, WideRangesMatchTheLibrary) {
     for (int k = 0; k < 20000; ++k) {
         // Every exponent of a double, and short decimals as a report holds.
         double v = std::bit_cast<double>(random() & 0xFFEFFFFFFFFFFFFFull);
-        double d = static_cast<double>(static_cast<std::int64_t>(random() % 2000000) - 1000000) / 1000.0;
+        double d =
+            static_cast<double>(static_cast<std::int64_t>(random() % 2000000) - 1000000) / 1000.0;
         for (double x : {v, d, std::ldexp(d, static_cast<int>(random() % 200) - 100)}) {
             ASSERT_EQ(shortest(x), library_shortest(x)) << x;
             int decimals = static_cast<int>(random() % 12);
@@ -79,9 +81,17 @@ TEST(DecimalText, WideRangesMatchTheLibrary) {
 }
 
 TEST(DecimalValue, ReadsPlainDecimalsAsTheLibraryDoes) {
-    const char* words[] = {"0", "-0", "12.5", "-0.000001", "68.56", "0.1", "1234567890.123456789",
-                           "0.30000000000000004", "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368",
-                           "0.0000000000000000000000000000000000000000000000000000001"};
+    const char* words[] = {
+        "0",
+        "-0",
+        "12.5",
+        "-0.000001",
+        "68.56",
+        "0.1",
+        "1234567890.123456789",
+        "0.30000000000000004",
+        "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368",
+        "0.0000000000000000000000000000000000000000000000000000001"};
     for (const char* w : words) {
         double got = 7, want = 0;
         std::string_view s(w);
@@ -104,8 +114,8 @@ TEST(DecimalValue, ReadsPlainDecimalsAsTheLibraryDoes) {
 
 TEST(DecimalValue, RefusesOtherFormsAndLeavesTheValue) {
     const std::string beyond = "1" + std::string(309, '0');
-    const std::string_view words[] = {"", "-", ".5", "5.", "+1", "1e5", " 1", "1 ", "0x10", "inf", "1,5",
-                                      beyond};
+    const std::string_view words[] = {"",   "-",  ".5",   "5.",  "+1",  "1e5",
+                                      " 1", "1 ", "0x10", "inf", "1,5", beyond};
     for (std::string_view w : words) {
         double v = 7;
         EXPECT_FALSE(decimal_value(w, &v)) << w;

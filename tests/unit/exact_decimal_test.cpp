@@ -95,7 +95,8 @@ TEST(ExactLeadingDigits, RandomDoublesMatchTheLibrarysExactExpansion) {
         std::uint64_t bits = rng() & ~(std::uint64_t{1} << 63);
         // Half of them where the programs' numbers live, 2^-60 to 2^60.
         if (checked % 2 == 0)
-            bits = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1023 - 60 + rng() % 121} << 52);
+            bits = (bits & ((std::uint64_t{1} << 52) - 1)) |
+                   (std::uint64_t{1023 - 60 + rng() % 121} << 52);
         double a;
         std::memcpy(&a, &bits, sizeof a);
         if (!std::isfinite(a) || a == 0.0) continue;
@@ -127,12 +128,21 @@ TEST(ExactDecimalValue, TypedNumbersMatchTheLibrary) {
         int exponent;
     };
     const Case cases[] = {
-        {"0", 0},        {"000", -63},   {"1", 0},         {"3", -1},    {"35", 1},
-        {"12", -1},      {"5", -1},      {"15", -1},       {"1", -126},  {"9", 63},
-        {"17976931348623157", 292 - 160}, {"22250738585072014", -160},
+        {"0", 0},
+        {"000", -63},
+        {"1", 0},
+        {"3", -1},
+        {"35", 1},
+        {"12", -1},
+        {"5", -1},
+        {"15", -1},
+        {"1", -126},
+        {"9", 63},
+        {"17976931348623157", 292 - 160},
+        {"22250738585072014", -160},
         {"9999999999999999999999999999999999999999999999999999999999999999", 63},
         {"0000000000000000000000000000000000000000000000000000000000000001", -126},
-        {"3402823669209384634633746074317682114", -37},  // just under 2^127
+        {"3402823669209384634633746074317682114", -37},   // just under 2^127
         {"29387358770557187699218413430556141945", -76},  // near 2^-128
     };
     for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(expect_same_value(c.digits, c.exponent));
@@ -157,12 +167,16 @@ TEST(ExactDecimalValue, MidpointsAndTheirNeighboursMatchTheLibrary) {
     std::mt19937_64 rng(852);
     int checked = 0;
     while (checked < 5000) {
-        std::uint64_t bits = (rng() & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1023 - 30 + rng() % 80} << 52);
+        std::uint64_t bits = (rng() & ((std::uint64_t{1} << 52) - 1)) |
+                             (std::uint64_t{1023 - 30 + rng() % 80} << 52);
         double d;
         std::memcpy(&d, &bits, sizeof d);
-        long double mid = (static_cast<long double>(d) + static_cast<long double>(std::nextafter(d, INFINITY))) / 2;
+        long double mid =
+            (static_cast<long double>(d) + static_cast<long double>(std::nextafter(d, INFINITY))) /
+            2;
         char text[200];
-        auto r = std::to_chars(text, text + sizeof text, mid, std::chars_format::scientific, EXACT_DIGITS_MAX - 2);
+        auto r = std::to_chars(text, text + sizeof text, mid, std::chars_format::scientific,
+                               EXACT_DIGITS_MAX - 2);
         std::string s(text, r.ptr);
         std::size_t e = s.find('e');
         std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
@@ -200,12 +214,15 @@ TEST(ExactDecimalValue, RefusesWhatLiesOutsideItsBounds) {
     };
     for (const Case& c : cases) {
         double v = untouched;
-        EXPECT_FALSE(exact_decimal_value(c.digits, c.exponent, &v)) << c.digits << " e" << c.exponent;
+        EXPECT_FALSE(exact_decimal_value(c.digits, c.exponent, &v))
+            << c.digits << " e" << c.exponent;
         EXPECT_EQ(v, untouched);
     }
     // The largest inputs it takes.
-    ASSERT_NO_FATAL_FAILURE(expect_same_value(std::string(EXACT_DIGITS_MAX, '9'), EXACT_EXPONENT_MAX));
-    ASSERT_NO_FATAL_FAILURE(expect_same_value(std::string(EXACT_DIGITS_MAX, '9'), -EXACT_EXPONENT_MAX));
+    ASSERT_NO_FATAL_FAILURE(
+        expect_same_value(std::string(EXACT_DIGITS_MAX, '9'), EXACT_EXPONENT_MAX));
+    ASSERT_NO_FATAL_FAILURE(
+        expect_same_value(std::string(EXACT_DIGITS_MAX, '9'), -EXACT_EXPONENT_MAX));
     ASSERT_NO_FATAL_FAILURE(expect_same_value("1", -EXACT_EXPONENT_MAX));
 }
 

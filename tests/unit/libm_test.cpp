@@ -104,8 +104,8 @@ TEST(Libm, WithinOneUlpOfTheCLibraryOverWideRanges) {
             }
         }
         SCOPED_TRACE(std::string(c.fn.name) + " over " + c.range.what);
-        EXPECT_LE(worst, 1) << "at " << hex(worst_x) << ": " << hex(c.fn.own(worst_x)) << " against "
-                            << hex(c.fn.c_library(worst_x));
+        EXPECT_LE(worst, 1) << "at " << hex(worst_x) << ": " << hex(c.fn.own(worst_x))
+                            << " against " << hex(c.fn.c_library(worst_x));
         // The two differ in the last bit for a few per cent of the arguments
         // (glibc rounds more of them correctly); a constant or a step ported
         // wrong shows as a 1-ulp bias in many more.
@@ -178,13 +178,15 @@ TEST(Libm, NaNWhereThereIsNoValue) {
         Fn fn;
         double x;
     } cases[] = {
-        {"sin inf", kt_sin, inf},       {"sin -inf", kt_sin, -inf}, {"sin NaN", kt_sin, nan},
-        {"cos inf", kt_cos, inf},       {"cos -inf", kt_cos, -inf}, {"cos NaN", kt_cos, nan},
-        {"atan NaN", kt_atan, nan},     {"exp NaN", kt_exp, nan},   {"log NaN", kt_log, nan},
-        {"log -1", kt_log, -1.0},       {"log -inf", kt_log, -inf},
-        {"log of minus the smallest subnormal", kt_log, -0x1p-1074},
+        {"sin inf", kt_sin, inf},   {"sin -inf", kt_sin, -inf},
+        {"sin NaN", kt_sin, nan},   {"cos inf", kt_cos, inf},
+        {"cos -inf", kt_cos, -inf}, {"cos NaN", kt_cos, nan},
+        {"atan NaN", kt_atan, nan}, {"exp NaN", kt_exp, nan},
+        {"log NaN", kt_log, nan},   {"log -1", kt_log, -1.0},
+        {"log -inf", kt_log, -inf}, {"log of minus the smallest subnormal", kt_log, -0x1p-1074},
     };
-    for (const Case& c : cases) EXPECT_TRUE(std::isnan(c.fn(c.x))) << c.what << ": " << hex(c.fn(c.x));
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::isnan(c.fn(c.x))) << c.what << ": " << hex(c.fn(c.x));
 }
 
 TEST(Libm, SineAndCosineOfLargeArgumentsAndNearMultiplesOfHalfPi) {
@@ -205,20 +207,24 @@ TEST(Libm, SineAndCosineOfLargeArgumentsAndNearMultiplesOfHalfPi) {
         {"nearest 2^20 pi/2, the last of the medium reduction", 0x1.921fb54442d18p20,
          -0x1.1a62633145c07p-34, 1.0},
         // The large reduction, with 2/pi to as many bits as it takes.
-        {"just above 2^20 pi/2, where the large reduction begins", 0x1.921fcp20, 0x1.3e479a61836ebp-1,
-         0x1.910d18d26c0d4p-1},
+        {"just above 2^20 pi/2, where the large reduction begins", 0x1.921fcp20,
+         0x1.3e479a61836ebp-1, 0x1.910d18d26c0d4p-1},
         {"1e10", 1e10, -0x1.f334c7896a4e3p-2, 0x1.bf098901c931ap-1},
         {"1e22", 1e22, -0x1.b453ab76bf397p-1, 0x1.0be2cef01c8f4p-1},
         {"-1e22", -1e22, 0x1.b453ab76bf397p-1, 0x1.0be2cef01c8f4p-1},
         {"2^1000", 0x1p1000, -0x1.460b8ae1c886ep-3, 0x1.f9785160c8815p-1},
-        {"the double closest to a multiple of pi/2", 0x1.6ac5b262ca1ffp849, 1.0, -0x1.14ae72e6ba22fp-61},
+        {"the double closest to a multiple of pi/2", 0x1.6ac5b262ca1ffp849, 1.0,
+         -0x1.14ae72e6ba22fp-61},
         {"the largest double", 0x1.fffffffffffffp1023, 0x1.452fc98b34e97p-8, -0x1.fffe62ecfab75p-1},
-        {"minus the largest double", -0x1.fffffffffffffp1023, -0x1.452fc98b34e97p-8, -0x1.fffe62ecfab75p-1},
+        {"minus the largest double", -0x1.fffffffffffffp1023, -0x1.452fc98b34e97p-8,
+         -0x1.fffe62ecfab75p-1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " = " + hex(c.x));
-        EXPECT_LE(ulps(kt_sin(c.x), c.sin), 1) << "sin " << hex(kt_sin(c.x)) << ", not " << hex(c.sin);
-        EXPECT_LE(ulps(kt_cos(c.x), c.cos), 1) << "cos " << hex(kt_cos(c.x)) << ", not " << hex(c.cos);
+        EXPECT_LE(ulps(kt_sin(c.x), c.sin), 1)
+            << "sin " << hex(kt_sin(c.x)) << ", not " << hex(c.sin);
+        EXPECT_LE(ulps(kt_cos(c.x), c.cos), 1)
+            << "cos " << hex(kt_cos(c.x)) << ", not " << hex(c.cos);
     }
 }
 
@@ -229,8 +235,19 @@ TEST(Libm, SineAndCosineOfLargeArgumentsAndNearMultiplesOfHalfPi) {
 // large reduction, and what has no value.
 TEST(Libm, SineAndCosineTogetherAreEachAlone) {
     std::mt19937_64 gen(20261223);
-    std::vector<double> xs = {0.0, -0.0, 0x1p-30, -0x1p-27, 0.785, -0.786, 2.0, 4.0, -5.5, 1e6,
-                              1e22, 0x1.6ac5b262ca1ffp849, std::numeric_limits<double>::max(),
+    std::vector<double> xs = {0.0,
+                              -0.0,
+                              0x1p-30,
+                              -0x1p-27,
+                              0.785,
+                              -0.786,
+                              2.0,
+                              4.0,
+                              -5.5,
+                              1e6,
+                              1e22,
+                              0x1.6ac5b262ca1ffp849,
+                              std::numeric_limits<double>::max(),
                               std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN()};
     std::uniform_real_distribution<double> turn(-40.0, 40.0);

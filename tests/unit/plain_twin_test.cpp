@@ -35,7 +35,8 @@ constexpr ChannelCase CHANNELS[] = {
     {"river", 350, 0.0003, 1.2, 80, 3, 2, 0.002, 0.5, 0.8, 0.9, 1, 60, true},
     {"wide, from near its width", 2000, 0.0002, 1.5, 200, 4, 2, 0.002, 0.5, 0.8, 0.9, 1, 250, true},
     {"discharge after cleared", 350, 0.0003, 0.67, 80, 3, 0.5, 0.002, 0.5, 0.5, 0.9, 1, 30, true},
-    {"alternating to the bound", 350, 0.0003, 0.683, 80, 3, 0.6, 0.002, 0.5, 0.8, 0.9, 1, 36, false},
+    {"alternating to the bound", 350, 0.0003, 0.683, 80, 3, 0.6, 0.002, 0.5, 0.8, 0.9, 1, 36,
+     false},
     {"below the critical velocity", 350, 0.0003, 0.5, 80, 3, 2, 0.002, 0.5, 0.8, 0.9, 1, 60, false},
 };
 
@@ -68,12 +69,11 @@ TEST(PlainTwin, ChannelCoefficientsAndResultsToTheLastBit) {
         PlainChannelCoefficients pk;
         compute_coefficients(d, k);
         compute_coefficients(pd, pk);
-        const Real kc[] = {k.d,    k.Km1,  k.v01,  k.kn,   k.u0,   k.Gr,   k.Sa,  k.B2H,
-                           k.m2,   k.c.c1, k.c.c2, k.c.c3, k.c.c4, k.c.c5, k.c.c6, k.c.c7};
-        const double kp[] = {pk.d,    pk.Km1,  pk.v01,  pk.kn,   pk.u0,   pk.Gr,   pk.Sa,  pk.B2H,
-                             pk.m2,   pk.c.c1, pk.c.c2, pk.c.c3, pk.c.c4, pk.c.c5, pk.c.c6, pk.c.c7};
-        for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(bits(kc[i]), bits(kp[i])) << "coefficient " << i;
+        const Real kc[] = {k.d,  k.Km1,  k.v01,  k.kn,   k.u0,   k.Gr,   k.Sa,   k.B2H,
+                           k.m2, k.c.c1, k.c.c2, k.c.c3, k.c.c4, k.c.c5, k.c.c6, k.c.c7};
+        const double kp[] = {pk.d,  pk.Km1,  pk.v01,  pk.kn,   pk.u0,   pk.Gr,   pk.Sa,   pk.B2H,
+                             pk.m2, pk.c.c1, pk.c.c2, pk.c.c3, pk.c.c4, pk.c.c5, pk.c.c6, pk.c.c7};
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(bits(kc[i]), bits(kp[i])) << "coefficient " << i;
 
         ChannelResult r;
         PlainChannelResult pr;
@@ -83,9 +83,9 @@ TEST(PlainTwin, ChannelCoefficientsAndResultsToTheLastBit) {
         EXPECT_EQ(bits(d.Bp), bits(pd.Bp));
         if (!found) continue;
         const Real rc[] = {r.B, r.H, r.b0, r.Hn, r.v, r.v0, r.n, r.Qr, r.Qr1, r.Qrd, r.Qrd1};
-        const double rp[] = {pr.B, pr.H, pr.b0, pr.Hn, pr.v, pr.v0, pr.n, pr.Qr, pr.Qr1, pr.Qrd, pr.Qrd1};
-        for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(bits(rc[i]), bits(rp[i])) << "result field " << i;
+        const double rp[] = {pr.B, pr.H,  pr.b0,  pr.Hn,  pr.v,   pr.v0,
+                             pr.n, pr.Qr, pr.Qr1, pr.Qrd, pr.Qrd1};
+        for (int i = 0; i < 11; ++i) EXPECT_EQ(bits(rc[i]), bits(rp[i])) << "result field " << i;
     }
 }
 
@@ -133,8 +133,7 @@ TEST(PlainTwin, BendLayoutsToTheLastBit) {
         EXPECT_EQ(d.c, pd.c);
         const Real sc[] = {s.fm, s.sm, s.dfi1, s.dfi2, s.dfi3, s.eps};
         const double sp[] = {ps.fm, ps.sm, ps.dfi1, ps.dfi2, ps.dfi3, ps.eps};
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(bits(sc[i]), bits(sp[i])) << "state field " << i;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(bits(sc[i]), bits(sp[i])) << "state field " << i;
 
         int parts = 0;
         while (!s.last_part && parts < 1000) {

@@ -27,14 +27,16 @@ TEST(Real, FailuresStopWithTheirCodes) {
         {"exp of 127 ln 2", [] { (void)exp(Real(EXP_LIMIT)); }, 205},
         {"exp of -127 ln 2", [] { (void)exp(Real(-EXP_LIMIT)); }, 205},
         {"power whose exponent reaches the limit", [] { (void)pow(Real(2.0), Real(127.0)); }, 205},
-        {"power of a small value, on the small side", [] { (void)pow(Real(0.5), Real(127.0)); }, 205},
+        {"power of a small value, on the small side", [] { (void)pow(Real(0.5), Real(127.0)); },
+         205},
         {"ln of zero", [] { (void)ln(Real(zero)); }, 207},
         {"ln of a negative value", [] { (void)ln(Real(-one)); }, 207},
         {"power of zero", [] { (void)pow(Real(zero), Real(2.0)); }, 207},
         {"power of a negative value", [] { (void)pow(Real(-8.0), Real(1.0 / 3)); }, 207},
         {"square root of a negative value", [] { (void)sqrt(Real(-tiny)); }, 207},
     };
-    for (const Case& c : cases) EXPECT_EXIT(c.op(), ::testing::ExitedWithCode(c.code), "") << c.what;
+    for (const Case& c : cases)
+        EXPECT_EXIT(c.op(), ::testing::ExitedWithCode(c.code), "") << c.what;
 }
 
 TEST(Real, ResultsWithinRangeAreExactDoubles) {
@@ -45,7 +47,8 @@ TEST(Real, ResultsWithinRangeAreExactDoubles) {
     // Just inside the exponential's range, on both sides.
     // (just above that, e^x exceeds the largest Real all the same).
     EXPECT_EQ(exp(Real(88.0)).v, std::exp(88.0));
-    EXPECT_EQ(exp(Real(-std::nextafter(EXP_LIMIT, 0.0))).v, std::exp(-std::nextafter(EXP_LIMIT, 0.0)));
+    EXPECT_EQ(exp(Real(-std::nextafter(EXP_LIMIT, 0.0))).v,
+              std::exp(-std::nextafter(EXP_LIMIT, 0.0)));
     // The largest Real itself is a result.
     EXPECT_EQ((Real(REAL_MAX) * Real(one)).v, REAL_MAX);
     // Sine, cosine and arc tangent never fail.

@@ -45,7 +45,7 @@ TEST_F(ReportTest, SectionsFollowOneAnotherInAnEmptiedFile) {
     std::ofstream("rep") << "old contents";
     create_report(report, "rep", nullptr);
     EXPECT_EQ(contents("rep"), "");  // emptied at once, before any section
-    EXPECT_GE(report.fd, 0);  // held open from the start
+    EXPECT_GE(report.fd, 0);         // held open from the start
     open_section(report);
     write_text(report, "first");
     write_line_end(report);
@@ -101,10 +101,11 @@ TEST(ReportErrorCode, OperatingSystemErrors) {
         bool at_create;
         int code;
     } cases[] = {
-        {ENOENT, true, 3},  {ENOTDIR, true, 3}, {ENOENT, false, 2}, {ENOTDIR, false, 2},
-        {EMFILE, true, 4},  {ENFILE, false, 4}, {EACCES, true, 5},  {EPERM, false, 5},
-        {EISDIR, true, 5},  {EROFS, false, 5},  {ENOSPC, false, 101}, {EDQUOT, false, 101},
-        {EIO, false, 162},  {EXDEV, true, EXDEV}, {ENAMETOOLONG, true, ENAMETOOLONG},
+        {ENOENT, true, 3},   {ENOTDIR, true, 3},   {ENOENT, false, 2},
+        {ENOTDIR, false, 2}, {EMFILE, true, 4},    {ENFILE, false, 4},
+        {EACCES, true, 5},   {EPERM, false, 5},    {EISDIR, true, 5},
+        {EROFS, false, 5},   {ENOSPC, false, 101}, {EDQUOT, false, 101},
+        {EIO, false, 162},   {EXDEV, true, EXDEV}, {ENAMETOOLONG, true, ENAMETOOLONG},
     };
     for (const Case& c : cases) EXPECT_EQ(report_error_code(c.err, c.at_create), c.code) << c.err;
 }

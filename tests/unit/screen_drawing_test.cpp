@@ -30,8 +30,8 @@ TEST(ScreenDrawing, BlanksTheTerminalShowsAreMovedOver) {
         {"four and more are a cursor movement", [](Screen& s) { put(s, "    abc"); }, "\x1b[4Cabc"},
         {"a menu line", [](Screen& s) { put(s, "                   dane m1,p           p\r\n"); },
          "\x1b[19Cdane m1,p\x1b[11Cp\r\n"},
-        {"blanks at the end of a text still move the cursor", [](Screen& s) { put(s, "opcje -     "); },
-         "opcje -\x1b[5C"},
+        {"blanks at the end of a text still move the cursor",
+         [](Screen& s) { put(s, "opcje -     "); }, "opcje -\x1b[5C"},
         {"CR takes the movement back", [](Screen& s) { put(s, "x    \r"); }, "x\r"},
         {"the wrap takes it back", [](Screen& s) { put(s, std::string(80, ' ') + "y"); }, "\r\ny"},
         {"a cursor move takes it back",
@@ -92,8 +92,8 @@ TEST(ScreenDrawing, WrittenOutAnywhereTheTerminalAgrees) {
     screen_init(s, ATTR_NORMAL);
     Emulator e;
     screen_clear(s);
-    const std::string text = "  Program      KT-WOL" + std::string(70, ' ') + "x\r\n     \n\b\b  a     \r" +
-                             std::string(200, ' ');
+    const std::string text = "  Program      KT-WOL" + std::string(70, ' ') +
+                             "x\r\n     \n\b\b  a     \r" + std::string(200, ' ');
     for (unsigned char b : text) {
         screen_put(s, b);
         ASSERT_EQ(show(s, e), "") << "after byte " << int(b);

@@ -48,6 +48,7 @@ inline std::string show(Screen& s, Emulator& e) {
     VTermPos pos;
     vterm_state_get_cursorpos(vterm_obtain_state(e.vt), &pos);
     if (pos.row + 1 != s.row || pos.col + 1 != s.col)
-        differences += "cursor at " + std::to_string(pos.col + 1) + "," + std::to_string(pos.row + 1);
+        differences +=
+            "cursor at " + std::to_string(pos.col + 1) + "," + std::to_string(pos.row + 1);
     return differences;
 }

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
         } else if (step == "shot") {
             std::string rows;
             for (const std::string& row : pty_screen(s)) rows += row + "\n";
-            if (!write_file(outdir + "/" + arg + ".rows", rows)) return fail(where + "cannot write", s);
+            if (!write_file(outdir + "/" + arg + ".rows", rows))
+                return fail(where + "cannot write", s);
         } else if (step == "exit") {
             if (!pty_wait_exit(s)) return fail(where + "the program has not ended", s);
         } else {
