@@ -136,8 +136,8 @@ bool student_name(const std::string& name, std::string& kept, std::string& why) 
             return why = "a control character, which no one types in a name", false;
     if (!valid_utf8(name)) return why = "not UTF-8 text", false;
     if (trimmed(name).empty()) return why = "no name", false;
-    char buf[NAME_KEPT];
-    kept.assign(buf, static_cast<std::size_t>(typed_cp852(name, buf, NAME_KEPT)));
+    char buf[STUDENT_NAME_MAX];
+    kept.assign(buf, static_cast<std::size_t>(typed_cp852(name, buf, STUDENT_NAME_MAX)));
     if (trimmed(kept).empty())
         return why = quoted(name) + " has no character of code page 852, which the program keeps",
                false;
@@ -370,7 +370,7 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
                     return error = at + ", column student: " + quoted(s.name) + " and " +
                                    quoted(o.name) + " (line " + std::to_string(o.line) +
                                    ") are one name to the program, which keeps the first " +
-                                   std::to_string(NAME_KEPT) + " characters",
+                                   std::to_string(STUDENT_NAME_MAX) + " characters",
                            false;
         }
         out.students.push_back(std::move(s));

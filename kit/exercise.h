@@ -21,7 +21,7 @@ struct ReportBytes {
 };
 inline void write_text(ReportBytes& dest, std::string_view text) { dest.bytes.append(text); }
 
-// A student's name as channel keeps it: code page 852, at most NAME_KEPT
+// A student's name as channel keeps it: code page 852, at most STUDENT_NAME_MAX
 // bytes.  False with why for a name that cannot be typed or keeps nothing.
 bool student_name(const std::string& name, std::string& kept, std::string& why);
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "channel/channel.h"
 #include "plot/sheet.h"
 
 // The data columns of a class file, named as the programs' prompts name them
@@ -43,9 +44,6 @@ inline constexpr int BEND_REQUIRED = 2;
 inline constexpr std::string_view BEND_COLUMN[BEND_COLUMNS] = {"rm", "l", "a", "b", "c"};
 enum BendColumn { BE_RM, BE_L, BE_A, BE_B, BE_C };
 
-// The longest name channel keeps: the first 15 characters typed.
-inline constexpr int NAME_KEPT = 15;
-
 // One row of a class file.  A value is the word as written (empty: not
 // given); every word given is a number in the programs' syntax (an integer
 // for m1, a, b, c).
@@ -53,7 +51,8 @@ struct Student {
     int line = 0;          // line of the class file
     int row = 0;           // 1, 2, ... in the order of the file
     std::string name;      // UTF-8, as in the file
-    std::string kept;      // the name as channel keeps it: code page 852, at most 15 bytes
+    std::string kept;      // the name as channel keeps it: code page 852, at most
+                           // STUDENT_NAME_MAX bytes
     bool channel = false;  // the channel columns are filled
     bool bend = false;     // rm and l are filled
     std::string channel_word[CHANNEL_COLUMNS];

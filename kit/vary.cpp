@@ -143,7 +143,7 @@ bool vary_class(const ClassList& base_list, std::string_view names, const VaryOp
             if (o.kept == s.kept)
                 return error = at + ": \"" + name + "\" and \"" + o.name +
                                "\" are one name to the program, which keeps the first " +
-                               std::to_string(NAME_KEPT) + " characters",
+                               std::to_string(STUDENT_NAME_MAX) + " characters",
                        false;
         s.name = name;
         s.line = line;

@@ -73,8 +73,8 @@ TEST(TypedName, KeptAsTheLineEditorKeepsIt) {
         {"Anna Nowak-Wielka-Dluga", "Anna Nowak-Wiel"},  // the first 15
     };
     for (const Case& c : cases) {
-        char out[NAME_KEPT];
-        int n = typed_cp852(c.utf8, out, NAME_KEPT);
+        char out[STUDENT_NAME_MAX];
+        int n = typed_cp852(c.utf8, out, STUDENT_NAME_MAX);
         EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), c.cp852) << c.utf8;
     }
 }
