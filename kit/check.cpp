@@ -16,10 +16,9 @@ enum Level { OK, INCOMPLETE, RESULTS_DIFFER, DATA_DIFFER, OTHER_DATA };
 const char* const LEVEL_NAME[] = {"ok", "incomplete", "results-differ", "data-differ",
                                   "other-data"};
 
-// Far beyond any run of the programs: the lines read and the data sections
-// recomputed in one report, which keep the check of any file within time
-// and memory.
-constexpr std::size_t MOST_LINES = 1 << 20;
+// Far beyond any run of the programs: the data sections recomputed in one
+// report, which keep the check of any file within time (its bytes and lines
+// are bounded by report_format/report_lines.h).
 constexpr std::size_t MOST_SECTIONS = 100;
 // The differences named for one comparison.
 constexpr std::size_t MOST_NOTES = 6;
@@ -565,15 +564,16 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
 Verdict check_one(const ClassList& list, const HandedIn& in) {
     Verdict v;
     v.report = in.name;
-    if (in.bytes.size() > MOST_REPORT_BYTES) {
+    if (in.bytes.size() > REPORT_BYTES_MAX) {
         v.verdict = "not-a-report";
-        v.details = "longer than " + std::to_string(MOST_REPORT_BYTES >> 20) +
+        v.details = "longer than " + std::to_string(REPORT_BYTES_MAX >> 20) +
                     " MB; no report of channel or bend is that long";
         return v;
     }
-    if (static_cast<std::size_t>(std::count(in.bytes.begin(), in.bytes.end(), '\n')) > MOST_LINES) {
+    if (static_cast<std::size_t>(std::count(in.bytes.begin(), in.bytes.end(), '\n')) >
+        REPORT_LINES_MAX) {
         v.verdict = "not-a-report";
-        v.details = "more than " + std::to_string(MOST_LINES) +
+        v.details = "more than " + std::to_string(REPORT_LINES_MAX) +
                     " lines; no report of channel or bend has that many";
         return v;
     }

@@ -15,6 +15,7 @@
 
 #include "channel/channel.h"
 #include "plot/sheet.h"
+#include "report_format/report_lines.h"
 
 // The data columns of a class file, named as the programs' prompts name them
 // and in the units in which they are typed (I in per mille, d1 in mm).  The
@@ -124,9 +125,8 @@ bool bend_key_report(const Student& s, std::string& report, int& stop);
 // check: one verdict per handed-in report.
 struct HandedIn {
     std::string name;   // as given on the command line
-    std::string bytes;  // at most the first MOST_REPORT_BYTES + 1
+    std::string bytes;  // at most the first REPORT_BYTES_MAX + 1
 };
-inline constexpr std::size_t MOST_REPORT_BYTES = 16 << 20;
 // The longest class file or list of names read, as plot-report's reports.
 inline constexpr std::size_t MOST_CLASS_BYTES = 16 << 20;
 

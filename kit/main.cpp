@@ -209,7 +209,7 @@ int run_check(const std::vector<std::string>& args) {
     for (const std::string& p : report_paths) {
         HandedIn in;
         in.name = p;
-        if (!read_bytes(p, in.bytes, MOST_REPORT_BYTES, error)) return bad(error);
+        if (!read_bytes(p, in.bytes, REPORT_BYTES_MAX, error)) return bad(error);
         reports.push_back(std::move(in));
     }
     std::vector<Verdict> verdicts = check_reports(list, reports);

@@ -9,6 +9,7 @@
 #include "plot/render.h"
 #include "plot/report.h"
 #include "plot/report_sheets.h"
+#include "report_format/report_lines.h"
 #include "runtime/command_line.h"
 
 namespace {
@@ -102,11 +103,6 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
     return true;
 }
 
-// The longest report read.  Far beyond any run of the programs (a layout
-// of bend takes some 3 kB), it keeps the reading of any file within time
-// and memory.
-constexpr std::size_t MOST_REPORT_BYTES = 16 << 20;
-
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ea, eb;
     if (std::filesystem::equivalent(a, b, ea)) return true;
@@ -152,10 +148,10 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     std::string bytes;
     char chunk[65536];
-    while (bytes.size() <= MOST_REPORT_BYTES && in.read(chunk, sizeof chunk).gcount() > 0)
+    while (bytes.size() <= REPORT_BYTES_MAX && in.read(chunk, sizeof chunk).gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > MOST_REPORT_BYTES) {
-        err << "plot-report: " << name << ": longer than " << (MOST_REPORT_BYTES >> 20)
+    if (bytes.size() > REPORT_BYTES_MAX) {
+        err << "plot-report: " << name << ": longer than " << (REPORT_BYTES_MAX >> 20)
             << " MB; no report of channel or bend is that long\n";
         return EXIT_BAD_INPUT;
     }

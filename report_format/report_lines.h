@@ -16,6 +16,10 @@ struct ReportLine {
     bool complete = false;
 };
 
+// No report of the programs comes near this many bytes: a longer file is
+// not read as a report (plot-report, the class kit).
+inline constexpr std::size_t REPORT_BYTES_MAX = std::size_t{16} << 20;
+
 // No report of the programs comes near this many lines (a 16 MB report has
 // well under a million); a file of more is read as far as this.
 inline constexpr std::size_t REPORT_LINES_MAX = std::size_t{1} << 20;

@@ -220,7 +220,7 @@ EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title
 }
 
 // check: first each report handed in (its name and at most the first
-// MOST_REPORT_BYTES + 1 of its bytes, as the command reads a file), then
+// REPORT_BYTES_MAX + 1 of its bytes, as the command reads a file), then
 // the check against the class file: "#verdicts" (JSON) and the verdicts as
 // the command's CSV; 0 with "#error" when the class file cannot be used.
 EMSCRIPTEN_KEEPALIVE void kit_hand_in(const char* name, const char* bytes, int length) {
@@ -266,5 +266,5 @@ EMSCRIPTEN_KEEPALIVE int kit_part_size(int k) {
 }
 
 // The most bytes of a report the check reads, and one more, as the command.
-EMSCRIPTEN_KEEPALIVE int kit_most_report_bytes() { return static_cast<int>(MOST_REPORT_BYTES); }
+EMSCRIPTEN_KEEPALIVE int kit_most_report_bytes() { return static_cast<int>(REPORT_BYTES_MAX); }
 }
