@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using kit_test::class_kit;
-using kit_test::read_file;
-using kit_test::Scratch;
 
 const std::string BASE =
     "student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
@@ -33,7 +31,7 @@ std::string undated(std::string pdf) {
     return std::regex_replace(pdf, std::regex("/CreationDate \\(D:[0-9]+Z\\)"), "/CreationDate ()");
 }
 
-class Command : public Scratch {};
+class Command : public ScratchDir {};
 
 TEST_F(Command, ThirtyStudentsVariedAndKeyedInUnderTwoSeconds) {
     place("base.csv", BASE);
@@ -51,8 +49,8 @@ TEST_F(Command, ThirtyStudentsVariedAndKeyedInUnderTwoSeconds) {
     std::cout << "vary " << vary.seconds << " s, make " << make.seconds << " s\n";
 
     // 30 rows in each key table, 60 reports with their drawings, 30 handouts.
-    std::string channel = read_file(dir / "key" / "key-channel.csv");
-    std::string bend = read_file(dir / "key" / "key-bend.csv");
+    std::string channel = read_bytes(dir / "key" / "key-channel.csv");
+    std::string bend = read_bytes(dir / "key" / "key-bend.csv");
     EXPECT_EQ(std::count(channel.begin(), channel.end(), '\n'), 31);
     EXPECT_EQ(std::count(bend.begin(), bend.end(), '\n'), 31);
     EXPECT_TRUE(bend.starts_with("row,student,sm,fm,parts,S,X,Y\r\n1,Student Nr 1,")) << bend;
@@ -63,14 +61,14 @@ TEST_F(Command, ThirtyStudentsVariedAndKeyedInUnderTwoSeconds) {
     }
     EXPECT_EQ(reports, 60);
     EXPECT_EQ(drawings, 60);
-    std::string handouts = read_file(dir / "key" / "handouts.pdf");
+    std::string handouts = read_bytes(dir / "key" / "handouts.pdf");
     EXPECT_TRUE(handouts.starts_with("%PDF-"));
     std::size_t pages = 0;
     for (std::size_t at = handouts.find("/Type /Page"); at != std::string::npos;
          at = handouts.find("/Type /Page", at + 1))
         pages += handouts.compare(at, 12, "/Type /Pages") != 0;
     EXPECT_EQ(pages, 30u);
-    EXPECT_TRUE(read_file(dir / "key" / "key.pdf").starts_with("%PDF-"));
+    EXPECT_TRUE(read_bytes(dir / "key" / "key.pdf").starts_with("%PDF-"));
 
     // The same seed, the same class; every report checks ok.
     EXPECT_EQ(class_kit({"vary", "base.csv", "--students", "names.txt", "--seed", "5"}, dir).out,
@@ -93,9 +91,9 @@ TEST_F(Command, KeyDrawingsAreThoseOfPlotReport) {
         fs::copy_file(report, dir / (std::string(stem) + ".txt"));
         kit_test::Run plot = kit_test::run(KIT_PLOT_REPORT, {std::string(stem) + ".txt"}, dir);
         ASSERT_EQ(plot.status, 0) << plot.err;
-        std::string theirs = undated(read_file(dir / (std::string(stem) + ".pdf")));
+        std::string theirs = undated(read_bytes(dir / (std::string(stem) + ".pdf")));
         std::string ours =
-            undated(read_file(dir / "key" / "reports" / (std::string(stem) + ".pdf")));
+            undated(read_bytes(dir / "key" / "reports" / (std::string(stem) + ".pdf")));
         EXPECT_GT(ours.size(), 1000u);
         EXPECT_EQ(ours, theirs) << stem;
     }
@@ -138,7 +136,7 @@ TEST_F(Command, ExitStatusesAndNothingWrittenOnUnusableInput) {
     // The failing row's key is left out, the others are written.
     EXPECT_TRUE(fs::exists(dir / "k4" / "reports" / "01-jan-bend.txt"));
     EXPECT_FALSE(fs::exists(dir / "k4" / "reports" / "02-ewa-bend.txt"));
-    std::string key = read_file(dir / "k4" / "key-bend.csv");
+    std::string key = read_bytes(dir / "k4" / "key-bend.csv");
     EXPECT_EQ(std::count(key.begin(), key.end(), '\n'), 2);
 
     kit_test::Run help = class_kit({"--help"}, dir);
@@ -158,8 +156,8 @@ TEST_F(Command, CheckOfAnyBytesIsAVerdictWithinTheBounds) {
           "student,rm,l,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd\r\n"
           "Jan Kowalski,100,600,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9\r\n");
     ASSERT_EQ(class_kit({"make", "class.csv", "-o", "key"}, dir).status, 0);
-    std::string channel = read_file(dir / "key" / "reports" / "01-jan-kowalski-channel.txt");
-    std::string bend = read_file(dir / "key" / "reports" / "01-jan-kowalski-bend.txt");
+    std::string channel = read_bytes(dir / "key" / "reports" / "01-jan-kowalski-channel.txt");
+    std::string bend = read_bytes(dir / "key" / "reports" / "01-jan-kowalski-bend.txt");
     std::string all_bytes;
     for (int k = 0; k < 256; ++k) all_bytes += static_cast<char>(k);
     std::string many_layouts;
@@ -197,7 +195,7 @@ TEST_F(Command, CheckOfAnyBytesIsAVerdictWithinTheBounds) {
         if (!UNDER_SANITISER) {
             EXPECT_LE(run.max_rss_kb, limits.megabytes * 1024) << c.name;
         }
-        std::string csv = read_file(dir / "v.csv");
+        std::string csv = read_bytes(dir / "v.csv");
         EXPECT_NE(csv.find(std::string(",") + c.verdict + ","), std::string::npos)
             << c.name << ": " << csv;
     }

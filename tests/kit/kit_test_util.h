@@ -1,48 +1,19 @@
-// Shared pieces of the class kit's tests: a scratch folder per test and a
-// run of class-kit with its output, errors and exit status.
+// Shared pieces of the class kit's tests: a run of class-kit with its
+// output, errors and exit status (the scratch folder: harness/scratch.h).
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "harness/scratch.h"
+
 namespace kit_test {
-
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-class Scratch : public ::testing::Test {
-protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("kit_tests_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-               std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string place(const std::string& name, const std::string& bytes) {
-        write_file(dir / name, bytes);
-        return (dir / name).string();
-    }
-};
 
 struct Run {
     int status = -1;
@@ -73,8 +44,8 @@ inline Run run(const std::string& program, const std::vector<std::string>& args,
     waitpid(pid, &status, 0);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_file(out);
-    r.err = read_file(err);
+    r.out = read_bytes(out);
+    r.err = read_bytes(err);
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return r;

@@ -13,7 +13,6 @@
 
 namespace {
 
-using kit_test::Scratch;
 using runs::Prog;
 using runs::ProgramRun;
 
@@ -97,7 +96,7 @@ const BendKeys MICHAL_BEND = {"500", "300", {"5", "4", "4"}};
 const BendKeys EWA_BEND = {"120", "650", {}};
 
 // The real programs' reports of the key sequences, typed once for all tests.
-class KitBesideThePrograms : public Scratch {
+class KitBesideThePrograms : public ScratchDir {
 protected:
     static std::map<std::string, std::string>* typed;
     static void SetUpTestSuite() {
@@ -117,7 +116,7 @@ protected:
 
     std::string class_file;
     void SetUp() override {
-        Scratch::SetUp();
+        ScratchDir::SetUp();
         class_file = place("class.csv", CLASS);
     }
 
@@ -130,7 +129,7 @@ protected:
         args.push_back((dir / "verdicts.csv").string());
         kit_test::Run r = kit_test::class_kit(args, dir);
         if (csv_rows) {
-            std::string csv = kit_test::read_file(dir / "verdicts.csv");
+            std::string csv = read_bytes(dir / "verdicts.csv");
             for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos;
                  at = end + 2)
                 csv_rows->push_back(csv.substr(at, end - at));
@@ -152,7 +151,7 @@ TEST_F(KitBesideThePrograms, KeyReportsAreTheProgramsOwnByteForByte) {
         {"04-ewa-zajac-bend.txt", "ewa-bend"},
     };
     for (const auto& [file, which] : pairs) {
-        std::string key = kit_test::read_file(dir / "key" / "reports" / file);
+        std::string key = read_bytes(dir / "key" / "reports" / file);
         EXPECT_FALSE(key.empty()) << file;
         EXPECT_EQ(key, real(which)) << file;
     }

@@ -57,7 +57,7 @@ std::vector<fs::path> files_in(const fs::path& dir) {
 class PlotReport : public ScratchDir {};
 
 TEST_F(PlotReport, PdfHoldsEveryLayoutOnAPageOfItsPlansSize) {
-    std::string report = place("bend_two_layouts.txt", "c:luk2.txt");
+    std::string report = place_fixture(dir, "bend_two_layouts.txt", "c:luk2.txt");
     Outcome run = plot({report});
     ASSERT_EQ(run.status, EXIT_DRAWN) << run.err;
     fs::path pdf = dir / "c:luk2.pdf";
@@ -98,7 +98,7 @@ TEST_F(PlotReport, PartSteppingBackIsNamedAndTheRestDrawn) {
 }
 
 TEST_F(PlotReport, PngHoldsOneSheetPerFileAtItsResolution) {
-    std::string report = place("channel_two_designs.txt", "wyn");
+    std::string report = place_fixture(dir, "channel_two_designs.txt", "wyn");
     Outcome run = plot({report, "--format", "png"});
     ASSERT_EQ(run.status, EXIT_DRAWN) << run.err;
     EXPECT_EQ(files_in(dir), (std::vector<fs::path>{"wyn", "wyn-2.png", "wyn-3.png", "wyn.png"}));
@@ -130,7 +130,7 @@ TEST_F(PlotReport, PngHoldsOneSheetPerFileAtItsResolution) {
 }
 
 TEST_F(PlotReport, SvgIsChosenByFormatOrByTheOutputsExtension) {
-    std::string report = place("channel_q350.txt", "wyn1");
+    std::string report = place_fixture(dir, "channel_q350.txt", "wyn1");
     ASSERT_EQ(plot({report, "--format=svg"}).status, EXIT_DRAWN);
     std::string svg = read_bytes(dir / "wyn1.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
@@ -212,7 +212,7 @@ TEST_F(PlotReport, CutOffReportDrawsWhatIsCompleteAndTellsWhatWasSkipped) {
 }
 
 TEST_F(PlotReport, OutputThatCannotBeWrittenExitsWith1) {
-    std::string report = place("channel_q350.txt", "wyn1");
+    std::string report = place_fixture(dir, "channel_q350.txt", "wyn1");
     Outcome run = plot({report, "-o", (dir / "no-such-dir" / "x.pdf").string()});
     EXPECT_EQ(run.status, EXIT_NOT_WRITTEN);
     EXPECT_NE(run.err.find("cannot be written"), std::string::npos);

@@ -263,7 +263,7 @@ class SvgFile : public ScratchDir {};
 // plot-report's SVG comes from the writer, and an SVG that cannot be written
 // says why and leaves nothing behind.
 TEST_F(SvgFile, PlotReportWritesTheWritersTextOrSaysWhyNot) {
-    std::string report = place("bend_rm100_l600.txt", "c:luk.txt");
+    std::string report = place_fixture(dir, "bend_rm100_l600.txt", "c:luk.txt");
     std::ostringstream out, err;
     ASSERT_EQ(plot_main({report, "--format", "svg"}, out, err), EXIT_DRAWN) << err.str();
     ReportReading r = read_report(fixture("bend_rm100_l600.txt"));
