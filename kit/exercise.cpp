@@ -152,23 +152,12 @@ std::string field_name(const LayoutLine& layout, int k) {
 }
 
 bool line_fields(std::string_view text, const LayoutLine& layout, std::vector<FieldText>& out) {
-    std::size_t pos = 0;
-    std::vector<FieldText> got;
-    for (int k = 0;; ++k) {
-        if (!text.substr(pos).starts_with(layout.text[k])) return false;
-        pos += layout.text[k].size();
-        if (k == layout.fields) break;
-        double v;
-        int w;
-        std::size_t used =
-            layout.field[k].integer ? parse_whole(text, pos, w) : parse_fixed(text, pos, v);
-        if (used == 0) return false;
-        std::string_view t = text.substr(pos, used);
-        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-        got.push_back({field_name(layout, k), std::string(t)});
-        pos += used;
-    }
-    if (pos != text.size()) return false;
-    out.insert(out.end(), got.begin(), got.end());
+    double values[LAYOUT_FIELDS_MAX];
+    int wholes[LAYOUT_FIELDS_MAX];
+    FieldExtent extents[LAYOUT_FIELDS_MAX];
+    if (!match_fields(text, layout, values, wholes, extents)) return false;
+    for (int k = 0; k < layout.fields; ++k)
+        out.push_back(
+            {field_name(layout, k), std::string(text.substr(extents[k].pos, extents[k].length))});
     return true;
 }

@@ -46,15 +46,6 @@ bool number_token(std::string_view text, std::size_t& pos, std::size_t& token, b
     return true;
 }
 
-}  // namespace
-
-std::size_t parse_fixed(std::string_view text, std::size_t pos, double& value) {
-    std::size_t start = pos, token;
-    if (!number_token(text, pos, token, true)) return 0;
-    if (!decimal_value(text.substr(token, pos - token), &value)) return 0;
-    return pos - start;
-}
-
 std::size_t parse_whole(std::string_view text, std::size_t pos, int& value) {
     std::size_t start = pos, token;
     if (!number_token(text, pos, token, false)) return 0;
@@ -64,9 +55,17 @@ std::size_t parse_whole(std::string_view text, std::size_t pos, int& value) {
     return pos - start;
 }
 
-bool match_line(const ReportLine& line, const LayoutLine& layout, double* values, int* wholes) {
-    if (!line.complete) return false;
-    std::string_view text = line.text;
+}  // namespace
+
+std::size_t parse_fixed(std::string_view text, std::size_t pos, double& value) {
+    std::size_t start = pos, token;
+    if (!number_token(text, pos, token, true)) return 0;
+    if (!decimal_value(text.substr(token, pos - token), &value)) return 0;
+    return pos - start;
+}
+
+bool match_fields(std::string_view text, const LayoutLine& layout, double* values, int* wholes,
+                  FieldExtent* extents) {
     std::size_t pos = 0;
     for (int k = 0;; ++k) {
         if (!text.substr(pos).starts_with(layout.text[k])) return false;
@@ -75,7 +74,16 @@ bool match_line(const ReportLine& line, const LayoutLine& layout, double* values
         std::size_t used = layout.field[k].integer ? parse_whole(text, pos, *wholes++)
                                                    : parse_fixed(text, pos, *values++);
         if (used == 0) return false;
+        if (extents) {
+            std::size_t blanks = 0;
+            while (blanks < used && text[pos + blanks] == ' ') ++blanks;
+            extents[k] = {pos + blanks, used - blanks};
+        }
         pos += used;
     }
     return pos == text.size();
+}
+
+bool match_line(const ReportLine& line, const LayoutLine& layout, double* values, int* wholes) {
+    return line.complete && match_fields(line.text, layout, values, wholes);
 }

@@ -34,10 +34,20 @@ std::vector<ReportLine> split_lines(std::string_view bytes);
 // point and more digits.  Returns the length consumed, or 0 when the text at
 // pos holds no such number.
 std::size_t parse_fixed(std::string_view text, std::size_t pos, double& value);
-std::size_t parse_whole(std::string_view text, std::size_t pos, int& value);
 
-// Matches a complete line against its layout and collects its fields, reals
-// into values, integers into wholes, in the order of the line.  The texts
+// Where one field's number stands in a line's text, the blanks of its field
+// aside.
+struct FieldExtent {
+    std::size_t pos = 0, length = 0;
+};
+
+// Matches the text of a line (without its line end) against its layout and
+// collects its fields, reals into values, integers into wholes, in the order
+// of the line, and where extents is given where each one stands.  The texts
 // must be there byte for byte; a number may take any width (a value wider
 // than its field widens the line).
+bool match_fields(std::string_view text, const LayoutLine& layout, double* values, int* wholes,
+                  FieldExtent* extents = nullptr);
+
+// The same for a complete line of a report.
 bool match_line(const ReportLine& line, const LayoutLine& layout, double* values, int* wholes);
