@@ -354,11 +354,12 @@ bool output_commit_all(OutputFile* files, std::size_t count, std::size_t& failed
     // Every old file aside under a name of this run.  This is the proof
     // that each can be replaced (another user's file in a folder where only
     // the owner may remove it cannot): the first that cannot ends the run
-    // here, and the ones moved before go back.
+    // here, and the ones moved before go back.  A single file needs no
+    // proof: its new file replaces it in one step, or it stays.
     std::size_t moved = 0;
     while (ok && moved < count) {
         OutputFile& f = files[moved];
-        if (f.had_old && f.same_as < 0 && !move_aside(f)) {
+        if (count > 1 && f.had_old && f.same_as < 0 && !move_aside(f)) {
             fail(moved);
             put_back(files, moved, f.error);
             break;
@@ -372,7 +373,7 @@ bool output_commit_all(OutputFile* files, std::size_t count, std::size_t& failed
     while (ok && named < count) {
         OutputFile& f = files[named];
         if (renameat(f.dir, f.temporary.c_str(), f.dir, f.leaf.c_str()) != 0) {
-            f.error = system_error(errno);
+            f.error = replace_error(f, errno);
             fail(named);
             for (std::size_t j = 0; j < named; ++j)
                 if (!files[j].had_old) unlinkat(files[j].dir, files[j].leaf.c_str(), 0);

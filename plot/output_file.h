@@ -7,7 +7,7 @@
 // (output_commit_all): every old file is first moved aside under a name of
 // this run, which proves that each one can be replaced, then the new files
 // take the names, then the old ones go.  A failure on the way puts every old
-// file back.
+// file back.  A single file is replaced in one step.
 //
 // While a run is under way the new files are listed for a signal handler:
 // a signal that ends the run (Ctrl-C, kill, hang-up, a broken pipe ...)

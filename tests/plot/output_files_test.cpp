@@ -22,6 +22,7 @@
 
 #include "limited_run.h"
 #include "plot/cli.h"
+#include "plot/output_file.h"
 #include "plot/report.h"
 #include "plot_test_util.h"
 
@@ -268,6 +269,19 @@ TEST_F(OutputFiles, PagesTakeTheirNamesAllOrNone) {
         fs::remove(dir / "out.svg");
         fs::remove(dir / "out-2.svg");
     }
+    // A drawing of one file is refused alike.
+    write_bytes(dir / "out.pdf", theirs);
+    fs::permissions(dir / "out.pdf", fs::perms(0666));
+    ASSERT_EQ(chown((dir / "out.pdf").c_str(), OTHER, OTHER), 0);
+    LimitedRun pdf = draw({"-o", (dir / "out.pdf").string()}, {.uid = NOBODY});
+    EXPECT_EQ(pdf.status, EXIT_NOT_WRITTEN) << pdf.err;
+    EXPECT_NE(pdf.err.find("out.pdf: cannot be written: Operation not permitted: it belongs to "
+                           "another user"),
+              std::string::npos)
+        << pdf.err;
+    EXPECT_EQ(read_bytes(dir / "out.pdf"), theirs);
+    EXPECT_EQ(names(), std::vector<std::string>{"out.pdf"});
+    fs::remove(dir / "out.pdf");
 
     old_file("out.svg", "old page 1", fs::perms(0640));
     old_file("out-2.svg", "old page 2", fs::perms(0600));
@@ -346,6 +360,10 @@ TEST_F(OutputFiles, LongestNamesAreWritten) {
     std::vector<std::string> deep_names;
     for (const auto& e : fs::directory_iterator(deep)) deep_names.push_back(e.path().filename());
     EXPECT_EQ(deep_names, std::vector<std::string>{"a.pdf"});
+    std::vector<std::string> written = {std::string(200, 'd'), std::string(249, 'p') + "-2.png",
+                                        std::string(249, 'p') + "-3.png", png,
+                                        std::string(251, 'x') + ".pdf"};
+    EXPECT_EQ(names(), written);
 
     std::vector<std::string> before = names();
     fs::path too_long = dir / (std::string(252, 'x') + ".pdf");
@@ -433,6 +451,56 @@ TEST_F(OutputFiles, SignalThatEndsTheRunLeavesNoNewFile) {
                                                                         << read_bytes(err);
     EXPECT_EQ(names(), (std::vector<std::string>{"out-2.png", "out-3.png", "out.png"}));
     EXPECT_TRUE(read_bytes(dir / "out.png").starts_with("\x89PNG"));
+}
+
+class CommitAll : public ScratchDir {
+protected:
+    // New files for the names, written and closed, ready to take them.
+    void ready(OutputFile* files, const std::vector<std::string>& leaves) {
+        for (std::size_t k = 0; k < leaves.size(); ++k) {
+            ASSERT_TRUE(output_open(files[k], (dir / leaves[k]).string())) << files[k].error;
+            std::string bytes = "new " + leaves[k];
+            ASSERT_TRUE(output_write(files[k], reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     bytes.size()));
+            ASSERT_TRUE(output_close(files[k])) << files[k].error;
+        }
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+};
+
+// A page whose old file became a directory while the pages were drawn stops
+// every page, the ones before it included, and leaves nothing new; any user
+// can plant that fault.  A page's name that is a link to an earlier page's
+// file is replaced once more, as the link says.
+TEST_F(CommitAll, EveryPageOrNone) {
+    write_bytes(dir / "out.svg", "old 1");
+    write_bytes(dir / "out-2.svg", "old 2");
+    OutputFile files[3];
+    ASSERT_NO_FATAL_FAILURE(ready(files, {"out.svg", "out-2.svg", "out-3.svg"}));
+    fs::remove(dir / "out-2.svg");
+    fs::create_directory(dir / "out-2.svg");
+    write_bytes(dir / "out-2.svg" / "keep", "keep");
+    std::size_t failed = 0;
+    EXPECT_FALSE(output_commit_all(files, 3, failed));
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(files[1].error, "it is a directory, and only a regular file is replaced");
+    EXPECT_EQ(read_bytes(dir / "out.svg"), "old 1");
+    EXPECT_EQ(read_bytes(dir / "out-2.svg" / "keep"), "keep");
+    EXPECT_EQ(names(), (std::vector<std::string>{"out-2.svg", "out.svg"}));
+
+    fs::remove_all(dir / "out-2.svg");
+    fs::create_symlink("out.svg", dir / "out-2.svg");
+    ASSERT_NO_FATAL_FAILURE(ready(files, {"out.svg", "out-2.svg", "out-3.svg"}));
+    EXPECT_TRUE(output_commit_all(files, 3, failed)) << files[failed].error;
+    EXPECT_EQ(read_bytes(dir / "out.svg"), "new out-2.svg");
+    EXPECT_TRUE(fs::is_symlink(dir / "out-2.svg"));
+    EXPECT_EQ(read_bytes(dir / "out-3.svg"), "new out-3.svg");
+    EXPECT_EQ(names(), (std::vector<std::string>{"out-2.svg", "out-3.svg", "out.svg"}));
 }
 
 }  // namespace
