@@ -396,11 +396,6 @@ bool output_commit_all(OutputFile* files, std::size_t count, std::size_t& failed
     return ok;
 }
 
-bool output_commit(OutputFile& file) {
-    std::size_t failed = 0;
-    return output_commit_all(&file, 1, failed);
-}
-
 void output_discard(OutputFile& file) {
     sigset_t before = hold_signals();
     if (file.fd >= 0) close(file.fd);

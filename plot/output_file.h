@@ -66,9 +66,6 @@ bool output_close(OutputFile& file);
 // way.  The signals that end a run wait until this is over.
 bool output_commit_all(OutputFile* files, std::size_t count, std::size_t& failed);
 
-// output_commit_all for one file.
-bool output_commit(OutputFile& file);
-
 // Closes and removes the new file, when it is still there; the target is
 // not touched.
 void output_discard(OutputFile& file);
