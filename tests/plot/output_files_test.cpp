@@ -445,11 +445,17 @@ TEST_F(OutputFiles, SignalThatEndsTheRunLeavesNoNewFile) {
         EXPECT_EQ(read_bytes(dir / "out-2.png"), "old page 2") << "signal " << sig;
     }
 
-    write_bytes(report, fixture("channel_two_designs.txt"));
+    // 30 pages: long enough to be seen under way.
+    designs.clear();
+    for (int k = 0; k < 10; ++k) designs += fixture("channel_two_designs.txt");
+    write_bytes(report, designs);
     int status = signalled_run(SIGHUP, true, 1);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_DRAWN) << status << "\n"
                                                                         << read_bytes(err);
-    EXPECT_EQ(names(), (std::vector<std::string>{"out-2.png", "out-3.png", "out.png"}));
+    std::vector<std::string> pages = {"out.png"};
+    for (int k = 2; k <= 30; ++k) pages.push_back("out-" + std::to_string(k) + ".png");
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(names(), pages);
     EXPECT_TRUE(read_bytes(dir / "out.png").starts_with("\x89PNG"));
 }
 
