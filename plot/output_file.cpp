@@ -1,6 +1,7 @@
 #include "plot/output_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "plot/report_sheets.h"
+
+static_assert(OUTPUT_FILES_AT_ONCE >= MOST_PAGES, "every page of a drawing is a file under way");
 
 namespace {
 
@@ -67,6 +72,167 @@ void split(const std::string& path, std::string& folder, std::string& leaf) {
     }
 }
 
+// The folder of a file as a message shows it: the working folder by its
+// full name.
+std::string folder_shown(const OutputFile& file) {
+    if (file.folder.empty()) {
+        char here[PATH_MAX];
+        return getcwd(here, sizeof here) != nullptr ? here : "(the working folder)";
+    }
+    if (file.folder.size() > 1) return file.folder.substr(0, file.folder.size() - 1);
+    return file.folder;
+}
+
+// Why a new file cannot be made in the folder of a file: the system's word
+// and what it means for the folder.  opening tells that the folder itself
+// could not be reached.
+std::string folder_error(const OutputFile& file, int code, bool opening) {
+    std::string why = system_error(code) + ": ";
+    std::string folder = folder_shown(file);
+    switch (code) {
+    case EACCES:
+        return why +
+               (opening ? "you may not enter its folder " : "you may not write into its folder ") +
+               folder;
+    case EROFS: return why + "its folder " + folder + " is on a disk that may only be read";
+    case ENOENT: return why + "its folder " + folder + " does not exist";
+    case ENOTDIR: return why + folder + " is not a folder";
+    default: return system_error(code);
+    }
+}
+
+// The signals that end a run, whose default action ends the program.
+const int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM,
+                              SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGABRT};
+
+// The new files under way, for the signal handler: a line is filled while
+// the signals are held back, and live says it names a file of this run.
+struct Pending {
+    int dir;
+    char name[48];
+    volatile sig_atomic_t live;
+};
+Pending pending[OUTPUT_FILES_AT_ONCE];
+bool taken[OUTPUT_FILES_AT_ONCE];
+
+// Removes the new files and ends the program as the signal does, its
+// default action taken once the handler lets it through.
+void on_ending_signal(int sig) {
+    int saved = errno;
+    for (Pending& p : pending)
+        if (p.live) unlinkat(p.dir, p.name, 0);
+    struct sigaction plain = {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(sig, &plain, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    errno = saved;
+}
+
+sigset_t ending_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : ENDING_SIGNALS) sigaddset(&set, sig);
+    return set;
+}
+
+// Once: the handler for every ending signal whose action is still the
+// default one (an ignored signal, as under nohup, stays ignored).
+void install_handler() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction act = {};
+    act.sa_handler = on_ending_signal;
+    act.sa_mask = ending_set();
+    for (int sig : ENDING_SIGNALS) {
+        struct sigaction now;
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_DFL &&
+            !(now.sa_flags & SA_SIGINFO))
+            sigaction(sig, &act, nullptr);
+    }
+}
+
+// Holds the ending signals back; hold_off lets them through again.
+sigset_t hold_signals() {
+    sigset_t set = ending_set(), before;
+    sigprocmask(SIG_BLOCK, &set, &before);
+    return before;
+}
+void hold_off(const sigset_t& before) { sigprocmask(SIG_SETMASK, &before, nullptr); }
+
+// Creates a file of this run in the folder under a short name of its own,
+// whatever the length of the target's name: the process and a count.
+// O_EXCL makes sure the file is ours and no other.  -1 with errno when it
+// cannot be made.
+int own_file(int dir, const char* ending, mode_t mode, std::string& name) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = ".plot-report-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ending;
+        int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Why the old file cannot be moved off its name: above all another user's
+// file in a folder where only a file's owner may remove it (the sticky bit
+// of /tmp).
+std::string replace_error(const OutputFile& file, int code) {
+    struct stat folder, old;
+    if ((code == EPERM || code == EACCES) && fstat(file.dir, &folder) == 0 &&
+        (folder.st_mode & S_ISVTX) &&
+        fstatat(file.dir, file.leaf.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        old.st_uid != geteuid() && folder.st_uid != geteuid())
+        return system_error(code) + ": it belongs to another user, and its folder " +
+               folder_shown(file) + " lets only a file's owner replace it";
+    if (code == EACCES || code == EROFS) return folder_error(file, code, false);
+    return system_error(code);
+}
+
+// The old file goes under a name of this run, beside it; kept names it.
+bool move_aside(OutputFile& file) {
+    std::string name;
+    int fd = own_file(file.dir, ".old", 0600, name);
+    if (fd < 0) return file.error = folder_error(file, errno, false), false;
+    close(fd);
+    if (renameat(file.dir, file.leaf.c_str(), file.dir, name.c_str()) != 0) {
+        file.error = replace_error(file, errno);
+        unlinkat(file.dir, name.c_str(), 0);
+        return false;
+    }
+    file.kept = name;
+    return true;
+}
+
+// The old files of the first count files back under their names; what
+// cannot go back is named in error with the name it is kept under.
+void put_back(OutputFile* files, std::size_t count, std::string& error) {
+    for (std::size_t k = 0; k < count; ++k) {
+        OutputFile& f = files[k];
+        if (f.kept.empty()) continue;
+        if (renameat(f.dir, f.kept.c_str(), f.dir, f.leaf.c_str()) != 0) {
+            error += "; the old " + f.target + " could not be put back (" + system_error(errno) +
+                     ") and is kept as " + f.folder + f.kept;
+            continue;
+        }
+        f.kept.clear();
+    }
+}
+
+// The same name in the same folder: a page whose name is a link to another
+// page's file.
+bool same_entry(const OutputFile& a, const OutputFile& b) {
+    struct stat da, db;
+    return a.leaf == b.leaf && fstat(a.dir, &da) == 0 && fstat(b.dir, &db) == 0 &&
+           da.st_dev == db.st_dev && da.st_ino == db.st_ino;
+}
+
 }  // namespace
 
 bool output_allowed(const std::string& name, std::string& error) {
@@ -81,28 +247,46 @@ bool output_open(OutputFile& file, const std::string& name) {
     bool exists = false;
     mode_t mode = 0;
     if (!resolve(name, file.target, exists, mode, file.error)) return false;
-    std::string folder, leaf;
-    split(file.target, folder, leaf);
-    // A hidden name of this run beside the target; O_EXCL makes sure it is
-    // a file of our own and no other.
-    static unsigned serial = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temporary = folder + "." + leaf + "." + std::to_string(getpid()) + "-" +
-                                std::to_string(++serial) + ".part";
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return file.error = system_error(errno), false;
+    split(file.target, file.folder, file.leaf);
+    install_handler();
+    // The folder is held open and the new file named within it, so that
+    // the new file's name fits wherever the target's does.
+    file.dir =
+        open(file.folder.empty() ? "." : file.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (file.dir < 0) return file.error = folder_error(file, errno, true), false;
+    for (std::size_t k = 0; k < OUTPUT_FILES_AT_ONCE && file.slot < 0; ++k)
+        if (!taken[k]) file.slot = static_cast<int>(k);
+    if (file.slot < 0) {
+        file.error = "more than " + std::to_string(OUTPUT_FILES_AT_ONCE) + " files at once";
+        output_discard(file);
+        return false;
+    }
+    taken[file.slot] = true;
+    sigset_t before = hold_signals();
+    std::string temporary;
+    int fd = own_file(file.dir, ".part", 0666, temporary);
+    int code = errno;
+    if (fd >= 0) {
+        Pending& p = pending[file.slot];
+        p.dir = file.dir;
+        std::memcpy(p.name, temporary.c_str(), temporary.size() + 1);
+        p.live = 1;
         file.fd = fd;
         file.temporary = temporary;
-        if (exists && fchmod(fd, mode) != 0) {
-            file.error = system_error(errno);
-            output_discard(file);
-            return false;
-        }
-        return true;
     }
-    file.error = "no free name for a new file beside it";
-    return false;
+    hold_off(before);
+    if (fd < 0) {
+        file.error = code == EEXIST ? "no free name for a new file in its folder"
+                                    : folder_error(file, code, false);
+        output_discard(file);
+        return false;
+    }
+    if (exists && fchmod(fd, mode) != 0) {
+        file.error = system_error(errno);
+        output_discard(file);
+        return false;
+    }
+    return true;
 }
 
 bool output_write(OutputFile& file, const unsigned char* data, std::size_t length) {
@@ -134,30 +318,96 @@ bool output_close(OutputFile& file) {
     return !file.failed;
 }
 
-bool output_commit(OutputFile& file) {
-    if (file.fd >= 0 && !output_close(file)) return false;
-    if (file.failed || file.temporary.empty()) return false;
-    // Once more just before: what took the target's place while the
-    // drawing was made is not replaced either.
-    std::string target;
-    bool exists = false;
-    mode_t mode = 0;
-    if (!resolve(file.target, target, exists, mode, file.error)) {
-        file.failed = true;
-        return false;
+bool output_commit_all(OutputFile* files, std::size_t count, std::size_t& failed) {
+    // A signal now would find the names half changed: it waits until every
+    // name is settled and then ends the program as before.
+    sigset_t before = hold_signals();
+    bool ok = true;
+    failed = 0;
+    auto fail = [&](std::size_t k) {
+        ok = false;
+        failed = k;
+        files[k].failed = true;
+    };
+
+    // Every new file complete, and once more just before: what took a
+    // target's place while the drawing was made is not replaced either.
+    for (std::size_t k = 0; k < count && ok; ++k) {
+        OutputFile& f = files[k];
+        if (f.fd >= 0) output_close(f);
+        if (f.failed || f.temporary.empty()) {
+            if (f.error.empty()) f.error = "it was not drawn";
+            fail(k);
+            break;
+        }
+        std::string target;
+        mode_t mode = 0;
+        if (!resolve(f.target, target, f.had_old, mode, f.error)) {
+            fail(k);
+            break;
+        }
+        f.same_as = -1;
+        for (std::size_t j = 0; j < k && f.had_old; ++j)
+            if (files[j].had_old && same_entry(files[j], f)) f.same_as = static_cast<int>(j);
     }
-    if (rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-        file.failed = true;
-        file.error = system_error(errno);
-        return false;
+
+    // Every old file aside under a name of this run.  This is the proof
+    // that each can be replaced (another user's file in a folder where only
+    // the owner may remove it cannot): the first that cannot ends the run
+    // here, and the ones moved before go back.  A single file needs no
+    // proof: its new file replaces it in one step, or it stays.
+    std::size_t moved = 0;
+    while (ok && moved < count) {
+        OutputFile& f = files[moved];
+        if (count > 1 && f.had_old && f.same_as < 0 && !move_aside(f)) {
+            fail(moved);
+            put_back(files, moved, f.error);
+            break;
+        }
+        ++moved;
     }
-    file.temporary.clear();
-    return true;
+
+    // The new files take the names.  Should one fail even now, the new files
+    // that took theirs give them up and every old file goes back.
+    std::size_t named = 0;
+    while (ok && named < count) {
+        OutputFile& f = files[named];
+        if (renameat(f.dir, f.temporary.c_str(), f.dir, f.leaf.c_str()) != 0) {
+            f.error = replace_error(f, errno);
+            fail(named);
+            for (std::size_t j = 0; j < named; ++j)
+                if (!files[j].had_old) unlinkat(files[j].dir, files[j].leaf.c_str(), 0);
+            put_back(files, count, f.error);
+            break;
+        }
+        pending[f.slot].live = 0;
+        f.temporary.clear();
+        ++named;
+    }
+
+    // All in place: the old files go.
+    for (std::size_t k = 0; k < count && ok; ++k) {
+        OutputFile& f = files[k];
+        if (!f.kept.empty()) unlinkat(f.dir, f.kept.c_str(), 0);
+        f.kept.clear();
+    }
+    for (std::size_t k = 0; k < count; ++k) output_discard(files[k]);
+    hold_off(before);
+    return ok;
 }
 
 void output_discard(OutputFile& file) {
+    sigset_t before = hold_signals();
     if (file.fd >= 0) close(file.fd);
     file.fd = -1;
-    if (!file.temporary.empty()) unlink(file.temporary.c_str());
+    if (!file.temporary.empty()) unlinkat(file.dir, file.temporary.c_str(), 0);
     file.temporary.clear();
+    if (file.slot >= 0) {
+        pending[file.slot].live = 0;
+        taken[file.slot] = false;
+    }
+    file.slot = -1;
+    if (file.dir >= 0) close(file.dir);
+    file.dir = -1;
+    hold_off(before);
 }

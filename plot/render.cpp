@@ -210,8 +210,8 @@ RenderOutcome render_sheets(const std::vector<Sheet>& sheets, Format format,
         }
     }
     // Every file drawn into a new file of its own, then all of them take
-    // their names; a failure on the way removes the new files and nothing
-    // else.
+    // their names together or none does; a failure on the way removes the
+    // new files and leaves every old one as it was.
     std::vector<OutputFile> files(count);
     bool ok = true;
     for (std::size_t k = 0; k < count && ok; ++k) {
@@ -232,15 +232,13 @@ RenderOutcome render_sheets(const std::vector<Sheet>& sheets, Format format,
         }
         if (!ok) outcome.failed_file = names[k];
     }
-    for (std::size_t k = 0; k < count && ok; ++k) {
-        ok = output_commit(files[k]);
-        if (ok) {
-            outcome.files.push_back(names[k]);
-        } else {
-            outcome.error = files[k].error;
-            outcome.failed_file = names[k];
-        }
+    std::size_t failed = 0;
+    if (ok && !output_commit_all(files.data(), count, failed)) {
+        ok = false;
+        outcome.error = files[failed].error;
+        outcome.failed_file = names[failed];
     }
+    if (ok) outcome.files = names;
     for (OutputFile& file : files) output_discard(file);
     outcome.ok = ok;
     return outcome;
