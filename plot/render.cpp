@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "plot/drawn_text.h"
 #include "plot/look.h"
 #include "plot/output_file.h"
 #include "plot/svg_writer.h"
@@ -88,15 +89,17 @@ void draw_text(cairo_t* cr, const SheetText& t) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            t.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, t.size);
+    // cairo takes valid UTF-8 alone.
+    std::string text = drawn_text(t.text);
     cairo_text_extents_t ext;
-    cairo_text_extents(cr, t.text.c_str(), &ext);
+    cairo_text_extents(cr, text.c_str(), &ext);
     cairo_save(cr);
     cairo_translate(cr, t.at.x, t.at.y);
     cairo_rotate(cr, -t.angle * PI / 180);
     set_ink(cr, t.ink);
     cairo_move_to(cr, -text_before_anchor(t.align) * ext.x_advance,
                   t.middle ? TEXT_MIDDLE * t.size : 0);
-    cairo_show_text(cr, t.text.c_str());
+    cairo_show_text(cr, text.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);
 }
