@@ -217,6 +217,7 @@ PngRun png_run(const std::vector<Sheet>& sheets, double dpi) {
         if (pixels > PNG_MOST_RUN_PIXELS) break;
         ++run.first_pages;
     }
+    // Down to 10, the least --dpi plot-report takes.
     for (int lower = static_cast<int>(std::ceil(dpi)) - 1; lower >= 10; --lower) {
         if (png_pixels(sheets, sheets.size(), lower) <= PNG_MOST_RUN_PIXELS) {
             run.all_pages_dpi = lower;
