@@ -122,17 +122,19 @@ TEST_F(ReportNames, ProgramsOwnCodePage852NamesDrawnInEveryFormat) {
             EXPECT_TRUE(holds(texts, c.student)) << c.file;
         }
 
-        for (const char* format : {"pdf", "svg", "png"}) {
-            std::string out = std::string(c.base) + "." + format;
-            LimitedRun run_plot = plot({c.file, "--format", format});
+        struct Drawing {
+            const char* format;
+            std::string magic;  // how its file begins
+        };
+        const Drawing drawings[] = {{"pdf", "%PDF-"}, {"svg", "<?xml"}, {"png", "\x89PNG\r\n"}};
+        for (const Drawing& d : drawings) {
+            std::string out = std::string(c.base) + "." + d.format;
+            LimitedRun run_plot = plot({c.file, "--format", d.format});
             EXPECT_EQ(run_plot.status, EXIT_DRAWN)
-                << c.file << " " << format << ": " << run_plot.err;
+                << c.file << " " << d.format << ": " << run_plot.err;
             std::string bytes = read_bytes(dir / out);
-            const std::string magic = format[0] == 'p' && format[1] == 'd' ? "%PDF-"
-                                      : format[0] == 'p'                   ? "\x89PNG\r\n"
-                                                                           : "<?xml";
-            EXPECT_TRUE(bytes.starts_with(magic)) << out;
-            if (format[0] != 's') continue;
+            EXPECT_TRUE(bytes.starts_with(d.magic)) << out;
+            if (d.magic != "<?xml") continue;
             expect_well_formed(dir / out, out);
             EXPECT_NE(bytes.find(std::string(">") + c.title + "<"), std::string::npos) << out;
             if (c.student) {
