@@ -33,7 +33,9 @@ const char USAGE[] =
     "                  format's extension in place of .txt (or added), beside it\n"
     "  --format F      pdf (default), svg or png; without it the extension of\n"
     "                  OUTPUT decides when it is one of these\n"
-    "  --dpi N         resolution of a PNG, default 150\n"
+    "  --dpi N         resolution of a PNG, default 150; the pages of one run\n"
+    "                  together at most 200 million pixels (some 90 A4 pages at\n"
+    "                  150 dpi), which are written within 10 seconds\n"
     "  -h, --help      this text\n"
     "  --version       the name and version\n"
     "\n"
@@ -45,7 +47,8 @@ const char USAGE[] =
     "An OUTPUT that exists must be a regular file you may write; it is replaced\n"
     "only when the new drawing is complete, and stays as it was on any failure.\n"
     "Exit status: 0 drawn, 1 the output could not be written, 2 no report of\n"
-    "channel or bend, nothing to draw in it, or a bad command line.\n";
+    "channel or bend, nothing to draw in it, a PNG of too many pixels, or a bad\n"
+    "command line.\n";
 
 struct Options {
     std::string report, output;
@@ -177,6 +180,14 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (std::size_t k = 0; k < sheets.size() && (o.format != Format::pdf || k == 0); ++k) {
         if (same_file(sheet_file(output, o.format, k), name)) {
             err << "plot-report: " << output << ": is the report itself; give another -o\n";
+            return EXIT_BAD_INPUT;
+        }
+    }
+    if (o.format == Format::png) {
+        const char* what = reading.report.kind == ReportKind::bend ? "layouts" : "results sections";
+        std::string refusal = png_run_refusal(sheets, o.dpi, what);
+        if (!refusal.empty()) {
+            err << "plot-report: " << output << ": " << refusal << "\n";
             return EXIT_BAD_INPUT;
         }
     }

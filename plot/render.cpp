@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "plot/drawn_text.h"
 #include "plot/look.h"
 #include "plot/output_file.h"
 #include "plot/svg_writer.h"
@@ -88,15 +89,17 @@ void draw_text(cairo_t* cr, const SheetText& t) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            t.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, t.size);
+    // cairo takes valid UTF-8 alone.
+    std::string text = drawn_text(t.text);
     cairo_text_extents_t ext;
-    cairo_text_extents(cr, t.text.c_str(), &ext);
+    cairo_text_extents(cr, text.c_str(), &ext);
     cairo_save(cr);
     cairo_translate(cr, t.at.x, t.at.y);
     cairo_rotate(cr, -t.angle * PI / 180);
     set_ink(cr, t.ink);
     cairo_move_to(cr, -text_before_anchor(t.align) * ext.x_advance,
                   t.middle ? TEXT_MIDDLE * t.size : 0);
-    cairo_show_text(cr, t.text.c_str());
+    cairo_show_text(cr, text.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);
 }
@@ -160,14 +163,11 @@ bool write_svg(const Sheet& sheet, OutputFile& file, std::string& error) {
 }
 
 bool write_png(const Sheet& sheet, double dpi, OutputFile& file, std::string& error) {
-    double pixels = sheet.width * sheet.height * (dpi / MM_PER_INCH) * (dpi / MM_PER_INCH);
-    if (pixels > PNG_MOST_PIXELS) dpi *= std::sqrt(PNG_MOST_PIXELS / pixels);
-    double per_mm = dpi / MM_PER_INCH;
-    int width = static_cast<int>(std::ceil(sheet.width * per_mm));
-    int height = static_cast<int>(std::ceil(sheet.height * per_mm));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    PngImage image = png_image(sheet, dpi);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
     cairo_t* cr = cairo_create(surface);
-    draw_scaled(cr, sheet, per_mm);
+    draw_scaled(cr, sheet, image.dpi / MM_PER_INCH);
     cairo_status_t status = cairo_status(cr);
     if (status == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(surface);
@@ -179,6 +179,72 @@ bool write_png(const Sheet& sheet, double dpi, OutputFile& file, std::string& er
 }
 
 }  // namespace
+
+PngImage png_image(const Sheet& sheet, double dpi) {
+    double pixels = sheet.width * sheet.height * (dpi / MM_PER_INCH) * (dpi / MM_PER_INCH);
+    if (pixels > PNG_MOST_PIXELS) dpi *= std::sqrt(PNG_MOST_PIXELS / pixels);
+    double per_mm = dpi / MM_PER_INCH;
+    return {static_cast<int>(std::ceil(sheet.width * per_mm)),
+            static_cast<int>(std::ceil(sheet.height * per_mm)), dpi};
+}
+
+namespace {
+
+double png_pixels(const std::vector<Sheet>& sheets, std::size_t count, double dpi) {
+    double pixels = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        PngImage image = png_image(sheets[k], dpi);
+        pixels += static_cast<double>(image.width) * image.height;
+    }
+    return pixels;
+}
+
+}  // namespace
+
+PngRun png_run(const std::vector<Sheet>& sheets, double dpi) {
+    PngRun run;
+    run.pixels = png_pixels(sheets, sheets.size(), dpi);
+    run.fits = run.pixels <= PNG_MOST_RUN_PIXELS;
+    if (run.fits) {
+        run.first_pages = sheets.size();
+        run.all_pages_dpi = static_cast<int>(dpi);
+        return run;
+    }
+    double pixels = 0;
+    for (const Sheet& sheet : sheets) {
+        PngImage image = png_image(sheet, dpi);
+        pixels += static_cast<double>(image.width) * image.height;
+        if (pixels > PNG_MOST_RUN_PIXELS) break;
+        ++run.first_pages;
+    }
+    // Down to 10, the least --dpi plot-report takes.
+    for (int lower = static_cast<int>(std::ceil(dpi)) - 1; lower >= 10; --lower) {
+        if (png_pixels(sheets, sheets.size(), lower) <= PNG_MOST_RUN_PIXELS) {
+            run.all_pages_dpi = lower;
+            break;
+        }
+    }
+    return run;
+}
+
+std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, const char* what) {
+    PngRun run = png_run(sheets, dpi);
+    if (run.fits) return {};
+    auto millions = [](double pixels) {
+        return std::to_string(static_cast<long long>(std::ceil(pixels / 1e6)));
+    };
+    std::string at = std::to_string(static_cast<int>(dpi)) + " dpi";
+    std::string count = std::to_string(sheets.size());
+    std::string text = count + " pages of PNG at " + at + " are " + millions(run.pixels) +
+                       " million pixels, more than the " + millions(PNG_MOST_RUN_PIXELS) +
+                       " million that can be written within 10 seconds: the first " +
+                       std::to_string(run.first_pages) + " " + what + " fit at " + at;
+    if (run.all_pages_dpi > 0)
+        text += ", all " + count + " at --dpi " + std::to_string(run.all_pages_dpi) + " or less";
+    else
+        text += ", all " + count + " at no --dpi from 10 up";
+    return text + "; a PDF (--format pdf) has no such limit";
+}
 
 void draw_sheet(cairo_t* cr, const Sheet& sheet) {
     cairo_set_source_rgb(cr, 1, 1, 1);

@@ -35,3 +35,37 @@ RenderOutcome render_sheets(const std::vector<Sheet>& sheets, Format format,
 
 // Draws one sheet on a cairo context whose user unit is the millimetre.
 void draw_sheet(cairo_t* cr, const Sheet& sheet);
+
+// The image of a sheet as PNG at the resolution asked for: its pixels
+// across and down, at the resolution it is drawn at (lower than asked when
+// PNG_MOST_PIXELS stops it).
+struct PngImage {
+    int width = 0, height = 0;
+    double dpi = 0;
+};
+PngImage png_image(const Sheet& sheet, double dpi);
+
+// The most pixels of all the pages of one PNG run together.  Drawing and
+// writing PNG ran at some 52 million pixels a second on the machine of the
+// project's tests, whatever the pages (one of its 15 cores, Release with
+// debug information: 200 A4 pages at 150 dpi, 435 million pixels, in 8.1 s
+// for bend's plans and 8.4 s for channel's cross-sections; 200 pages at
+// 2400 dpi, 25 million pixels each, in 92 s and 95 s).  So 200 million take
+// some 4 s there, and keep within 10 s at less than half that speed, as
+// under the load of other builds; a larger run is refused before anything
+// is drawn.  The first page fits whatever its size.
+inline constexpr double PNG_MOST_RUN_PIXELS = 200e6;
+static_assert(PNG_MOST_RUN_PIXELS >= 2 * PNG_MOST_PIXELS);
+
+// The pixels of a PNG run and, when they are too many, what fits.
+struct PngRun {
+    bool fits = false;
+    double pixels = 0;            // of every page together
+    std::size_t first_pages = 0;  // the most pages from the first on that fit at the dpi
+    int all_pages_dpi = 0;        // the highest whole dpi from 10 at which all fit; 0: none
+};
+PngRun png_run(const std::vector<Sheet>& sheets, double dpi);
+
+// Empty when the PNG run fits; otherwise why it is refused and what fits
+// (fewer pages, a lower --dpi, a PDF), the pages named as what (plural).
+std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, const char* what);

@@ -2,6 +2,7 @@
 
 #include "plot/bend_plan.h"
 #include "plot/channel_sheet.h"
+#include "plot/drawn_text.h"
 #include "plot/number_text.h"
 #include "plot/paper.h"
 
@@ -79,6 +80,7 @@ std::vector<Sheet> channel_sheets(const Report& report, const std::string& name,
 
 std::vector<Sheet> report_sheets(const Report& report, const std::string& name,
                                  std::vector<std::string>& notes) {
-    return report.kind == ReportKind::bend ? bend_sheets(report, name, notes)
-                                           : channel_sheets(report, name, notes);
+    std::string shown = drawn_text(name);
+    return report.kind == ReportKind::bend ? bend_sheets(report, shown, notes)
+                                           : channel_sheets(report, shown, notes);
 }

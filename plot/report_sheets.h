@@ -15,7 +15,9 @@
 // sections past it are named in a note.
 inline constexpr std::size_t MOST_PAGES = 200;
 
-// The sheets of the report; name is the report's name for the title blocks.
+// The sheets of the report; name is the report's file name for the title
+// blocks, shown as UTF-8 when it is that and otherwise as code page 852, the
+// programs' own (drawn_text.h).
 // The notes on what was left out are appended to notes.
 std::vector<Sheet> report_sheets(const Report& report, const std::string& name,
                                  std::vector<std::string>& notes);

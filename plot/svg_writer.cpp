@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "plot/drawn_text.h"
 #include "plot/look.h"
 #include "plot/number_text.h"
 
@@ -136,7 +137,7 @@ std::string svg_number(double mm) {
 std::string svg_escape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (char c : drawn_text(text)) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

@@ -15,6 +15,7 @@ std::string svg_of_sheet(const Sheet& sheet);
 // most, no trailing zeros, no "-0".
 std::string svg_number(double mm);
 
-// Text with the characters XML gives a meaning (& < > ") written as
-// references.
+// Text as the drawing shows it (drawn_text.h), so that the document is
+// well-formed XML whatever the bytes, with the characters XML gives a
+// meaning (& < > ") written as references.
 std::string svg_escape(const std::string& text);

@@ -55,6 +55,9 @@ TEST(SvgWriter, NumbersKeepThreeDecimalsAtMostAndNoNegativeZero) {
 TEST(SvgWriter, EscapesWhatXmlReadsAsMarkup) {
     EXPECT_EQ(svg_escape("a<b & \"c\" > d"), "a&lt;b &amp; &quot;c&quot; &gt; d");
     EXPECT_EQ(svg_escape("Łuk ść"), "Łuk ść");  // UTF-8 goes through unchanged
+    // Any other bytes as code page 852, and no character XML forbids.
+    EXPECT_EQ(svg_escape("c:\x88uk <\x01>"), "c:łuk &lt;?&gt;");
+    EXPECT_EQ(svg_escape("\x1b\xef\xbf\xbe"), "??");
 }
 
 TEST(SvgWriter, WritesEveryElementOfASheetOnce) {
