@@ -14,10 +14,17 @@
     bend: { script: 'bend.js', factory: 'createBend', what: 'łuk' }
   };
 
+  // The program of a name, or null: the names of the table alone, not
+  // those every object answers to (constructor, __proto__, toString ...).
+  function programOf(name) {
+    return typeof name === 'string' && Object.prototype.hasOwnProperty.call(PROGRAMS, name)
+      ? PROGRAMS[name] : null;
+  }
+
   // The program asked for in the address starts loading before anything
   // else is done.
   var asked = new URLSearchParams(location.search).get('program');
-  if (PROGRAMS[asked]) KtPage.loadScript(PROGRAMS[asked].script).catch(function () {});
+  if (programOf(asked)) KtPage.loadScript(programOf(asked).script).catch(function () {});
 
   // ---- The terminal ------------------------------------------------------
 
@@ -55,7 +62,8 @@
   // ---- A run -------------------------------------------------------------
 
   function start(program) {
-    if (!PROGRAMS[program]) return;
+    var entry = programOf(program);
+    if (!entry) return;
     var old = run;
     if (old && !old.ended) {
       if (!window.confirm('Program ' + old.program + ' jeszcze działa. Przerwać go?')) return;
@@ -66,7 +74,7 @@
     run = me;
     try { history.replaceState(null, '', '?program=' + program); } catch (e) { /* file:// */ }
     document.title = program + ' w przeglądarce';
-    $('title-program').textContent = program + ' (' + PROGRAMS[program].what + ')';
+    $('title-program').textContent = program + ' (' + entry.what + ')';
     document.querySelectorAll('button.program').forEach(function (b) {
       b.setAttribute('aria-pressed', String(b.dataset.program === program));
     });
@@ -75,7 +83,6 @@
     KtReport.begin(me);
     setStatus('Program ' + program + ' działa.');
 
-    var entry = PROGRAMS[program];
     KtPage.loadScript(entry.script).then(function () {
       return window[entry.factory]({
         ktOutput: function (bytes) {
@@ -121,6 +128,6 @@
     b.addEventListener('click', function () { start(b.dataset.program); });
   });
   KtStored.start();
-  if (PROGRAMS[asked]) start(asked);
+  if (programOf(asked)) start(asked);
   else term.write('Wybierz program przyciskiem u góry strony: channel albo bend.\r\n');
 })();
