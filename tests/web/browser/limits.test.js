@@ -1,6 +1,6 @@
 // The students' page at its edges, in Debian's chromium: names in the
 // address that are no program (the names every JavaScript object answers
-// to among them).
+// to among them), and the browser's storage full or barred to the page.
 //
 //   node --test tests/web/browser/limits.test.js
 'use strict';
@@ -8,7 +8,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { serve, launch } = require('../../../bench/web/chromium');
 const { SITE } = require('../paths.js');
-const { sleep, waitScreen } = require('./page.js');
+const { TIMEOUT_MS, sleep, waitScreen, play } = require('./page.js');
 
 const CHOOSER = 'Wybierz program przyciskiem u góry strony: channel albo bend.';
 
@@ -75,6 +75,116 @@ test('a name in the address that is no program shows the chooser', { timeout: 12
     await t.test('a button starts its program after such an address', () => {
       assert.equal(heading, 'bend (łuk)');
       assert.ok(asked.includes('/bend.js'));
+      assert.deepEqual(problems, []);
+    });
+  });
+});
+
+// ---- The browser's storage full or barred ----------------------------------
+
+// The rows of the stored list: cells and whether the row says it is short.
+function storedRows(page) {
+  return page.$$eval('#stored tbody tr', (rows) => rows.map((r) => ({
+    cells: Array.from(r.cells, (c) => c.textContent),
+    short: r.classList.contains('short')
+  })));
+}
+
+// Waits a while for the word below the stored list to match; the list is
+// shown again a moment after the section closed.
+function said(page, pattern) {
+  return page.waitForFunction((src) => new RegExp(src).test(document.getElementById('stored-info').textContent),
+                              { timeout: 5000 }, pattern.source).catch(() => {});
+}
+
+// What a refusal of the browser says: Polish words, the way to the whole
+// report, and none of the browser's own (English) text.
+function assertSaidInPolish(text, pattern) {
+  assert.match(text, pattern);
+  assert.match(text, /Pobierz raport/);
+  assert.doesNotMatch(text, /Failed|denied|IDB|Indexed|Quota|Error|Database|:\s*$/i);
+}
+
+test('storage full: said in Polish, and a shorter stored copy says so, after a reload too',
+     { timeout: 180000 }, async (t) => {
+  await withBrowser({}, async (browser, origin) => {
+    const problems = [];
+    const page = await newPage(browser, problems);
+    await page.setViewport({ width: 1500, height: 1050 });
+    await page.goto(origin + '/index.html');
+    // Room for bend's first sections, not for its whole report.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 2000 });
+    await play(page, origin, 'bend', async () => {});
+    await said(page, /pełna/);
+    const written = await page.$eval('#report-info', (e) => Number(/, (\d+) B\.$/.exec(e.textContent)[1]));
+    const info = await page.$eval('#stored-info', (e) => e.textContent);
+    const link = await page.$eval('#report-download', (a) => !a.hidden);
+    const rows = await storedRows(page);
+    await t.test('the page says the storage is full and that the download link keeps the report', () => {
+      assert.ok(written > 0);
+      assertSaidInPolish(info, /pamięć przeglądarki.*jest pełna/i);
+      assert.equal(link, true);
+    });
+    const check = (list) => {
+      for (const r of list) {
+        if (r.cells[3] === written + ' B') assert.equal(r.short, false, r.cells.join(' | '));
+        else {
+          assert.equal(r.short, true, r.cells.join(' | '));
+          assert.match(r.cells[3], /^\d+ B \(niepełny/);
+        }
+      }
+    };
+    // The first sections found room: their copy stays, marked.
+    await t.test('the copy of the sections that found room is listed as incomplete', () => {
+      assert.equal(rows.length, 1);
+      assert.equal(rows[0].short, true, rows[0].cells.join(' | '));
+      check(rows);
+    });
+    await page.reload();
+    await said(page, /^(Raporty zapisane|Nie ma zapisanych)/);
+    const again = await storedRows(page);
+    const againInfo = await page.$eval('#stored-info', (e) => e.textContent);
+    await t.test('after a reload the shorter copy still says so', () => {
+      assert.deepEqual(again, rows);
+      assert.match(againInfo, /niepełny/);
+    });
+
+    // With room again a new run is stored whole, and says nothing of it.
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    await play(page, origin, 'bend', async () => {});
+    await page.waitForFunction(() => document.querySelectorAll('#stored tbody tr:not(.short)').length > 0,
+                               { timeout: TIMEOUT_MS }).catch(() => {});
+    const roomy = await storedRows(page);
+    const roomyInfo = await page.$eval('#stored-info', (e) => e.textContent);
+    await t.test('with room again the next run is stored whole', () => {
+      assert.equal(roomy.filter((r) => !r.short && r.cells[3] === written + ' B').length, 1);
+      assert.match(roomyInfo, /^Raporty zapisane/);
+      check(roomy.filter((r) => !r.short));
+      assert.deepEqual(problems, []);
+    });
+  });
+});
+
+test('storage barred to the page: said in Polish, the report still downloads', { timeout: 120000 }, async (t) => {
+  // A sandboxed document (no allow-same-origin) has an opaque origin: the
+  // browser itself refuses it IndexedDB.
+  await withBrowser({ 'content-security-policy': 'sandbox allow-scripts allow-downloads' }, async (browser, origin) => {
+    const problems = [];
+    const page = await newPage(browser, problems);
+    await page.setViewport({ width: 1500, height: 1050 });
+    await page.goto(origin + '/index.html');
+    await page.waitForFunction(() => !/^Każda zamknięta/.test(document.getElementById('stored-info').textContent),
+                               { timeout: TIMEOUT_MS });
+    const atStart = await page.$eval('#stored-info', (e) => e.textContent);
+    await play(page, origin, 'channel', async () => {});
+    await said(page, /nie został zapisany/);
+    const afterRun = await page.$eval('#stored-info', (e) => e.textContent);
+    const link = await page.$eval('#report-download', (a) => !a.hidden && a.href.startsWith('blob:'));
+    await t.test('on opening the page', () => assertSaidInPolish(atStart, /nie pozwala/));
+    await t.test('after a closed section', () => {
+      assertSaidInPolish(afterRun, /nie pozwala.*nie został zapisany/);
+      assert.equal(link, true);
       assert.deepEqual(problems, []);
     });
   });
