@@ -1,14 +1,20 @@
 // The students' page at its edges, in Debian's chromium: names in the
 // address that are no program (the names every JavaScript object answers
-// to among them), and the browser's storage full or barred to the page.
+// to among them), the browser's storage full or barred to the page, and
+// phone and tablet screens in touch emulation, where the 80 x 25 terminal
+// must fit the width and still take a session typed after a tap.
 //
 //   node --test tests/web/browser/limits.test.js
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const { serve, launch } = require('../../../bench/web/chromium');
-const { SITE } = require('../paths.js');
-const { TIMEOUT_MS, sleep, waitScreen, play } = require('./page.js');
+const { SITE, nativeProgram } = require('../paths.js');
+const { TIMEOUT_MS, sleep, keyScript, screenRows, waitScreen, play } = require('./page.js');
 
 const CHOOSER = 'Wybierz program przyciskiem u góry strony: channel albo bend.';
 
@@ -188,4 +194,116 @@ test('storage barred to the page: said in Polish, the report still downloads', {
       assert.deepEqual(problems, []);
     });
   });
+});
+
+// ---- Phones and tablets ----------------------------------------------------
+
+// Where the terminal is and what would scroll sideways.
+function layout(page) {
+  return page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const terminal = box('terminal');
+    const note = document.getElementById('turn-note');
+    return {
+      width: document.documentElement.clientWidth,
+      scrollWidth: document.documentElement.scrollWidth,
+      terminal: { left: terminal.left, right: terminal.right },
+      screen: { left: screen.left, right: screen.right, width: screen.width },
+      terminalBottom: box('terminal-panel').bottom,
+      reportTop: box('report-panel').top,
+      turn: note !== null && !note.hidden && getComputedStyle(note).display !== 'none',
+      focused: document.activeElement && document.activeElement.classList.contains('xterm-helper-textarea'),
+      // What reaches beyond the width, for the message.
+      beyond: Array.from(document.querySelectorAll('body *'))
+        .filter((e) => e.getBoundingClientRect().right > document.documentElement.clientWidth + 0.5)
+        .slice(0, 5).map((e) => e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') +
+                                 (typeof e.className === 'string' && e.className ? '.' + e.className : ''))
+    };
+  });
+}
+
+function assertFits(got, where) {
+  assert.ok(got.scrollWidth <= got.width,
+            `${where}: the page is ${got.scrollWidth} px wide in ${got.width} px: ${got.beyond.join(' ')}`);
+  assert.ok(got.terminal.left >= 0 && got.terminal.right <= got.width,
+            `${where}: the terminal is at ${got.terminal.left}..${got.terminal.right} in ${got.width} px`);
+}
+
+test('on phones and tablets the whole terminal fits the width and takes a session after a tap',
+     { timeout: 300000 }, async (t) => {
+  const native = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-native-'));
+  execFileSync(nativeProgram('native_screen'), [nativeProgram('channel'), keyScript('channel'), native],
+               { stdio: ['ignore', 'inherit', 'inherit'] });
+  try {
+    await withBrowser({}, async (browser, origin) => {
+      const viewport = await browser.newPage();
+      const meta = await (async () => {
+        await viewport.goto(origin + '/index.html');
+        return viewport.$eval('meta[name="viewport"]', (m) => m.content);
+      })();
+      await viewport.close();
+      await t.test('pinch zoom stays allowed', () => {
+        assert.match(meta, /width=device-width/);
+        assert.doesNotMatch(meta, /user-scalable\s*=\s*(no|0)|maximum-scale/);
+      });
+
+      // Portrait phones shrink the terminal's letters and say that turning
+      // the phone reads better; a landscape phone and a tablet need neither.
+      const screens = [
+        { width: 320, height: 568, turn: true },
+        { width: 390, height: 844, turn: true },
+        { width: 844, height: 390, turn: false },
+        { width: 768, height: 1024, turn: false }
+      ];
+      for (const s of screens) {
+        const where = `${s.width} x ${s.height}`;
+        const problems = [];
+        const page = await newPage(browser, problems);
+        await page.setViewport({ width: s.width, height: s.height, isMobile: true, hasTouch: true,
+                                 deviceScaleFactor: 2 });
+        let before = null;
+        const differ = [];
+        const status = await play(page, origin, 'channel', async (shot) => {
+          const want = fs.readFileSync(path.join(native, shot + '.rows'), 'utf8').split('\n').slice(0, -1);
+          const got = await screenRows(page);
+          if (got.join('\n') !== want.join('\n')) differ.push(shot);
+          if (shot === 'name') before = await layout(page);
+        }, async () => {
+          // The keys go where a tap puts them: nothing else holds the focus.
+          await waitScreen(page, 'Podaj nazwe zbioru');
+          await page.evaluate(() => document.activeElement && document.activeElement.blur());
+          await page.tap('#terminal');
+        });
+        const after = await layout(page);
+        await t.test(where, () => {
+          assert.equal(before.focused, true, 'a tap on the terminal gives it the keys');
+          assertFits(before, where);
+          assertFits(after, where);
+          assert.ok(after.terminalBottom <= after.reportTop || s.width >= 1200, 'the panels below the terminal');
+          assert.equal(after.turn, s.turn, 'the note to turn the phone');
+          assert.deepEqual(differ, [], 'screens unlike the native program\'s');
+          assert.match(status, /stanem 0\b/);
+          assert.deepEqual(problems, []);
+        });
+        if (s.turn) {
+          // Turned to landscape the letters grow back, and the note goes.
+          await page.setViewport({ width: s.height, height: s.width, isMobile: true, hasTouch: true,
+                                   deviceScaleFactor: 2 });
+          await page.waitForFunction((w) => document.querySelector('#terminal .xterm-screen')
+            .getBoundingClientRect().width > w + 100, { timeout: TIMEOUT_MS }, after.screen.width).catch(() => {});
+          const turned = await layout(page);
+          await t.test(`${where} turned to ${s.height} x ${s.width}`, () => {
+            assertFits(turned, 'turned');
+            assert.ok(turned.screen.width > after.screen.width + 100,
+                      `the terminal ${after.screen.width} px wide, turned ${turned.screen.width} px`);
+            assert.equal(turned.turn, false);
+          });
+        }
+        await page.close();
+      }
+    });
+  } finally {
+    fs.rmSync(native, { recursive: true, force: true });
+  }
 });
