@@ -138,16 +138,19 @@ var KtStored = (function () {
 
   // A refusal of the browser in the page's words: its own text is in the
   // browser's language and names its machinery, so it is not shown.
-  // Storage barred to the page (a private window, site data blocked, a
+  // Storage barred to the page (site data blocked in the settings, a
   // sandboxed frame) shows as a database that does not open.
+  var FULL = 'Pamięć przeglądarki na raporty jest pełna';
   var BARRED = 'Przeglądarka nie pozwala tej stronie zapisywać raportów ' +
-               '(na przykład w oknie prywatnym albo gdy dane witryn są zablokowane)';
+               '(na przykład gdy dane witryn są zablokowane w jej ustawieniach)';
   var KEEP = 'Cały raport jest pod linkiem „Pobierz raport” w panelu Raport: pobierz go, zanim zamkniesz stronę.';
+  var ROOM = 'Miejsce zwolnisz, usuwając z listy raporty już pobrane.';
+  function isFull(e) {
+    var cause = e && e.opening ? e.cause : e;
+    return !!cause && cause.name === 'QuotaExceededError';
+  }
   function refusal(e, name) {
-    if (e && e.name === 'QuotaExceededError') {
-      return 'Pamięć przeglądarki na raporty jest pełna: raport ' + name + ' nie został w niej zapisany w całości. ' +
-             KEEP + ' Miejsce zwolnisz, usuwając z listy raporty już pobrane.';
-    }
+    if (isFull(e)) return FULL + ': raport ' + name + ' nie został w niej zapisany w całości. ' + KEEP + ' ' + ROOM;
     if (e && e.opening) return BARRED + ': raport ' + name + ' nie został zapisany. ' + KEEP;
     return 'Przeglądarka nie zapisała raportu ' + name + '. ' + KEEP;
   }
@@ -166,8 +169,9 @@ var KtStored = (function () {
   }
 
   function start() {
-    list().catch(function () {
-      say(BARRED + '. Raport programu pobierzesz linkiem „Pobierz raport” w panelu Raport.', true);
+    list().catch(function (e) {
+      say((isFull(e) ? FULL : BARRED) + '. Raport programu pobierzesz linkiem „Pobierz raport” w panelu Raport.',
+          true);
     });
   }
 
