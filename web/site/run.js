@@ -14,21 +14,72 @@
     bend: { script: 'bend.js', factory: 'createBend', what: 'łuk' }
   };
 
+  // The program of a name, or null: the names of the table alone, not
+  // those every object answers to (constructor, __proto__, toString ...).
+  function programOf(name) {
+    return typeof name === 'string' && Object.prototype.hasOwnProperty.call(PROGRAMS, name)
+      ? PROGRAMS[name] : null;
+  }
+
   // The program asked for in the address starts loading before anything
   // else is done.
   var asked = new URLSearchParams(location.search).get('program');
-  if (PROGRAMS[asked]) KtPage.loadScript(PROGRAMS[asked].script).catch(function () {});
+  if (programOf(asked)) KtPage.loadScript(programOf(asked).script).catch(function () {});
 
   // ---- The terminal ------------------------------------------------------
 
+  var FONT_SIZE = 15;  // the letters' size wherever the 80 columns fit
   var term = new Terminal({
     cols: COLS, rows: ROWS,
     fontFamily: '"DejaVu Sans Mono", Consolas, "Liberation Mono", "Courier New", monospace',
-    fontSize: 15,
+    fontSize: FONT_SIZE,
     cursorBlink: false,
     scrollback: 0
   });
   term.open($('terminal'));
+
+  // On a narrow screen (a phone held upright) the 80 columns at 15 px are
+  // wider than the page: the letters are made smaller until the whole
+  // terminal fits the width, and the page says that turning the phone reads
+  // better.  Pinch zoom stays, and does not change the width measured here
+  // (the layout's, not the zoomed view's).  Recomputed whenever the width
+  // changes.
+  var FONT_MIN = 4, FONT_STEP = 0.25;
+  function terminalWidth() {
+    return $('terminal').getBoundingClientRect().width;
+  }
+  function setFontSize(size) {
+    if (term.options.fontSize !== size) term.options.fontSize = size;
+  }
+  function fitTerminal() {
+    var body = getComputedStyle(document.body);
+    var room = document.body.clientWidth - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
+    setFontSize(FONT_SIZE);
+    var width = terminalWidth();
+    if (width > room && width > 0) {
+      // The columns' width follows the letters' size closely; the steps
+      // after the first guess take up what rounding leaves.
+      var size = Math.max(FONT_MIN, Math.floor(FONT_SIZE * room / width / FONT_STEP) * FONT_STEP);
+      setFontSize(size);
+      while (terminalWidth() > room && size > FONT_MIN) {
+        size = Math.max(FONT_MIN, size - FONT_STEP);
+        setFontSize(size);
+      }
+    }
+    var touch = navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches;
+    $('turn-note').hidden = !(term.options.fontSize < FONT_SIZE && touch && window.innerHeight > window.innerWidth);
+  }
+  var fitWidth = -1;
+  function refit() {
+    if (document.body.clientWidth === fitWidth) return;
+    fitWidth = document.body.clientWidth;
+    fitTerminal();
+  }
+  fitTerminal();
+  fitWidth = document.body.clientWidth;
+  window.addEventListener('resize', refit);
+  window.addEventListener('orientationchange', refit);
+  if (document.fonts && document.fonts.ready) document.fonts.ready.then(fitTerminal);
 
   // The run shown in the terminal: {program, started, ended, module,
   // pending (keys typed before its module is there)}.
@@ -55,7 +106,8 @@
   // ---- A run -------------------------------------------------------------
 
   function start(program) {
-    if (!PROGRAMS[program]) return;
+    var entry = programOf(program);
+    if (!entry) return;
     var old = run;
     if (old && !old.ended) {
       if (!window.confirm('Program ' + old.program + ' jeszcze działa. Przerwać go?')) return;
@@ -66,7 +118,7 @@
     run = me;
     try { history.replaceState(null, '', '?program=' + program); } catch (e) { /* file:// */ }
     document.title = program + ' w przeglądarce';
-    $('title-program').textContent = program + ' (' + PROGRAMS[program].what + ')';
+    $('title-program').textContent = program + ' (' + entry.what + ')';
     document.querySelectorAll('button.program').forEach(function (b) {
       b.setAttribute('aria-pressed', String(b.dataset.program === program));
     });
@@ -75,7 +127,6 @@
     KtReport.begin(me);
     setStatus('Program ' + program + ' działa.');
 
-    var entry = PROGRAMS[program];
     KtPage.loadScript(entry.script).then(function () {
       return window[entry.factory]({
         ktOutput: function (bytes) {
@@ -121,6 +172,6 @@
     b.addEventListener('click', function () { start(b.dataset.program); });
   });
   KtStored.start();
-  if (PROGRAMS[asked]) start(asked);
+  if (programOf(asked)) start(asked);
   else term.write('Wybierz program przyciskiem u góry strony: channel albo bend.\r\n');
 })();

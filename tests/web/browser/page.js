@@ -100,10 +100,12 @@ async function drawingShown(page) {
 }
 
 // Opens the page with the program and types its key script; at each "shot"
-// step awaits onShot(name).  Resolves with the status line after the run's
-// end, or null when the script does not end the run.
-async function play(page, origin, program, onShot) {
+// step awaits onShot(name), and onOpened() (when given) once the page is
+// open, before the first step.  Resolves with the status line after the
+// run's end, or null when the script does not end the run.
+async function play(page, origin, program, onShot, onOpened) {
   await page.goto(origin + '/index.html?program=' + program);
+  if (onOpened) await onOpened();
   let before;
   let status = null;
   for (const { step, arg } of readScript(keyScript(program))) {
