@@ -1,3 +1,8 @@
+// channel's and bend's command line, and the showing of an argument in a
+// message.  Nothing here takes from the C++ library (no string, no
+// exception): channel and bend, which use nothing else of it, then start
+// without loading it.  The string forms for plot-report and class-kit are
+// in command_line_text.cpp.
 #include "runtime/command_line.h"
 
 #include <cerrno>
@@ -10,10 +15,12 @@
 
 namespace {
 
-// Writes the whole text to standard output and makes sure it got there.
-int put_text(const char* program, const std::string& text) {
+// Writes the whole text to standard output (after the program's name when
+// one is given) and makes sure it got there.
+int put_text(const char* program, const char* name, const char* text) {
     errno = 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    bool ok = !name || std::fputs(name, stdout) >= 0;
+    ok = std::fputs(text, stdout) >= 0 && ok;
     ok = std::fflush(stdout) == 0 && ok;
     if (ok) return 0;
     int error = errno;
@@ -24,8 +31,10 @@ int put_text(const char* program, const std::string& text) {
 
 // Names a refused argument on standard error with the hint to --help.
 int refuse(const char* program, const char* what, std::string_view argument) {
-    std::fprintf(stderr, "%s: %s '%s'\nTry '%s --help' for more information.\n", program, what,
-                 shown_argument(argument).c_str(), program);
+    char shown[shown_size_max(ARGUMENT_SHOWN_MAX)];
+    std::size_t size = show_argument(argument, ARGUMENT_SHOWN_MAX, shown);
+    std::fprintf(stderr, "%s: %s '%.*s'\nTry '%s --help' for more information.\n", program, what,
+                 static_cast<int>(size), shown, program);
     return 2;
 }
 
@@ -53,55 +62,60 @@ std::size_t printable_at(std::string_view text, std::size_t k) {
     return size;
 }
 
-// One byte that is no printable character, as a backslash escape.
-void append_escape(std::string& shown, unsigned char byte) {
+// One byte that is no printable character, as a backslash escape at
+// shown[size]; returns the size after it.
+std::size_t put_escape(char* shown, std::size_t size, unsigned char byte) {
     static const char NAMED[] = "abtnvfr";  // the escapes of the bytes 7 to 13
-    shown += '\\';
+    shown[size++] = '\\';
     if (byte >= 7 && byte <= 13) {
-        shown += NAMED[byte - 7];
-        return;
+        shown[size++] = NAMED[byte - 7];
+        return size;
     }
-    shown += static_cast<char>('0' + (byte >> 6));
-    shown += static_cast<char>('0' + ((byte >> 3) & 7));
-    shown += static_cast<char>('0' + (byte & 7));
+    shown[size++] = static_cast<char>('0' + (byte >> 6));
+    shown[size++] = static_cast<char>('0' + ((byte >> 3) & 7));
+    shown[size++] = static_cast<char>('0' + (byte & 7));
+    return size;
 }
 
 }  // namespace
 
 bool is_option(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-std::string shown_argument(std::string_view argument, std::size_t most) {
+std::size_t show_argument(std::string_view argument, std::size_t most, char* shown) {
     bool plain = argument.size() <= most;
     for (std::size_t k = 0, size = 0; plain && k < argument.size(); k += size) {
         size = printable_at(argument, k);
         plain = size > 0;
     }
-    if (plain) return std::string(argument);
-    std::string shown;
-    std::size_t k = 0;
-    while (k < argument.size()) {
-        std::size_t size = printable_at(argument, k);
-        if (k + (size ? size : 1) > most) break;
-        if (size == 0) {
-            append_escape(shown, static_cast<unsigned char>(argument[k]));
-            size = 1;
-        } else if (argument[k] == '\\') {
-            shown += "\\\\";
-        } else {
-            shown.append(argument.substr(k, size));
-        }
-        k += size;
+    if (plain) {
+        if (!argument.empty()) std::memcpy(shown, argument.data(), argument.size());
+        return argument.size();
     }
-    if (k < argument.size()) shown += "...";
-    return shown;
+    std::size_t size = 0, k = 0;
+    while (k < argument.size()) {
+        std::size_t bytes = printable_at(argument, k);
+        if (k + (bytes ? bytes : 1) > most) break;
+        if (bytes == 0) {
+            size = put_escape(shown, size, static_cast<unsigned char>(argument[k]));
+            bytes = 1;
+        } else if (argument[k] == '\\') {
+            shown[size++] = '\\';
+            shown[size++] = '\\';
+        } else {
+            std::memcpy(shown + size, argument.data() + k, bytes);
+            size += bytes;
+        }
+        k += bytes;
+    }
+    if (k < argument.size()) {
+        std::memcpy(shown + size, "...", 3);
+        size += 3;
+    }
+    return size;
 }
 
-std::string version_text(std::string_view program) {
-    std::string text(program);
-    text += " (KT-WOL) ";
-    text += KT_VERSION;
-    text += "\nCopyright (C) 2026 KT-WOL project team\n";
-    return text;
+const char* version_tail() {
+    return " (KT-WOL) " KT_VERSION "\nCopyright (C) 2026 KT-WOL project team\n";
 }
 
 int read_command_line(int argc, const char* const* argv, const char* program, const char* help) {
@@ -114,9 +128,9 @@ int read_command_line(int argc, const char* const* argv, const char* program, co
         } else if (!options || !is_option(argument)) {
             if (!word) word = argv[k];
         } else if (argument == "--help") {
-            return put_text(program, help);
+            return put_text(program, nullptr, help);
         } else if (argument == "--version") {
-            return put_text(program, version_text(program));
+            return put_text(program, program, version_tail());
         } else {
             return refuse(program, "unrecognized option", argument);
         }

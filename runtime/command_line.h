@@ -28,6 +28,8 @@ inline constexpr int START_DIALOGUE = -1;
 // The text of --version: the program's name, the project and its version,
 // the copyright, each line ended with a line feed.
 std::string version_text(std::string_view program);
+// What follows the program's name in it.
+const char* version_tail();
 
 // True when the argument is an option: it starts with '-' and is more than
 // that dash ("--", the end of the options, too).
@@ -49,6 +51,13 @@ inline constexpr std::size_t FILE_NAME_SHOWN_MAX = 4096;
 // \\; and only its first `most` bytes (whole characters) are shown, followed
 // by "...".
 std::string shown_argument(std::string_view argument, std::size_t most = ARGUMENT_SHOWN_MAX);
+
+// The most bytes shown_argument gives for `most`: every byte escaped in four,
+// and "...".
+constexpr std::size_t shown_size_max(std::size_t most) { return 4 * most + 3; }
+// shown_argument into shown, which holds shown_size_max(most) bytes; returns
+// the bytes written.
+std::size_t show_argument(std::string_view argument, std::size_t most, char* shown);
 
 // channel's and bend's command line, by the rule above: no argument, or only
 // "--", starts the dialogue; --help writes help and --version version_text to
