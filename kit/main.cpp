@@ -73,11 +73,6 @@ int answer(const std::string& a) {
     return NOT_ASKED;
 }
 
-// Each command reads its arguments by the rule of runtime/command_line.h:
-// its options in order, the first -h, --help or --version answering at once,
-// a wrong option refused where it stands, its files looked at after every
-// option, "--" ending the options.
-
 // A file name as the messages show it, the terminal's control characters in
 // it escaped.
 std::string shown_name(const std::string& path) {
@@ -125,6 +120,11 @@ bool option_value(const std::vector<std::string>& args, std::size_t& k, std::str
     return true;
 }
 
+// Each command reads its arguments by the rule of runtime/command_line.h:
+// its options in order, the first -h, --help or --version answering at once,
+// a wrong option refused where it stands, its files looked at after every
+// option, "--" ending the options.  A file's name comes as a word: given twice,
+// or missing, it is told once every option has been read.
 int run_vary(const std::vector<std::string>& args) {
     std::string base_path, names_path, error, v;
     const std::string* second = nullptr;
