@@ -128,7 +128,7 @@ void print_table() {
         << "\nlimits: the same formulas in plain double arithmetic (computations);\n"
            "a minimal C++ program that opens /dev/tty and writes one line (start-up, memory;\n"
            "the rows below them, for reference: the same program linked against the shared\n"
-           "C++ library, which channel and bend load and it needs not);\n"
+           "C++ library, which channel and bend leave out as it does);\n"
            "a program that does nothing but echo in raw mode (typing; the kernel's own echo\n"
            "in canonical mode, the row below them, for reference);\n"
            "the fewest bytes that put the menu's characters in their places after one screen\n"

@@ -3,7 +3,8 @@
 //   startup  exec to the report-name prompt on the terminal, against a minimal
 //            C++ program that opens /dev/tty and writes one line; beside
 //            them, for reference, the same program linked against the shared
-//            C++ library, which channel and bend load and it does not need;
+//            C++ library, which channel and bend, using nothing of it, leave
+//            out as the minimal program does;
 //   typing   a key written into the terminal to its echo coming back, at the
 //            report-name prompt, against a program that does nothing but
 //            echo in raw mode (a line editor must see every key, so no echo
