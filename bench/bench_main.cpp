@@ -101,6 +101,8 @@ std::vector<Row> table_rows() {
     };
     pair("start-up channel", "startup", "channel_us", "minimal_us", 1e-3, " ms", 2, 1.2);
     pair("start-up bend", "startup", "bend_us", "minimal_us", 1e-3, " ms", 2, 1.2);
+    // For reference: what loading the shared C++ library costs alone.
+    pair("  minimal, C++ library", "startup", "minimal_cxx_us", "minimal_us", 1e-3, " ms", 2, 0);
     pair("typing channel", "typing", "channel_us", "raw_echo_us", 1, " us", 1, 1.3);
     pair("typing bend", "typing", "bend_us", "raw_echo_us", 1, " us", 1, 1.3);
     // For reference: the kernel's echo, which sees no program at all.
@@ -109,6 +111,8 @@ std::vector<Row> table_rows() {
     pair("drawing bend menu", "drawing", "bend_bytes", "bend_limit", 1, " B", 0, 1.2);
     pair("memory channel", "memory", "channel_kib", "minimal_kib", 1.0 / 1024, " MiB", 2, 1.2);
     pair("memory bend", "memory", "bend_kib", "minimal_kib", 1.0 / 1024, " MiB", 2, 1.2);
+    pair("  minimal, C++ library", "memory", "minimal_cxx_kib", "minimal_kib", 1.0 / 1024, " MiB",
+         2, 0);
     return rows;
 }
 
@@ -122,7 +126,9 @@ void print_table() {
                   << pad(r.goal > 0 ? fixed(r.goal, 2) : "-", 7, false) << "\n";
     std::cout
         << "\nlimits: the same formulas in plain double arithmetic (computations);\n"
-           "a minimal C++ program that opens /dev/tty and writes one line (start-up, memory);\n"
+           "a minimal C++ program that opens /dev/tty and writes one line (start-up, memory;\n"
+           "the rows below them, for reference: the same program linked against the shared\n"
+           "C++ library, which channel and bend leave out as it does);\n"
            "a program that does nothing but echo in raw mode (typing; the kernel's own echo\n"
            "in canonical mode, the row below them, for reference);\n"
            "the fewest bytes that put the menu's characters in their places after one screen\n"

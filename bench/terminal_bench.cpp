@@ -1,7 +1,10 @@
 // The programs as a terminal meets them, each figure beside its limit:
 //
 //   startup  exec to the report-name prompt on the terminal, against a minimal
-//            C++ program that opens /dev/tty and writes one line;
+//            C++ program that opens /dev/tty and writes one line; beside
+//            them, for reference, the same program linked against the shared
+//            C++ library, which channel and bend, using nothing of it, leave
+//            out as the minimal program does;
 //   typing   a key written into the terminal to its echo coming back, at the
 //            report-name prompt, against a program that does nothing but
 //            echo in raw mode (a line editor must see every key, so no echo
@@ -13,7 +16,8 @@
 //            movements and attribute changes counted (fewest_bytes);
 //            beside it the visible characters alone plus one screen clear;
 //   memory   the peak resident size of a whole run (start-up, data,
-//            computation, k), against the minimal program.
+//            computation, k), against the minimal program, and the same
+//            reference.
 //
 // The programs and their limits take turns within every iteration, so that a
 // busy moment of the machine falls on both.  Times are medians of the
@@ -53,6 +57,7 @@ const Program BEND{"bend", KT_BEND_PATH, "Nazwa zbioru wynik\xC3\xB3w:"};
 // The minimal program leaves the terminal's output processing on, which
 // turns its line end into CR CR LF.
 const Program MINIMAL{"minimal", KT_MINIMAL_PATH, "minimal program"};
+const Program MINIMAL_CXX{"minimal on the C++ library", KT_MINIMAL_CXX_PATH, "minimal program"};
 const Program RAW_ECHO{"raw echo", KT_RAW_ECHO_PATH, "raw echo:"};
 
 constexpr std::string_view MENU_PROMPT = "wybierz opcje -";
@@ -85,7 +90,7 @@ double time_start(const Program& p, const std::string& dir) {
     bool ok = tty_spawn(t, argv, dir.c_str()) &&
               tty_read_until(t, p.prompt, 0, WAIT_MS) != std::string::npos;
     auto t1 = Clock::now();
-    if (&p == &MINIMAL)
+    if (&p == &MINIMAL || &p == &MINIMAL_CXX)
         ok = ok && tty_wait_exit(t, WAIT_MS) && WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0;
     tty_close(t);
     return ok ? microseconds(t1 - t0) : -1;
@@ -93,11 +98,11 @@ double time_start(const Program& p, const std::string& dir) {
 
 void bench_startup(benchmark::State& state) {
     std::string dir = temp_directory();
-    std::vector<double> samples[3];
-    const Program* programs[3] = {&CHANNEL, &BEND, &MINIMAL};
+    std::vector<double> samples[4];
+    const Program* programs[4] = {&CHANNEL, &BEND, &MINIMAL, &MINIMAL_CXX};
     for (auto _ : state) {
         double total = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             double us = time_start(*programs[i], dir);
             if (us < 0) {
                 state.SkipWithError((std::string(programs[i]->name) + " showed no prompt").c_str());
@@ -113,6 +118,7 @@ void bench_startup(benchmark::State& state) {
     state.counters["channel_us"] = median(samples[0]);
     state.counters["bend_us"] = median(samples[1]);
     state.counters["minimal_us"] = median(samples[2]);
+    state.counters["minimal_cxx_us"] = median(samples[3]);
 }
 
 // --- typing ------------------------------------------------------------------
@@ -396,6 +402,7 @@ const WholeRun WHOLE_RUNS[] = {
      ">>> ENTER <<<"},
     {&BEND, "bench\rd\r100\r600\r\ro\rk\r", "kat FIM="},
     {&MINIMAL, "", "minimal program"},
+    {&MINIMAL_CXX, "", "minimal program"},
 };
 
 // The last bytes of a terminal's output, control characters escaped, for a
@@ -446,9 +453,9 @@ double peak_kib(const WholeRun& w, const std::string& dir, std::string& why) {
 
 void bench_memory(benchmark::State& state) {
     std::string dir = temp_directory();
-    std::vector<double> samples[3];
+    std::vector<double> samples[4];
     for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             std::string why;
             double kib = peak_kib(WHOLE_RUNS[i], dir, why);
             if (kib < 0) state.SkipWithError(why.c_str());
@@ -459,6 +466,7 @@ void bench_memory(benchmark::State& state) {
     state.counters["channel_kib"] = median(samples[0]);
     state.counters["bend_kib"] = median(samples[1]);
     state.counters["minimal_kib"] = median(samples[2]);
+    state.counters["minimal_cxx_kib"] = median(samples[3]);
 }
 
 }  // namespace

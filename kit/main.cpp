@@ -58,16 +58,38 @@ int bad(const std::string& message) {
 
 int bad_usage(const std::string& message) { return bad(message + "; see class-kit --help"); }
 
+// -h, --help and --version answer after a command as before it; NOT_ASKED
+// for any other argument.
+constexpr int NOT_ASKED = -1;
+int answer(const std::string& a) {
+    if (a == "-h" || a == "--help") {
+        std::cout << USAGE;
+        return DONE;
+    }
+    if (a == "--version") {
+        std::cout << version_text("class-kit");
+        return DONE;
+    }
+    return NOT_ASKED;
+}
+
+// A file name as the messages show it, the terminal's control characters in
+// it escaped.
+std::string shown_name(const std::string& path) {
+    return shown_argument(path, FILE_NAME_SHOWN_MAX);
+}
+
 // At most `most` bytes of a file and one more, so that a longer one shows.
 bool read_bytes(const std::string& path, std::string& bytes, std::size_t most, std::string& error) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return error = path + ": is a directory", false;
+    if (std::filesystem::is_directory(path, ec))
+        return error = shown_name(path) + ": is a directory", false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return error = path + ": cannot be read", false;
+    if (!in) return error = shown_name(path) + ": cannot be read", false;
     char chunk[65536];
     while (bytes.size() <= most && in.read(chunk, sizeof chunk).gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return error = path + ": cannot be read", false;
+    if (in.bad()) return error = shown_name(path) + ": cannot be read", false;
     return true;
 }
 
@@ -75,8 +97,10 @@ bool read_class_file(const std::string& path, ClassList& list, bool need_student
                      std::string& error) {
     std::string bytes;
     if (!read_bytes(path, bytes, MOST_CLASS_BYTES, error)) return false;
-    if (bytes.size() > MOST_CLASS_BYTES) return error = path + ": longer than 16 MB", false;
-    if (!read_class(bytes, list, error, need_student)) return error = path + ": " + error, false;
+    if (bytes.size() > MOST_CLASS_BYTES)
+        return error = shown_name(path) + ": longer than 16 MB", false;
+    if (!read_class(bytes, list, error, need_student))
+        return error = shown_name(path) + ": " + error, false;
     return true;
 }
 
@@ -84,7 +108,7 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) return error = path + ": cannot be written", false;
+    if (!out) return error = shown_name(path) + ": cannot be written", false;
     return true;
 }
 
@@ -96,12 +120,28 @@ bool option_value(const std::vector<std::string>& args, std::size_t& k, std::str
     return true;
 }
 
+// Each command reads its arguments by the rule of runtime/command_line.h:
+// its options in order, the first -h, --help or --version answering at once,
+// a wrong option refused where it stands, its files looked at after every
+// option, "--" ending the options.  A file's name comes as a word: given twice,
+// or missing, it is told once every option has been read.
 int run_vary(const std::vector<std::string>& args) {
     std::string base_path, names_path, error, v;
+    const std::string* second = nullptr;
+    bool options = true;
     VaryOptions o;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
-        if (a == "--students") {
+        if (options && a == "--") {
+            options = false;
+        } else if (!options || !is_option(a)) {
+            if (base_path.empty())
+                base_path = a;
+            else if (!second)
+                second = &a;
+        } else if (int status = answer(a); status != NOT_ASKED) {
+            return status;
+        } else if (a == "--students") {
             if (!option_value(args, k, names_path, error)) return bad_usage(error);
         } else if (a == "--spread") {
             if (!option_value(args, k, v, error)) return bad_usage(error);
@@ -109,14 +149,13 @@ int run_vary(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!option_value(args, k, v, error)) return bad_usage(error);
             if (!read_vary_seed(v, o, error)) return bad_usage(error);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return bad_usage("unknown option " + a);
-        } else if (base_path.empty()) {
-            base_path = a;
         } else {
-            return bad_usage("one base file (" + base_path + ", " + a + ")");
+            return bad_usage("unknown option " + shown_argument(a));
         }
     }
+    if (second)
+        return bad_usage("one base file (" + shown_argument(base_path) + ", " +
+                         shown_argument(*second) + ")");
     if (base_path.empty()) return bad_usage("vary needs the base file");
     if (names_path.empty()) return bad_usage("vary needs --students NAMES.txt");
     ClassList base, out;
@@ -135,20 +174,30 @@ int run_vary(const std::vector<std::string>& args) {
 
 int run_make(const std::vector<std::string>& args) {
     std::string class_path, dir, title, error;
+    const std::string* second = nullptr;
+    bool options = true;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
-        if (a == "-o" || a == "--output") {
+        if (options && a == "--") {
+            options = false;
+        } else if (!options || !is_option(a)) {
+            if (class_path.empty())
+                class_path = a;
+            else if (!second)
+                second = &a;
+        } else if (int status = answer(a); status != NOT_ASKED) {
+            return status;
+        } else if (a == "-o" || a == "--output") {
             if (!option_value(args, k, dir, error)) return bad_usage(error);
         } else if (a == "--title") {
             if (!option_value(args, k, title, error)) return bad_usage(error);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return bad_usage("unknown option " + a);
-        } else if (class_path.empty()) {
-            class_path = a;
         } else {
-            return bad_usage("one class file (" + class_path + ", " + a + ")");
+            return bad_usage("unknown option " + shown_argument(a));
         }
     }
+    if (second)
+        return bad_usage("one class file (" + shown_argument(class_path) + ", " +
+                         shown_argument(*second) + ")");
     if (class_path.empty()) return bad_usage("make needs the class file");
     if (dir.empty()) return bad_usage("make needs -o DIR");
     ClassList list;
@@ -159,7 +208,8 @@ int run_make(const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(dir) / "reports", ec);
     if (ec) {
-        std::cerr << "class-kit: " << dir << ": cannot be made: " << ec.message() << "\n";
+        std::cerr << "class-kit: " << shown_name(dir) << ": cannot be made: " << ec.message()
+                  << "\n";
         return FLAGGED;
     }
     bool ok = true;
@@ -189,16 +239,22 @@ int run_make(const std::vector<std::string>& args) {
 int run_check(const std::vector<std::string>& args) {
     std::string class_path, csv_path, error;
     std::vector<std::string> report_paths;
+    bool options = true;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
-        if (a == "--csv") {
+        if (options && a == "--") {
+            options = false;
+        } else if (!options || !is_option(a)) {
+            if (class_path.empty())
+                class_path = a;
+            else
+                report_paths.push_back(a);
+        } else if (int status = answer(a); status != NOT_ASKED) {
+            return status;
+        } else if (a == "--csv") {
             if (!option_value(args, k, csv_path, error)) return bad_usage(error);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return bad_usage("unknown option " + a);
-        } else if (class_path.empty()) {
-            class_path = a;
         } else {
-            report_paths.push_back(a);
+            return bad_usage("unknown option " + shown_argument(a));
         }
     }
     if (class_path.empty()) return bad_usage("check needs the class file");
@@ -224,24 +280,21 @@ int run_check(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return bad_usage("no command (vary, make or check)");
-    const std::string& command = args[0];
-    if (command == "-h" || command == "--help") {
-        std::cout << USAGE;
-        return DONE;
+    // Before the command only -h, --help and --version, and "--" before a
+    // command word that starts with '-'; the command decides what the
+    // arguments after it mean, so an unknown one is refused at once.
+    std::size_t k = 0;
+    if (!args.empty() && args[0] == "--") {
+        k = 1;
+    } else if (!args.empty() && is_option(args[0])) {
+        if (int status = answer(args[0]); status != NOT_ASKED) return status;
+        return bad_usage("unknown option " + shown_argument(args[0]));
     }
-    if (command == "--version") {
-        std::cout << version_text("class-kit");
-        return DONE;
-    }
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const std::string& a : rest)
-        if (a == "-h" || a == "--help") {
-            std::cout << USAGE;
-            return DONE;
-        }
+    if (k >= args.size()) return bad_usage("no command (vary, make or check)");
+    const std::string& command = args[k];
+    std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(k) + 1, args.end());
     if (command == "vary") return run_vary(rest);
     if (command == "make") return run_make(rest);
     if (command == "check") return run_check(rest);
-    return bad_usage("unknown command " + command + " (vary, make or check)");
+    return bad_usage("unknown command " + shown_argument(command) + " (vary, make or check)");
 }

@@ -59,7 +59,13 @@ struct Options {
     bool version = false;
 };
 
+// The command line, read by the rule of runtime/command_line.h: the options
+// in order, the first -h, --help or --version answering at once (o.help or
+// o.version, nothing else read), a wrong option refused where it stands, and
+// the words (the report) looked at after every option; "--" ends the options.
 bool read_options(const std::vector<std::string>& args, Options& o, std::string& error) {
+    const std::string* second = nullptr;  // a second report, refused after the options
+    bool options = true;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
         auto value = [&](std::string& into) {
@@ -68,10 +74,19 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
             return true;
         };
         std::string v;
-        if (a == "-h" || a == "--help") {
+        if (options && a == "--") {
+            options = false;
+        } else if (!options || !is_option(a)) {
+            if (o.report.empty())
+                o.report = a;
+            else if (!second)
+                second = &a;
+        } else if (a == "-h" || a == "--help") {
             o.help = true;
+            return true;
         } else if (a == "--version") {
             o.version = true;
+            return true;
         } else if (a == "-o" || a == "--output") {
             if (!value(o.output)) return false;
         } else if (a == "--format" || a.starts_with("--format=")) {
@@ -81,7 +96,8 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
                 v = a.substr(9);
             }
             if (!format_from_name(v, o.format))
-                return error = "unknown format \"" + v + "\" (pdf, svg or png)", false;
+                return error = "unknown format \"" + shown_argument(v) + "\" (pdf, svg or png)",
+                       false;
             o.format_given = true;
         } else if (a == "--dpi") {
             if (!value(v)) return false;
@@ -90,15 +106,15 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
             if (ec != std::errc() || end != v.data() + v.size() || dpi < 10 || dpi > 2400)
                 return error = "--dpi takes a whole number from 10 to 2400", false;
             o.dpi = dpi;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return error = "unknown option " + a, false;
-        } else if (o.report.empty()) {
-            o.report = a;
         } else {
-            return error = "one report at a time (" + o.report + ", " + a + ")", false;
+            return error = "unknown option " + shown_argument(a), false;
         }
     }
-    if (!o.help && !o.version && o.report.empty()) return error = "no report given", false;
+    if (second)
+        return error = "one report at a time (" + shown_argument(o.report) + ", " +
+                       shown_argument(*second) + ")",
+               false;
+    if (o.report.empty()) return error = "no report given", false;
     if (!o.format_given && !o.output.empty()) {
         for (Format f : {Format::pdf, Format::svg, Format::png})
             if (o.output.ends_with(format_extension(f))) o.format = f;
@@ -143,9 +159,12 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     const std::string& name = o.report;
+    // The name as the messages show it, the terminal's control characters
+    // in it escaped.
+    const std::string shown = shown_argument(name, FILE_NAME_SHOWN_MAX);
     std::ifstream in(name, std::ios::binary);
     if (!in || std::filesystem::is_directory(name)) {
-        err << "plot-report: " << name
+        err << "plot-report: " << shown
             << ": cannot be read; expected a report of channel or bend\n";
         return EXIT_BAD_INPUT;
     }
@@ -154,13 +173,13 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     while (bytes.size() <= REPORT_BYTES_MAX && in.read(chunk, sizeof chunk).gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > REPORT_BYTES_MAX) {
-        err << "plot-report: " << name << ": longer than " << (REPORT_BYTES_MAX >> 20)
+        err << "plot-report: " << shown << ": longer than " << (REPORT_BYTES_MAX >> 20)
             << " MB; no report of channel or bend is that long\n";
         return EXIT_BAD_INPUT;
     }
     ReportReading reading = read_report(bytes);
     if (!reading.ok) {
-        err << "plot-report: " << name << ": " << reading.error << "\n";
+        err << "plot-report: " << shown << ": " << reading.error << "\n";
         return EXIT_BAD_INPUT;
     }
 
@@ -169,9 +188,9 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::vector<std::string> notes = reading.report.notes;
     std::vector<Sheet> sheets = report_sheets(reading.report, title, notes);
     const char* program = reading.report.kind == ReportKind::bend ? "bend" : "channel";
-    for (const std::string& note : notes) err << "plot-report: " << name << ": " << note << "\n";
+    for (const std::string& note : notes) err << "plot-report: " << shown << ": " << note << "\n";
     if (sheets.empty()) {
-        err << "plot-report: " << name << ": a report of " << program
+        err << "plot-report: " << shown << ": a report of " << program
             << " with nothing complete to draw\n";
         return EXIT_BAD_INPUT;
     }
@@ -179,7 +198,8 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::string output = o.output.empty() ? default_output(name, o.format) : o.output;
     for (std::size_t k = 0; k < sheets.size() && (o.format != Format::pdf || k == 0); ++k) {
         if (same_file(sheet_file(output, o.format, k), name)) {
-            err << "plot-report: " << output << ": is the report itself; give another -o\n";
+            err << "plot-report: " << shown_argument(output, FILE_NAME_SHOWN_MAX)
+                << ": is the report itself; give another -o\n";
             return EXIT_BAD_INPUT;
         }
     }
@@ -194,7 +214,8 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     RenderOutcome outcome = render_sheets(sheets, o.format, output, o.dpi);
     if (!outcome.ok) {
         const std::string& file = outcome.failed_file.empty() ? output : outcome.failed_file;
-        err << "plot-report: " << file << ": cannot be written: " << outcome.error << "\n";
+        err << "plot-report: " << shown_argument(file, FILE_NAME_SHOWN_MAX)
+            << ": cannot be written: " << outcome.error << "\n";
         return EXIT_NOT_WRITTEN;
     }
     for (const std::string& file : outcome.files) out << file << "\n";

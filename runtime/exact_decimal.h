@@ -1,18 +1,20 @@
 // Exact conversions between doubles and decimal digits by integer arithmetic
 // alone, in fixed buffers on the stack.  Every build writes its fixed-point
 // numbers from exact_leading_digits (faster than the standard library's
-// exact digits).  The web build also reads its numbers through
-// exact_decimal_value, since its standard library has no floating-point
-// from_chars; natively from_chars is ten times faster and stays.  They give
-// bit for bit what the standard library gives, and the tests check that.
+// exact digits) and reads its typed numbers through exact_decimal_value:
+// the web build's standard library has no floating-point from_chars, and
+// natively the library's from_chars, though ten times faster, would make
+// channel and bend load the shared C++ library at every start for it alone.
+// They give bit for bit what the standard library gives, and the tests check
+// that.
 #pragma once
 
 #include <string_view>
 
-// The numbers are read through these (and runtime/decimal_text.h takes its
-// portable path) where the standard library has no floating-point to_chars
-// and from_chars (Emscripten's), or where a build asks for it
-// (-DKT_PORTABLE_NUMBERS=1: the tests' portable_number_tests).
+// runtime/decimal_text.h takes its portable path (printf and strtod) where
+// the standard library has no floating-point to_chars and from_chars
+// (Emscripten's), or where a build asks for it (-DKT_PORTABLE_NUMBERS=1: the
+// tests' portable_number_tests).
 #if !defined(KT_PORTABLE_NUMBERS) && defined(__EMSCRIPTEN__)
 #define KT_PORTABLE_NUMBERS 1
 #endif

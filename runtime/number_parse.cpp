@@ -1,20 +1,16 @@
 // The syntax of typed numbers.  The word is checked here character by
-// character; the decimal value of a real is then formed by the standard
-// library's correctly rounded conversion from a normalised text (digits,
-// point, "e" and a decimal exponent), which takes neither a "+" nor a lone
-// point.  Where the standard library has no floating-point from_chars (the
-// web build), the same correctly rounded value comes from the integer
-// arithmetic of exact_decimal.h, from the digits and the exponent.
+// character; the decimal value of a real is then formed, correctly rounded,
+// by the integer arithmetic of exact_decimal.h from the digits and the
+// exponent, in every build.  Nothing here takes from the C++ library (the
+// standard library's from_chars, or a checked substr that can throw), so
+// that channel and bend, which use nothing else of it, start without
+// loading it.
 #include "runtime/number_parse.h"
 
 #include <cmath>
 
 #include "runtime/exact_decimal.h"
 #include "runtime/real.h"
-
-#if !KT_PORTABLE_NUMBERS
-#include <charconv>
-#endif
 
 namespace {
 
@@ -74,7 +70,10 @@ bool parse_integer(std::string_view word, std::int32_t* value) {
         negative = word[0] == '-';
         word.remove_prefix(1);
     }
-    if (!word.empty() && word[0] == '$') return hex_integer(word.substr(1), negative, value);
+    if (!word.empty() && word[0] == '$') {
+        word.remove_prefix(1);
+        return hex_integer(word, negative, value);
+    }
     return decimal_integer(word, negative, value);
 }
 
@@ -96,26 +95,26 @@ bool real_value(std::string_view word, double* value) {
     // Mantissa: integer digits, then "." and fraction digits.
     std::size_t int_begin = i;
     while (i < n && is_digit(word[i])) ++i;
-    std::string_view int_digits = word.substr(int_begin, i - int_begin);
+    std::string_view int_digits(word.data() + int_begin, i - int_begin);
     bool point = i < n && word[i] == '.';
     std::string_view frac_digits;
     if (point) {
         std::size_t frac_begin = ++i;
         while (i < n && is_digit(word[i])) ++i;
-        frac_digits = word.substr(frac_begin, i - frac_begin);
+        frac_digits = std::string_view(word.data() + frac_begin, i - frac_begin);
     }
     if (int_digits.empty() && !point) return false;
 
     // Exponent: an integer word from -63 to 63.
     std::int32_t exponent = 0;
     if (i < n && (word[i] == 'E' || word[i] == 'e')) {
-        if (!parse_integer(word.substr(i + 1), &exponent)) return false;
+        if (!parse_integer(std::string_view(word.data() + i + 1, n - i - 1), &exponent))
+            return false;
         if (exponent < -EXPONENT_LIMIT || exponent > EXPONENT_LIMIT) return false;
         i = n;
     }
     if (i != n) return false;
 
-#if KT_PORTABLE_NUMBERS
     // The magnitude as all the mantissa's digits times a power of ten.
     char digits[REAL_WORD_MAX];
     int len = 0;
@@ -125,26 +124,6 @@ bool real_value(std::string_view word, double* value) {
     if (!exact_decimal_value(std::string_view(digits, static_cast<std::size_t>(len)),
                              exponent - static_cast<int>(frac_digits.size()), &magnitude))
         return false;
-#else
-    // The magnitude as digits[.digits]e[-]dd.
-    char text[REAL_WORD_MAX + 8];
-    int len = 0;
-    append(text, len, int_digits.empty() ? std::string_view("0") : int_digits);
-    if (!frac_digits.empty()) {
-        append(text, len, ".");
-        append(text, len, frac_digits);
-    }
-    append(text, len, "e");
-    if (exponent < 0) append(text, len, "-");
-    std::int32_t e = exponent < 0 ? -exponent : exponent;
-    if (e >= 10) text[len++] = static_cast<char>('0' + e / 10);
-    text[len++] = static_cast<char>('0' + e % 10);
-
-    double magnitude = 0.0;
-    auto [end, ec] = std::from_chars(text, text + len, magnitude);
-    if (ec != std::errc() || end != text + len) return false;
-
-#endif
 
     if constexpr (RealRange) {
         if (magnitude > REAL_MAX) return false;

@@ -152,9 +152,10 @@ struct ProgramRun {
         return prog == Prog::channel ? ScreenPos{28, 11} : ScreenPos{23, 23};
     }
 
-    // Starts the program and waits at its report-name prompt.
+    // Starts the program, with the arguments in o.argv, and waits at its
+    // report-name prompt.
     void start(PtyOptions o = {}) {
-        o.argv = {program};
+        o.argv.insert(o.argv.begin(), program);
         ASSERT_TRUE(pty_start(s, std::move(o))) << s.error;
         if (prog == Prog::channel) {
             ASSERT_TRUE(pty_wait_for_row(s, 11, "Podaj nazwe zbioru wyników:"))

@@ -149,6 +149,59 @@ TEST_F(Command, ExitStatusesAndNothingWrittenOnUnusableInput) {
               "class-kit (KT-WOL) " KT_VERSION "\nCopyright (C) 2026 KT-WOL project team\n");
 }
 
+// The command line by the rule of channel, bend and plot-report: the options
+// in order, the first -h, --help or --version answering whatever follows, a
+// wrong option refused where it stands, the files looked at after every
+// option, "--" ending the options; an unknown command is refused at once.  A
+// refused argument and a file name are shown with their control characters
+// escaped.
+TEST_F(Command, CommandLineByTheRuleOfTheOtherPrograms) {
+    place("class.csv", "student,rm,l\r\nJan,100,600\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // the start of standard output
+        std::string err;  // a part of standard error
+    } cases[] = {
+        {{"make", "--help", "--"}, 0, "usage: class-kit vary", ""},
+        {{"make", "class.csv", "-o", "k1", "--version"},
+         0,
+         "class-kit (KT-WOL) " KT_VERSION "\n",
+         ""},
+        {{"check", "class.csv", "-h", "--bogus"}, 0, "usage: class-kit vary", ""},
+        {{"vary", "a.csv", "b.csv", "--help"}, 0, "usage: class-kit vary", ""},
+        {{"--", "--help"}, 2, "", "unknown command --help (vary, make or check)"},
+        {{"make", "--bogus", "--help"}, 2, "", "unknown option --bogus; see class-kit --help"},
+        {{"grade", "--help"}, 2, "", "unknown command grade (vary, make or check)"},
+        {{"make", "class.csv", "-o", "k2", "--", "--help"},
+         2,
+         "",
+         "one class file (class.csv, --help)"},
+        {{"check", "class.csv", "--", "-r.txt"}, 2, "", "class-kit: -r.txt: cannot be read\n"},
+        {{"make", "\x1b[2J", "-o", "k3"}, 2, "", "class-kit: \\033[2J: cannot be read\n"},
+        {{"vary", "base.csv", "--\x1b]0;x\a"}, 2, "", "unknown option --\\033]0;x\\a;"},
+        {{"\x1b[2J"}, 2, "", "unknown command \\033[2J ("},
+        {{"check", "class.csv", "-" + std::string(100000, 'x')},
+         2,
+         "",
+         "unknown option -" + std::string(63, 'x') + "...; see"},
+    };
+    for (const Case& c : cases) {
+        kit_test::Run r = class_kit(c.args, dir);
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    for (const char* k : {"k1", "k2", "k3"}) EXPECT_FALSE(fs::exists(dir / k)) << k;
+}
+
 // check on bytes no program wrote, under plot-report's bounds: 200 MB of
 // address space and 2 s; each gets a verdict, none a crash.
 TEST_F(Command, CheckOfAnyBytesIsAVerdictWithinTheBounds) {

@@ -236,6 +236,65 @@ TEST(PlotReportCommandLine, HelpAndBadArguments) {
     }
 }
 
+// The rule of channel and bend: the options in order, the first -h, --help or
+// --version answering whatever follows, a wrong option refused where it
+// stands, the report looked at after every option, "--" ending the options.
+// A refused argument, and the report's name, are shown with their control
+// characters escaped and a long option cut, so that a message neither
+// clears the screen nor retitles the window.
+TEST(PlotReportCommandLine, OptionsInOrderAndArgumentsShownEscaped) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // the start of standard output
+        std::string err;  // standard error
+    } cases[] = {
+        {{"--help", "--"}, EXIT_DRAWN, "usage: plot-report REPORT", ""},
+        {{"a", "b", "--help"}, EXIT_DRAWN, "usage: plot-report REPORT", ""},
+        {{"--version", "-h"}, EXIT_DRAWN, "plot-report (KT-WOL) " KT_VERSION "\n", ""},
+        {{"--dpi", "many", "--help"},
+         EXIT_BAD_INPUT,
+         "",
+         "plot-report: --dpi takes a whole number from 10 to 2400; see plot-report -h\n"},
+        {{"--"}, EXIT_BAD_INPUT, "", "plot-report: no report given; see plot-report -h\n"},
+        {{"--", "--help"},
+         EXIT_BAD_INPUT,
+         "",
+         "plot-report: --help: cannot be read; expected a report of channel or bend\n"},
+        {{"r", "--\x1b[2J"},
+         EXIT_BAD_INPUT,
+         "",
+         "plot-report: unknown option --\\033[2J; see plot-report -h\n"},
+        {{"r", "--format", "\x1b]0;x\a"},
+         EXIT_BAD_INPUT,
+         "",
+         "plot-report: unknown format \"\\033]0;x\\a\" (pdf, svg or png); see plot-report -h\n"},
+        {{"a\r", "b\x9b"},
+         EXIT_BAD_INPUT,
+         "",
+         "plot-report: one report at a time (a\\r, b\\233); see plot-report -h\n"},
+        {{"no-such-dir/\x1b[2J.txt"},
+         EXIT_BAD_INPUT,
+         "",
+         "plot-report: no-such-dir/\\033[2J.txt: cannot be read; expected a report of channel or "
+         "bend\n"},
+        {{"r", "--" + std::string(100000, 'x')},
+         EXIT_BAD_INPUT,
+         "",
+         "plot-report: unknown option --" + std::string(62, 'x') + "...; see plot-report -h\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = plot(c.args);
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        if (c.status != EXIT_DRAWN) {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 TEST(PlotReportCommandLine, DefaultOutputSitsBesideTheReport) {
     struct Case {
         const char* report;
