@@ -1,8 +1,8 @@
 #include "runtime/exact_decimal.h"
 
-#include <cmath>
 #include <cstdint>
 
+#include "runtime/libm.h"
 #include "runtime/real.h"
 
 namespace {
@@ -228,6 +228,6 @@ bool exact_decimal_value(std::string_view digits, int exponent, double* value) {
         mantissa >>= 1;
         --s;
     }
-    *value = std::ldexp(static_cast<double>(mantissa), 1 - s);
+    *value = kt_scalbn(static_cast<double>(mantissa), 1 - s);
     return true;
 }

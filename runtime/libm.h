@@ -1,5 +1,6 @@
 // The elementary functions of the checked arithmetic, the project's own:
-// sine, cosine, arc tangent, exponential and natural logarithm of a double.
+// sine, cosine, arc tangent, exponential and natural logarithm of a double,
+// and its scaling by a power of two.
 //
 // The C libraries the programs are built with (glibc natively, musl in the
 // WebAssembly build, and glibc's choice between variants at run time) round
@@ -23,3 +24,6 @@ void kt_sincos(double x, double* sin, double* cos);
 double kt_atan(double x);
 double kt_exp(double x);
 double kt_log(double x);
+// x * 2^n rounded once, as ldexp gives it; in the programs' own code so that
+// they need no maths library.
+double kt_scalbn(double x, int n);

@@ -4,7 +4,8 @@
 // it), which comes from FreeBSD; musl's licence is in runtime/libm/COPYRIGHT,
 // Sun's notice follows.  The changes: double precision only (prec 1 below,
 // so jk = 4), hence 2/pi to the 66 terms that double needs (FreeBSD's
-// k_rem_pio2.c has the same); std::scalbn and std::floor, both exact here;
+// k_rem_pio2.c has the same); scalbn from runtime/libm/scalbn.cpp and
+// std::floor, both exact here;
 // the recomputation as a loop instead of a jump back.
 /* origin: FreeBSD /usr/src/lib/msun/src/k_rem_pio2.c */
 /*
@@ -132,6 +133,7 @@
 
 #include <cmath>
 
+#include "runtime/libm.h"
 #include "runtime/libm/internal.h"
 
 namespace kt_libm {
@@ -212,7 +214,7 @@ int rem_pio2_large(const double* x, double* y, int e0, int nx) {
         }
 
         /* compute n */
-        z  = std::scalbn(z, q0);        /* actual value of z */
+        z  = kt_scalbn(z, q0);        /* actual value of z */
         z -= 8.0 * std::floor(z * 0.125); /* trim off integer >= 8 */
         n  = static_cast<std::int32_t>(z);
         z -= static_cast<double>(n);
@@ -248,7 +250,7 @@ int rem_pio2_large(const double* x, double* y, int e0, int nx) {
             if (ih == 2) {
                 z = 1.0 - z;
                 if (carry != 0)
-                    z -= std::scalbn(1.0, q0);
+                    z -= kt_scalbn(1.0, q0);
             }
         }
 
@@ -280,7 +282,7 @@ int rem_pio2_large(const double* x, double* y, int e0, int nx) {
             q0 -= 24;
         }
     } else { /* break z into 24-bit if necessary */
-        z = std::scalbn(z, -q0);
+        z = kt_scalbn(z, -q0);
         if (z >= 0x1p24) {
             fw = static_cast<double>(static_cast<std::int32_t>(0x1p-24 * z));
             iq[jz] = static_cast<std::int32_t>(z - 0x1p24 * fw);
@@ -292,7 +294,7 @@ int rem_pio2_large(const double* x, double* y, int e0, int nx) {
     }
 
     /* convert integer "bit" chunk to floating-point value */
-    fw = std::scalbn(1.0, q0);
+    fw = kt_scalbn(1.0, q0);
     for (i = jz; i >= 0; i--) {
         q[i] = fw * static_cast<double>(iq[i]);
         fw *= 0x1p-24;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "runtime/libm.h"
@@ -260,4 +261,34 @@ TEST(Libm, SineAndCosineTogetherAreEachAlone) {
         ASSERT_EQ(bits(s), bits(kt_sin(x))) << "sin " << hex(x);
         ASSERT_EQ(bits(c), bits(kt_cos(x))) << "cos " << hex(x);
     }
+}
+
+// Scaling by a power of two is the C library's ldexp bit for bit: exact in
+// the normal range, rounded once (to even) where the result falls below it,
+// and inf or 0 past the ends, also for exponents far beyond the range.
+TEST(Libm, ScalingByAPowerOfTwoIsTheCLibrarysLdexp) {
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    std::vector<std::pair<double, int>> cases = {
+        {1.0, 0},        {1.0, 1023},          {1.0, 1024},        {1.0, -1022},
+        {1.0, -1074},    {1.0, -1075},         {1.5, -1075},       {3.0, -1076},
+        {0x1.fffffffffffffp0, -1023},          {0x1.0000000000001p0, -1074},
+        {0x1.8p0, -1074}, {0x1.4p0, -1073},    {0x1.cp0, -1073},   {max, 1},
+        {max, -2000},    {tiny, 2000},         {tiny, 1074},       {tiny, -1},
+        {-1.25, -1074},  {-0.0, 10},           {0.0, -10},         {9007199254740991.0, -1100},
+        {9007199254740993.0, -1126},           {123456789.0, -1100}, {1.0, 1 << 30},
+        {1.0, -(1 << 30)}, {std::numeric_limits<double>::infinity(), -5}};
+    std::mt19937_64 gen(20261224);
+    std::uniform_int_distribution<std::uint64_t> mantissa(std::uint64_t{1} << 52,
+                                                          (std::uint64_t{1} << 53) - 1);
+    // x of every magnitude, and n taking it anywhere: also two steps down
+    // from the top, the second of them into the subnormal range.
+    std::uniform_int_distribution<int> magnitude(-1126, 971);
+    std::uniform_int_distribution<int> exponent(-2200, 2200);
+    for (int i = 0; i < 200000; ++i)
+        cases.emplace_back(std::ldexp(static_cast<double>(mantissa(gen)), magnitude(gen)),
+                           exponent(gen));
+    for (auto [x, n] : cases)
+        ASSERT_EQ(bits(kt_scalbn(x, n)), bits(std::ldexp(x, n))) << hex(x) << " * 2^" << n;
+    EXPECT_TRUE(std::isnan(kt_scalbn(std::numeric_limits<double>::quiet_NaN(), 3)));
 }
