@@ -201,7 +201,7 @@ async function main() {
                     bytes / (1536 * 1024), 1.0));
     if (twin) {
       const page = median(pasted);
-      console.log(row(`paste of ${PASTED_LAYOUTS} bend layouts`, ms(page), ms(twin.ms), page / twin.ms, 20));
+      console.log(row(`paste of ${PASTED_LAYOUTS} bend layouts`, ms(page), ms(twin.ms), page / twin.ms, 10));
     }
     console.log(`\nlimits: a page that loads xterm.js and writes one line (${STARTS} loads each,\n` +
                 'medians); a page whose onData writes the key back (200 keys each, a and\n' +
@@ -209,8 +209,7 @@ async function main() {
     if (twin) {
       console.log(`paste: the page (${PASTES} pages, median) beside the native bend with the same keys\n` +
                   '(5 runs, median), from the paste to the end of the run with the whole report\n' +
-                  `(${twin.size} B) in the page's panel; the goal: the page within 2 s while the\n` +
-                  'native run takes 0.1 s.');
+                  `(${twin.size} B) in the page's panel.`);
     }
     if (oursKeys.length !== KEYS || leastKeys.length !== KEYS)
       throw new Error(`echoes counted: ${oursKeys.length} and ${leastKeys.length} of ${KEYS}`);

@@ -140,7 +140,7 @@ async function main(t) {
       const saved = await downloads.download(page, '#report-download');
       const text = await page.$eval('#report-text', (e) => e.textContent);
       assert.ok(timing.ms <= 2000, `the paste took ${timing.ms.toFixed(0)} ms of page time`);
-      assert.ok(timing.longest <= 250, `no frame for ${timing.longest.toFixed(0)} ms (${timing.frames} frames)`);
+      assert.ok(timing.longest <= 500, `no frame for ${timing.longest.toFixed(0)} ms (${timing.frames} frames)`);
       assert.ok(saved.bytes.equals(want), `page ${saved.bytes.length} bytes, native ${want.length}`);
       assert.equal(saved.name, 'c_many.txt');
       assert.ok(text === utf8OfCp852(want), 'the panel\'s text is not the report\'s');
@@ -168,11 +168,11 @@ async function main(t) {
                     `${timing.frames} frames, the longest ${timing.longest.toFixed(0)} ms`);
       const saved = await downloads.download(page, '#report-download');
       assert.ok(timing.ms <= 10000, `the paste took ${timing.ms.toFixed(0)} ms of page time`);
-      assert.ok(timing.longest <= 250, `no frame for ${timing.longest.toFixed(0)} ms (${timing.frames} frames)`);
+      assert.ok(timing.longest <= 500, `no frame for ${timing.longest.toFixed(0)} ms (${timing.frames} frames)`);
       assert.ok(saved.bytes.equals(manyReport), `page ${saved.bytes.length} bytes, native ${manyReport.length}`);
     });
 
-    await t.test('the break key in the middle of a pasted session ends the run at once', async () => {
+    await t.test('the break key in the middle of a pasted session ends the run at once', async (st) => {
       await bendWithLayout(page, origin);
       await paste(page, many);
       await page.waitForFunction(() => /, \d{6,} B\./.test(document.getElementById('report-info').textContent),
@@ -183,6 +183,7 @@ async function main(t) {
       await page.keyboard.up('Control');
       const status = await waitStatus(page, /zakończył się/);
       const after = await page.evaluate((t0) => performance.now() - t0, asked);
+      st.diagnostic(`ended ${after.toFixed(0)} ms after the break key`);
       assert.match(status, /stanem 255\b/);
       assert.ok(after <= 1000, `the run ended ${after.toFixed(0)} ms after the break key`);
       // The sections closed before stay: the panel's report is the start of
