@@ -16,8 +16,8 @@
 //   session) lets the page run here now and then: it draws, and it takes the
 //   break key.
 // - create_report: a report that is no file of the page (an empty name:
-//   the screen; a device such as /dev/tty or /dev/null) is said to the page,
-//   which keeps nothing of it.
+//   the screen; a device such as /dev/tty) is said to the page, which keeps
+//   nothing of it.
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
