@@ -131,13 +131,16 @@ void write_buffer(ReportFile& report, const void* where) {
 }
 
 [[gnu::noinline]] void write_text(ReportFile& report, std::string_view text) {
-    const void* where = __builtin_return_address(0);
     if (report.to_console) {
         write_text(*report.console, text);
         return;
     }
     for (char c : text) {
-        if (report.used == REPORT_BUFFER) write_buffer(report, where);
+        // The place of this call, for a failing write, is taken only when
+        // the buffer goes out: the same address wherever in this function
+        // it is taken, and in the web edition each taking costs a stack
+        // trace of the JavaScript engine.
+        if (report.used == REPORT_BUFFER) write_buffer(report, __builtin_return_address(0));
         report.buf[report.used++] = static_cast<unsigned char>(c);
     }
 }

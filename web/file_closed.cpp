@@ -1,26 +1,124 @@
-// The report handed to the page at each close: the programs of the web
-// edition are linked with -Wl,--wrap=close, so that every close() of theirs
-// comes here.  A file that was open for writing is handed over (by its path,
-// to program_pre.js, which reads its whole bytes) once it is closed; files
-// read and anything that is not a regular file are closed alone.
+// The programs' files as the page meets them.  The programs of the web
+// edition are linked with -Wl,--wrap for open, close and create_report
+// (web/CMakeLists.txt), so that these three come here first:
+//
+// - open: the programs name their files in code page 852, the bytes the
+//   student typed; the page's file system (Emscripten's, in memory) names
+//   files with text, read from UTF-8.  Each name is turned from code page
+//   852 into UTF-8 on its way in, so that the file is called what the student
+//   typed (c:łuk.txt), for the file system and for the page alike.  A file
+//   opened to be emptied (O_TRUNC) is said to the page's glue, which then
+//   hands it over afresh.
+// - close: a file that was open for writing is handed to the page by its
+//   path (web/program_pre.js reads the bytes new since its last close) once
+//   it is closed; files read and anything that is not a regular file are
+//   closed alone.  A long stretch of work without a wait for a key (a pasted
+//   session) lets the page run here now and then: it draws, and it takes the
+//   break key.
+// - create_report: a report that is no file of the page (an empty name:
+//   the screen; a device such as /dev/tty) is said to the page, which keeps
+//   nothing of it.
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
+#include <string_view>
 
+#include "report/report_file.h"
+#include "runtime/cp852.h"
+
+extern "C" int __real_open(const char* path, int flags, ...);
 extern "C" int __real_close(int fd);
+
+// create_report by its linker name, as web/CMakeLists.txt wraps it: a change
+// of its parameters ends the link (no such __real_ symbol) rather than leave
+// the wrap unused.
+#define KT_CREATE_REPORT \
+    "_Z13create_reportR10ReportFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEEP7Console"
+void real_create_report(ReportFile& report, std::string_view name,
+                        Console* console) __asm__("__real_" KT_CREATE_REPORT);
+void wrap_create_report(ReportFile& report, std::string_view name,
+                        Console* console) __asm__("__wrap_" KT_CREATE_REPORT);
 
 // clang-format off
 EM_JS(void, kt_file_closed, (const char* path), {
     ktFileClosed(UTF8ToString(path));
 });
+
+EM_JS(void, kt_file_emptied, (const char* path), {
+    ktFileEmptied(UTF8ToString(path));
+});
+
+EM_JS(void, kt_report_unkept, (const char* name, int on_screen), {
+    ktReportUnkept(UTF8ToString(name), on_screen !== 0);
+});
+
+// True once the program has run for a while without a wait for a key.
+EM_JS(int, kt_page_due, (), {
+    return ktPageDue() ? 1 : 0;
+});
+
+// Suspends the program (Asyncify) until the page has had its turn.
+EM_JS(void, kt_let_page_run, (), {
+    return ktLetPageRun();
+});
 // clang-format on
+
+namespace {
+
+// The longest path taken, in UTF-8: every byte of code page 852 is at most
+// three bytes of UTF-8.
+constexpr int PATH_MAX_BYTES = 1024;
+
+// The path in UTF-8 into out; false when it does not fit.
+bool utf8_path(const char* path, char (&out)[PATH_MAX_BYTES]) {
+    int n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(path); *p; ++p) {
+        char32_t c = *p < 128 ? static_cast<char32_t>(*p) : CP852_HIGH[*p - 128];
+        if (n + 4 >= PATH_MAX_BYTES) return false;
+        n += unicode_to_utf8(c, out + n);
+    }
+    out[n] = '\0';
+    return true;
+}
+
+// The page's devices whose bytes go to its terminal.
+bool on_terminal(int fd) {
+    struct stat st, dev;
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    for (const char* name : {"/dev/tty", "/dev/stdout", "/dev/stderr"}) {
+        if (stat(name, &dev) == 0 && dev.st_rdev == st.st_rdev) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int __wrap_open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & O_CREAT) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    char name[PATH_MAX_BYTES];
+    if (!utf8_path(path, name)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    int fd = __real_open(name, flags, mode);
+    if (fd >= 0 && (flags & O_TRUNC)) kt_file_emptied(name);
+    return fd;
+}
 
 extern "C" int __wrap_close(int fd) {
     char link[32];
-    char path[512];
+    char path[PATH_MAX_BYTES];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     ssize_t n = readlink(link, path, sizeof path - 1);
     int flags = fcntl(fd, F_GETFL);
@@ -31,6 +129,18 @@ extern "C" int __wrap_close(int fd) {
     if (written) {
         path[n] = '\0';
         kt_file_closed(path);
+        if (kt_page_due()) kt_let_page_run();
     }
     return result;
+}
+
+void wrap_create_report(ReportFile& report, std::string_view name, Console* console) {
+    real_create_report(report, name, console);
+    struct stat st;
+    if (report.to_stdout) {
+        kt_report_unkept("", 1);
+    } else if (fstat(report.fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        char text[PATH_MAX_BYTES];
+        kt_report_unkept(utf8_path(report.name, text) ? text : "", on_terminal(report.fd) ? 1 : 0);
+    }
 }

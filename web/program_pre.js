@@ -9,9 +9,19 @@
 //                             fatal message; channel's sections without a
 //                             report name); standard error too.
 // ktSize() -> {cols, rows}    the page's terminal (80 x 25 when absent).
-// ktReportClosed(name, bytes) the report's whole bytes (code page 852, CR LF)
-//                             each time a section is closed, and empty once
-//                             right after the report is created.
+// ktReportClosed(name, bytes, from)
+//                             each time a section of the report is closed:
+//                             the bytes (code page 852, CR LF) new since the
+//                             close before, from their place in the file.
+//                             Once right after the report is created with
+//                             none; from is 0 for a new or emptied file, and
+//                             otherwise where the bytes handed before end.
+//                             name is the report's name as typed, as text.
+// ktReportUnkept(name, onScreen)
+//                             optional: the report is no file of the page
+//                             (an empty name in channel, a device such as
+//                             /dev/tty); onScreen when its bytes go to the
+//                             terminal, as natively.
 // ktExit(status)              the run ended: 0 after k, the fatal code, 255
 //                             after the break key.
 // m.ktInput(bytes | string)   keys as a terminal sends them (a string is
@@ -24,7 +34,12 @@
 //                             at a wait without end).
 //
 // The report lives in the in-memory file system, in the program's working
-// directory /student; its name is the one the student typed.
+// directory /student; its name is the one the student typed (the programs'
+// code page 852 made text, web/file_closed.cpp).
+//
+// A long stretch of the program without a wait for a key (a pasted session)
+// gives the page a turn every KT_SLICE_MS at the next closed section, so
+// that it draws and takes the break key meanwhile.
 
 var ktKeys = [];          // key bytes not yet read
 // At most as many as a terminal's input queue holds; what comes beyond them
@@ -34,6 +49,8 @@ var ktBreak = false;      // Ctrl-C arrived
 var ktWake = null;        // ends the current wait for a key or a pause
 var ktEnded = false;
 var ktWorkDir = '/student';
+var KT_SLICE_MS = 25;
+var ktRunningSince = 0;   // when the program last started or woke
 
 function ktCall(name) {
   var f = Module[name];
@@ -80,6 +97,7 @@ var ktAsleep = false;
 // onExit): the run is over, not an error.
 function ktResume(wakeUp, value) {
   ktAsleep = false;
+  ktRunningSince = performance.now();
   try {
     wakeUp(value);
   } catch (e) {
@@ -126,6 +144,34 @@ function ktWaitPause(ms) {
   });
 }
 
+// The page's turn in a long stretch of work: the program sleeps until the
+// page's tasks waiting now have run.  A message to itself rather than a
+// timer, which a hidden page would hold back for a second.
+function ktPageDue() {
+  return performance.now() - ktRunningSince >= KT_SLICE_MS;
+}
+
+var ktSoon = null;
+function ktAfterPageTasks(f) {
+  if (!ktSoon) {
+    if (typeof setImmediate === 'function') {
+      ktSoon = setImmediate;
+    } else {
+      var queue = [], channel = new MessageChannel();
+      channel.port1.onmessage = function () { queue.shift()(); };
+      ktSoon = function (g) { queue.push(g); channel.port2.postMessage(0); };
+    }
+  }
+  ktSoon(f);
+}
+
+function ktLetPageRun() {
+  return Asyncify.handleSleep(function (wakeUp) {
+    ktAsleep = true;
+    ktAfterPageTasks(function () { ktResume(wakeUp, 0); });
+  });
+}
+
 // Standard output and standard error: byte by byte to the terminal, in the
 // order written (no line buffering).  Standard input is empty.
 Module['stdin'] = function () { return null; };
@@ -141,14 +187,57 @@ Module['onExit'] = function (status) {
 // process (under node) or the page.
 Module['quit'] = function (status, toThrow) { throw toThrow; };
 
-// The report: each close of a file written in the working directory hands
-// its whole bytes to the page (web/file_closed.cpp calls this with its path).
+// The report: each close of a file written hands the page the bytes new
+// since its close before (web/file_closed.cpp calls this with its path), so
+// that the work of a close is that of its section alone.  Within a run the
+// report only grows; a file that is new, another one under the name, or one
+// emptied or shorter than before is handed from its start.
 function ktReportName(path) {
   return path.indexOf(ktWorkDir + '/') === 0 ? path.substring(ktWorkDir.length + 1) : path;
 }
 
+var ktHanded = {};  // by file (inode): the bytes handed so far
+
 function ktFileClosed(path) {
-  ktCall('ktReportClosed', ktReportName(path), FS.readFile(path));
+  var st = FS.stat(path);
+  var from = ktHanded[st.ino] || 0;
+  if (from > st.size) from = 0;
+  var bytes = new Uint8Array(st.size - from);
+  if (bytes.length > 0) {
+    var stream = FS.open(path, 'r');
+    try {
+      FS.read(stream, bytes, 0, bytes.length, from);
+    } finally {
+      FS.close(stream);
+    }
+  }
+  ktHanded[st.ino] = st.size;
+  ktCall('ktReportClosed', ktReportName(path), bytes, from);
+}
+
+function ktFileEmptied(path) {
+  delete ktHanded[FS.stat(path).ino];
+}
+
+function ktReportUnkept(name, onScreen) {
+  ktCall('ktReportUnkept', name, onScreen);
+}
+
+// /dev/tty is the terminal, as natively: its bytes go to the page's
+// terminal in the order written, among the screen's (Emscripten's own
+// /dev/tty writes lines to the developer console).
+function ktTerminalDevice() {
+  var dev = FS.makedev(64, 0);
+  FS.registerDevice(dev, {
+    open: function (stream) { stream.seekable = false; },  // written at its end, O_APPEND or not
+    read: function () { return 0; },
+    write: function (stream, buffer, offset, length) {
+      ktWriteOut(buffer.slice(offset, offset + length));
+      return length;
+    }
+  });
+  FS.unlink('/dev/tty');
+  FS.mkdev('/dev/tty', dev);
 }
 
 function ktMakeWorkDir() {
@@ -165,9 +254,11 @@ function ktMakeWorkDir() {
 // through the runtime's exit as a main returning at once would.  Both are
 // Emscripten's inside, written for Debian's Emscripten 3.1.6;
 // web/CMakeLists.txt refuses any other version.  Everything else here is
-// documented: the Module hooks, Asyncify.handleSleep, FS.mkdir, FS.chdir
-// and FS.readFile.
+// documented: the Module hooks, Asyncify.handleSleep and the FS calls
+// (mkdir, chdir, stat, open, read, close, makedev, registerDevice, unlink,
+// mkdev).
 function ktWatchMain() {
+  ktRunningSince = performance.now();
   var doRewind = Asyncify.doRewind;
   Asyncify.doRewind = function (ptr) {
     var status = doRewind(ptr);
@@ -178,4 +269,4 @@ function ktWatchMain() {
 
 if (!Module['preRun']) Module['preRun'] = [];
 else if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
-Module['preRun'].push(ktMakeWorkDir, ktWatchMain);
+Module['preRun'].push(ktMakeWorkDir, ktTerminalDevice, ktWatchMain);

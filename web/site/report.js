@@ -3,22 +3,45 @@
 // its own link.  The panels show one run at a time: everything they hold
 // (the bytes, the object URLs, a drawing on its way) belongs to that run and
 // is given up when the next one begins.
+//
+// A run may close sections faster than a page can show them (a pasted
+// session closes dozens a second), so the work of a closed section is that
+// of its own bytes: they are added to the run's copy of the report and
+// decoded alone, and the panel shows the new text at the next frame.  What
+// takes the whole report (storing it, its download link, its drawing) is
+// done when the program waits for a key or has ended, and in a long stream
+// of sections at most once a frame and at most a fifth of the time.
 'use strict';
 
 var KtReport = (function () {
   var $ = KtPage.$;
 
-  // The run whose report the panels show: {run, name, bytes, reportUrl,
-  // drawingUrl, drawPending}; null before the first run.
+  // The run whose report the panels show, or null before the first run:
+  //   run, name       the run, the report's name (null before it is made)
+  //   unkept          the report is no file (name '' or a device), with
+  //                   onScreen: then there is nothing to show or keep
+  //   bytes, length   the report so far: bytes[0 .. length), room to grow
+  //   text            decoded text not yet in the panel; cr: a CR held
+  //                   back from the end of the bytes so far (a CR LF may be
+  //                   split between two sections)
+  //   piece, pieceLength  the panel's last piece of text (see showText)
+  //   quiet           the program waits for a key or has ended
+  //   fresh           the panel's text and size are up to date
+  //   kept, drawn     stored and drawn as the bytes are now
+  //   url, urlLength  the download link's object URL and the bytes in it
+  //   drawingUrl      the drawing's object URL
+  //   heavyAt, heavyCost  the last whole-report work: when, how long (ms)
+  //   frame           a frame is asked for
   var shown = null;
 
   // The drawing module (plot.js), loaded at the first drawing and kept for
   // every run after: a call draws from the bytes it is given alone.
   var plotReady = null;
+  var plot = null;
   function plotModule() {
     if (!plotReady) {
       plotReady = KtPage.loadScript('plot.js').then(function () { return createPlot(); });
-      plotReady.catch(function () { plotReady = null; });
+      plotReady.then(function (p) { plot = p; }, function () { plotReady = null; });
     }
     return plotReady;
   }
@@ -30,44 +53,116 @@ var KtReport = (function () {
     return KtPage.downloadName(base + '.svg');
   }
 
-  // Code page 852 bytes with CR LF line ends as text for the page.
-  function decodeCp852(bytes) {
+  // Code page 852 bytes with CR LF line ends as text for the page: the text
+  // of each byte, and CR LF as LF.
+  var CHARS = [];
+  for (var b = 0; b < 256; b++) CHARS.push(b < 128 ? String.fromCharCode(b) : String.fromCodePoint(CP852_HIGH[b - 128]));
+
+  function decodeInto(view, bytes) {
+    if (bytes.length === 0) return;
     var parts = [];
-    for (var i = 0; i < bytes.length; i++) {
-      var b = bytes[i];
-      if (b === 13 && bytes[i + 1] === 10) continue;
-      parts.push(b < 128 ? String.fromCharCode(b) : String.fromCodePoint(CP852_HIGH[b - 128]));
+    var i = 0;
+    if (view.cr) {
+      view.cr = false;
+      if (bytes[0] !== 10) parts.push('\r');
     }
-    return parts.join('');
+    for (; i < bytes.length; i++) {
+      var c = bytes[i];
+      if (c === 13) {
+        if (i + 1 === bytes.length) { view.cr = true; break; }
+        if (bytes[i + 1] === 10) continue;
+      }
+      parts.push(CHARS[c]);
+    }
+    view.text += parts.join('');
   }
 
-  function setReportUrl(view, url) {
-    if (view.reportUrl) URL.revokeObjectURL(view.reportUrl);
-    view.reportUrl = url;
+  // The new bytes after the ones so far; the room doubles as it fills.
+  function append(view, bytes) {
+    var need = view.length + bytes.length;
+    if (need > view.bytes.length) {
+      var grown = new Uint8Array(Math.max(need, 2 * view.bytes.length, 4096));
+      grown.set(view.bytes.subarray(0, view.length));
+      view.bytes = grown;
+    }
+    view.bytes.set(bytes, view.length);
+    view.length = need;
+    decodeInto(view, bytes);
   }
 
-  function setDrawingUrl(view, url) {
-    if (view.drawingUrl) URL.revokeObjectURL(view.drawingUrl);
-    view.drawingUrl = url;
+  function whole(view) {
+    return view.bytes.slice(0, view.length);
   }
 
-  function showReport(view) {
+  function setUrl(view, key, url) {
+    if (view[key]) URL.revokeObjectURL(view[key]);
+    view[key] = url;
+  }
+
+  // The download link with the bytes as they are now (bytes: a copy of
+  // them at hand).
+  function linkReport(view, bytes) {
+    if (view.url && view.urlLength === view.length) return;
     var link = $('report-download');
-    setReportUrl(view, null);
+    var blob = new Blob([bytes || whole(view)], { type: 'application/octet-stream' });
+    setUrl(view, 'url', URL.createObjectURL(blob));
+    view.urlLength = view.length;
+    link.href = view.url;
+  }
+
+  // A click on the link between two updates still gets every byte so far.
+  $('report-download').addEventListener('click', function () {
+    if (shown && shown.name !== null) linkReport(shown);
+  });
+
+  function showNone(view) {
+    $('report-text').textContent = '';
+    $('report-download').hidden = true;
+    var info = $('report-info');
     if (view.name === null) {
-      $('report-info').textContent = 'Jeszcze nie ma raportu.';
-      $('report-text').textContent = '';
-      link.hidden = true;
-      showDrawing(view, null);
-      return;
+      info.textContent = 'Jeszcze nie ma raportu.';
+    } else if (view.name === '') {
+      info.textContent = 'Bez nazwy zbioru raport idzie tylko na ekran programu: nie ma go tutaj ' +
+                         'i nie jest zapisywany w przeglądarce.';
+    } else if (view.onScreen) {
+      info.textContent = 'Raport ' + view.name + ' idzie na ekran programu, jak w terminalu: nie ma ' +
+                         'go tutaj i nie jest zapisywany w przeglądarce.';
+    } else {
+      info.textContent = 'Raport ' + view.name + ' nie jest plikiem: nie ma go tutaj i nie jest ' +
+                         'zapisywany w przeglądarce.';
     }
-    $('report-info').textContent = 'Raport ' + view.name + ', ' + KtPage.sizeText(view.bytes.length) + '.';
-    $('report-text').textContent = decodeCp852(view.bytes);
-    setReportUrl(view, URL.createObjectURL(new Blob([view.bytes], { type: 'application/octet-stream' })));
-    link.href = view.reportUrl;
+    showDrawing(view, null);
+  }
+
+  // The panel's text goes in pieces of about PIECE characters, each a block
+  // of its own, so that the browser lays out the new text alone and not the
+  // whole report again at every frame.
+  var PIECE = 16384;
+
+  // The new text, the size and the link's name; the panel kept at its end.
+  function showText(view) {
+    var text = $('report-text');
+    if (view.text) {
+      if (view.piece && view.pieceLength < PIECE) {
+        view.piece.appendData(view.text);
+      } else {
+        var block = document.createElement('span');
+        block.style.display = 'block';
+        view.piece = block.appendChild(document.createTextNode(view.text));
+        view.pieceLength = 0;
+        text.appendChild(block);
+      }
+      view.pieceLength += view.text.length;
+      view.text = '';
+    }
+    var link = $('report-download');
+    $('report-info').textContent = 'Raport ' + view.name + ', ' + KtPage.sizeText(view.length) + '.';
     link.download = KtPage.downloadName(view.name);
     link.textContent = 'Pobierz raport (' + KtPage.downloadName(view.name) + ')';
     link.hidden = false;
+    if (!view.url) linkReport(view);
+    text.scrollTop = text.scrollHeight;
+    view.fresh = true;
   }
 
   // The drawing, or none (svg empty or null): the image's new URL is set
@@ -75,11 +170,12 @@ var KtReport = (function () {
   function showDrawing(view, svg) {
     var img = $('drawing'), link = $('drawing-download');
     if (!svg) {
-      setDrawingUrl(view, null);
+      setUrl(view, 'drawingUrl', null);
       img.hidden = true;
       img.removeAttribute('src');
       link.hidden = true;
-      $('drawing-info').textContent = view.name ? 'W raporcie nie ma jeszcze czego narysować.'
+      $('drawing-info').textContent = view.unkept ? 'Rysunek powstaje z pliku raportu: tu go nie będzie.'
+                                    : view.name ? 'W raporcie nie ma jeszcze czego narysować.'
                                                 : 'Rysunek pojawi się po zamknięciu sekcji wyników.';
       return;
     }
@@ -92,51 +188,111 @@ var KtReport = (function () {
     link.download = drawingName(view.name);
     link.hidden = false;
     $('drawing-info').textContent = 'Rysunek z raportu ' + view.name + '.';
-    setDrawingUrl(view, url);
+    setUrl(view, 'drawingUrl', url);
   }
 
-  // The drawing follows the report; sections closing in a quick run are
-  // drawn once, from the latest bytes.
-  function drawSoon(view) {
-    if (view.drawPending) return;
-    view.drawPending = true;
-    plotModule().then(function (p) {
-      setTimeout(function () {
-        view.drawPending = false;
-        if (shown !== view) return;
-        showDrawing(view, svgOfReport(p, view.bytes, view.name));
-      }, 0);
-    }, function (e) {
-      view.drawPending = false;
-      if (shown !== view) return;
-      $('drawing-info').textContent = 'Rysunku nie udało się przygotować: ' + e.message;
-    });
+  // What takes the whole report: stored, linked and drawn as it is now.
+  // The drawing waits for the drawing module at the first time.
+  function keepAndDraw(view) {
+    var start = performance.now();
+    var bytes = whole(view);
+    if (!view.kept) {
+      KtStored.keep({ program: view.run.program, started: view.run.started, name: view.name, bytes: bytes });
+      linkReport(view, bytes);
+      view.kept = true;
+    }
+    if (!view.drawn) {
+      if (plot) {
+        showDrawing(view, svgOfReport(plot, bytes, view.name));
+        view.drawn = true;
+      } else {
+        plotModule().then(function () { if (shown === view) soon(view); }, function (e) {
+          if (shown === view) $('drawing-info').textContent = 'Rysunku nie udało się przygotować: ' + e.message;
+        });
+      }
+    }
+    view.heavyAt = performance.now();
+    view.heavyCost = view.heavyAt - start;
+  }
+
+  function update(view) {
+    view.frame = false;
+    if (shown !== view || view.name === null || view.unkept) return;
+    if (!view.fresh) showText(view);
+    if (view.length === 0 || (view.kept && (view.drawn || !plot))) return;
+    if (view.quiet || performance.now() - view.heavyAt >= 4 * view.heavyCost) keepAndDraw(view);
+    else soon(view);
+  }
+
+  // The next frame; a hidden page draws none, and gets its turn from a timer
+  // (its report is stored all the same).
+  function soon(view) {
+    if (view.frame) return;
+    view.frame = true;
+    var go = function () { if (view.frame) update(view); };
+    requestAnimationFrame(go);
+    setTimeout(go, 200);
   }
 
   // A new run: empty panels, and nothing left of the run before.
   function begin(run) {
     if (shown) {
-      setReportUrl(shown, null);
-      setDrawingUrl(shown, null);
+      setUrl(shown, 'url', null);
+      setUrl(shown, 'drawingUrl', null);
+      shown.frame = false;
     }
-    shown = { run: run, name: null, bytes: null, reportUrl: null, drawingUrl: null, drawPending: false };
-    showReport(shown);
+    shown = {
+      run: run, name: null, unkept: false, onScreen: false, bytes: new Uint8Array(0), length: 0,
+      text: '', cr: false, piece: null, pieceLength: 0, quiet: false, fresh: true, kept: true, drawn: true,
+      url: null, urlLength: 0, drawingUrl: null, heavyAt: 0, heavyCost: 0, frame: false
+    };
+    showNone(shown);
   }
 
-  // The run closed a section of its report (or created it, bytes empty).
-  // The report is stored (KtStored) and drawn once it holds anything.
-  function closed(run, name, bytes) {
-    if (!shown || shown.run !== run) return;
-    shown.name = name;
-    shown.bytes = bytes;
-    showReport(shown);
-    var text = $('report-text');
-    text.scrollTop = text.scrollHeight;
-    if (bytes.length > 0) {
-      KtStored.keep({ program: run.program, started: run.started, name: name, bytes: bytes });
-      drawSoon(shown);
+  // The run closed a section of its report (or created it, bytes empty):
+  // the bytes new since the close before, from where they lie in the file
+  // (0: the report anew).
+  function closed(run, name, bytes, from) {
+    var view = shown;
+    if (!view || view.run !== run) return;
+    if (from === 0 || name !== view.name) {
+      view.name = name;
+      view.length = 0;
+      view.text = '';
+      view.cr = false;
+      view.piece = null;
+      setUrl(view, 'url', null);
+      $('report-text').textContent = '';
+      if (view.drawingUrl) showDrawing(view, null);
     }
+    append(view, bytes);
+    view.quiet = false;
+    view.fresh = false;
+    if (view.length > 0) {
+      view.kept = false;
+      view.drawn = false;
+    }
+    soon(view);
   }
 
-  return { begin: begin, closed: closed };
+  // The run's report is no file of the page: the panel says where it goes.
+  function unkept(run, name, onScreen) {
+    var view = shown;
+    if (!view || view.run !== run) return;
+    view.name = name;
+    view.unkept = true;
+    view.onScreen = onScreen;
+    showNone(view);
+  }
+
+  // The program waits for a key, or has ended: what is left is done now,
+  // before the page goes on.
+  function quiet(run) {
+    var view = shown;
+    if (!view || view.run !== run) return;
+    view.quiet = true;
+    if (!view.fresh || !view.kept || !view.drawn) update(view);
+  }
+
+  return { begin: begin, closed: closed, unkept: unkept, quiet: quiet };
 })();

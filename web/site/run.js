@@ -135,8 +135,14 @@
           else term.write(bytes.slice());
         },
         ktSize: function () { return { cols: COLS, rows: ROWS }; },
-        ktReportClosed: function (name, bytes) { if (run === me) KtReport.closed(me, name, bytes.slice()); },
-        ktExit: function (status) { if (run === me) ended(me, status); }
+        ktReportClosed: function (name, bytes, from) { if (run === me) KtReport.closed(me, name, bytes, from); },
+        ktReportUnkept: function (name, onScreen) { if (run === me) KtReport.unkept(me, name, onScreen); },
+        ktWaiting: function () { if (run === me) KtReport.quiet(me); },
+        ktExit: function (status) {
+          if (run !== me) return;
+          KtReport.quiet(me);
+          ended(me, status);
+        }
       });
     }).then(function (m) {
       me.module = m;

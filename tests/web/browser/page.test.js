@@ -152,8 +152,11 @@ async function main() {
       name: 'wyn1', download: 'wyn1', drawing: 'wyn1.svg',
       texts: ['Żółw <i>&amp;', 'WYNIKI - koryto po regulacji']
     });
-    const markup = await page.$eval('#report-text', (e) => e.children.length);
-    await check('channel: markup in the report stays text', () => assert.equal(markup, 0));
+    // The panel holds the report's text in blocks of the page's own (spans
+    // with text alone): no element comes of the report's characters.
+    const markup = await page.$eval('#report-text', (e) => Array.from(e.querySelectorAll('*'),
+      (el) => el.tagName + (el.children.length ? ' with elements' : '')).filter((t) => t !== 'SPAN'));
+    await check('channel: markup in the report stays text', () => assert.deepEqual(markup, []));
 
     const bend = await session(page, origin, 'bend');
     const svg = await checkReportAndDrawing(page, 'bend', bend, {

@@ -35,12 +35,17 @@ test('channel with the realistic data and option o', async () => {
   const chunks = lines('rep1', 'd', 'Jan Kowalski', ...CHANNEL_DATA, 'o', '', 'k');
   const { web } = await compare('channel', chunks, 0);
   // The page learns the name at once: an empty report first, then each
-  // closed section (data, results) with the whole file so far.
+  // closed section (data, results) with its own bytes alone, from where the
+  // bytes before end.
   assert.deepEqual(web.closes.map((c) => c.name), ['rep1', 'rep1', 'rep1']);
+  assert.deepEqual(web.closes.map((c) => c.from), [0, 0, web.closes[1].bytes.length]);
   assert.equal(web.closes[0].bytes.length, 0);
-  assert.ok(web.closes[1].bytes.length > 0 && web.closes[2].bytes.length > web.closes[1].bytes.length);
-  assert.ok(web.closes[2].bytes.subarray(0, web.closes[1].bytes.length).equals(web.closes[1].bytes));
-  assert.match(web.closes[2].bytes.toString('latin1'), /Qrd = 46\.3059 {4}m3\/dobe/);
+  const [data, results] = [1, 2].map((k) => web.closes[k].bytes.toString('latin1'));
+  assert.match(data, /^Jan Kowalski\r\n/);
+  assert.doesNotMatch(data, /WYNIKI/);
+  assert.match(results, /WYNIKI - koryto po regulacji\r\n[^]*Qrd = 46\.3059 {4}m3\/dobe/);
+  assert.doesNotMatch(results, /Jan Kowalski/);
+  assert.deepEqual(web.unkept, []);
 });
 
 // The exercise's bend, and others: layouts of other sizes (rm 355, l 1350
@@ -51,7 +56,11 @@ test('bend with rm 100, l 600 and option o, and other layouts', async () => {
     const chunks = lines('luk1', 'd', rm, l, '', 'o', 'k');
     const { web } = await compare('bend', chunks, 0);
     assert.deepEqual([...web.reports.keys()], ['c:luk1.txt']);
-    assert.match(web.reports.get('c:luk1.txt').toString('latin1'), /kat fim=/);
+    const report = web.reports.get('c:luk1.txt');
+    assert.match(report.toString('latin1'), /kat fim=/);
+    // A close per part, each handing its part's bytes alone: no byte twice.
+    assert.ok(web.closes.length > 10, web.closes.length + ' closes');
+    assert.equal(web.closes.reduce((n, c) => n + c.bytes.length, 0), report.length);
   }
 });
 
@@ -104,10 +113,39 @@ test('channel with an empty report name writes its sections on the terminal', as
   const chunks = lines('', 'd', 'Jan Kowalski', ...CHANNEL_DATA, 'o', '', 'k');
   const { web } = await compare('channel', chunks, 0);
   assert.equal(web.closes.length, 0, 'no report file');
+  assert.deepEqual(web.unkept, [{ name: '', onScreen: true }], 'the page is told');
   // On the terminal the sections' Polish letters are UTF-8, as every text.
   const text = web.screen.toString('utf8');
   assert.ok(text.includes('wyjściowe - przed regulacją'), 'the data section');
   assert.ok(text.includes('WYNIKI - koryto po regulacji'), 'the results section');
+});
+
+// A report named /dev/tty: the terminal, as natively, its bytes among the
+// screen's in their order; no file for the page, which is told so.
+test('channel with the report /dev/tty writes it on the terminal', async () => {
+  const chunks = lines('/dev/tty', 'd', 'Jan Kowalski', ...CHANNEL_DATA, 'o', '', 'k');
+  const { native, web } = await compare('channel', chunks, 0);
+  assert.equal(web.closes.length, 0, 'no report file');
+  assert.deepEqual(web.unkept, [{ name: '/dev/tty', onScreen: true }]);
+  for (const [run, screen] of [['native', native.screen], ['web', web.screen]]) {
+    assert.ok(screen.includes(Buffer.from('  WYNIKI - koryto po regulacji\r\n', 'latin1')), run);
+  }
+});
+
+// A report name with Polish letters: the programs name the file in code page
+// 852, the page gets the name as text.
+test('report names with Polish letters reach the page as text', async () => {
+  const cases = [
+    ['channel', 'łuk', 'łuk'], ['channel', 'Łódź12', 'Łódź12'],
+    ['bend', 'łuk', 'c:łuk.txt'], ['bend', 'Łódź12', 'c:Łódź12.txt'], ['bend', 'ąę', 'c:ąę.txt'],
+  ];
+  for (const [prog, typed, name] of cases) {
+    const chunks = prog === 'channel' ? lines(typed, 'd', 'Jan', ...CHANNEL_DATA, 'k')
+                                      : lines(typed, 'd', '100', '600', '', 'k');
+    const { native, web } = await compare(prog, chunks, 0);
+    assert.deepEqual([...native.reports.keys()], [name], prog + ' ' + typed + ': natively');
+    assert.deepEqual([...new Set(web.closes.map((c) => c.name))], [name], prog + ' ' + typed);
+  }
 });
 
 test('a student name with Polish letters typed in UTF-8 reaches the report in code page 852', async () => {

@@ -24,13 +24,16 @@ function factory(prog) {
 }
 
 // The web module, fed the chunks.  Resolves with {screen, reports, closes,
-// status}: closes lists every ktReportClosed call, reports the last bytes of
-// each name.
+// unkept, status}: closes lists every ktReportClosed call ({name, bytes,
+// from}: the bytes new since the close before, from their place in the file),
+// reports the whole bytes of each name put together from them, unkept every
+// ktReportUnkept call ({name, onScreen}).
 function runWeb(prog, chunks, size = { cols: 80, rows: 25 }) {
   const create = factory(prog);
   return new Promise((resolve, reject) => {
     const out = [];
     const closes = [];
+    const unkept = [];
     let next = 0;
     let module = null;
     let waiting = false;
@@ -46,13 +49,23 @@ function runWeb(prog, chunks, size = { cols: 80, rows: 25 }) {
     create({
       ktOutput: (bytes) => out.push(Buffer.from(bytes)),
       ktSize: () => size,
-      ktReportClosed: (name, bytes) => closes.push({ name, bytes: Buffer.from(bytes) }),
+      ktReportClosed: (name, bytes, from) => closes.push({ name, bytes: Buffer.from(bytes), from }),
+      ktReportUnkept: (name, onScreen) => unkept.push({ name, onScreen }),
       ktExit: (status) => {
         clearTimeout(timer);
+        // Each piece starts where the bytes so far end, or at 0 (a new or
+        // emptied file): anything else is a gap or an overlap.
         const reports = new Map();
-        for (const c of closes) reports.set(c.name, c.bytes);
+        for (const c of closes) {
+          const had = c.from === 0 ? Buffer.alloc(0) : reports.get(c.name);
+          if (!had || had.length !== c.from) {
+            reject(new Error(`${prog}: ${c.name} handed from ${c.from} after ${had ? had.length : 'no'} bytes`));
+            return;
+          }
+          reports.set(c.name, Buffer.concat([had, c.bytes]));
+        }
         // Let the module finish its exit before the next run starts.
-        setImmediate(() => resolve({ screen: Buffer.concat(out), reports, closes, status, fed: next }));
+        setImmediate(() => resolve({ screen: Buffer.concat(out), reports, closes, unkept, status, fed: next }));
       },
       // Only a wait without end takes the next chunk: a wait with a
       // timeout (after a lone Esc) runs out first, as natively.
@@ -66,6 +79,10 @@ function runWeb(prog, chunks, size = { cols: 80, rows: 25 }) {
       feed();
     }, reject);
   });
+}
+
+function textOfCp852(bytes) {
+  return execFileSync('iconv', ['-f', 'CP852', '-t', 'UTF-8'], { input: bytes }).toString('utf8');
 }
 
 // A chunk in the recorder's key file: \r, \\ and \xNN.
@@ -83,7 +100,8 @@ function keyLine(chunk) {
 
 // The native program in a pseudo-terminal, through tests/web/pty_record.
 // Resolves with {screen, reports, status}: reports holds every file the run
-// left in its working directory.
+// left in its working directory, by its name read from code page 852 (the
+// bytes the programs name their files with).
 function runNative(prog, chunks) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-web-native-'));
   try {
@@ -97,7 +115,9 @@ function runNative(prog, chunks) {
     const m = /^exit (\d+)$/.exec(said);
     if (!m) throw new Error(prog + ': native run ended with ' + said);
     const reports = new Map();
-    for (const name of fs.readdirSync(work)) reports.set(name, fs.readFileSync(path.join(work, name)));
+    for (const name of fs.readdirSync(work, { encoding: 'buffer' })) {
+      reports.set(textOfCp852(name), fs.readFileSync(Buffer.concat([Buffer.from(work + '/'), name])));
+    }
     return { screen: fs.readFileSync(output), reports, status: Number(m[1]) };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
