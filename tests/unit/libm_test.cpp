@@ -269,15 +269,33 @@ TEST(Libm, SineAndCosineTogetherAreEachAlone) {
 TEST(Libm, ScalingByAPowerOfTwoIsTheCLibrarysLdexp) {
     const double max = std::numeric_limits<double>::max();
     const double tiny = std::numeric_limits<double>::denorm_min();
-    std::vector<std::pair<double, int>> cases = {
-        {1.0, 0},        {1.0, 1023},          {1.0, 1024},        {1.0, -1022},
-        {1.0, -1074},    {1.0, -1075},         {1.5, -1075},       {3.0, -1076},
-        {0x1.fffffffffffffp0, -1023},          {0x1.0000000000001p0, -1074},
-        {0x1.8p0, -1074}, {0x1.4p0, -1073},    {0x1.cp0, -1073},   {max, 1},
-        {max, -2000},    {tiny, 2000},         {tiny, 1074},       {tiny, -1},
-        {-1.25, -1074},  {-0.0, 10},           {0.0, -10},         {9007199254740991.0, -1100},
-        {9007199254740993.0, -1126},           {123456789.0, -1100}, {1.0, 1 << 30},
-        {1.0, -(1 << 30)}, {std::numeric_limits<double>::infinity(), -5}};
+    std::vector<std::pair<double, int>> cases = {{1.0, 0},
+                                                 {1.0, 1023},
+                                                 {1.0, 1024},
+                                                 {1.0, -1022},
+                                                 {1.0, -1074},
+                                                 {1.0, -1075},
+                                                 {1.5, -1075},
+                                                 {3.0, -1076},
+                                                 {0x1.fffffffffffffp0, -1023},
+                                                 {0x1.0000000000001p0, -1074},
+                                                 {0x1.8p0, -1074},
+                                                 {0x1.4p0, -1073},
+                                                 {0x1.cp0, -1073},
+                                                 {max, 1},
+                                                 {max, -2000},
+                                                 {tiny, 2000},
+                                                 {tiny, 1074},
+                                                 {tiny, -1},
+                                                 {-1.25, -1074},
+                                                 {-0.0, 10},
+                                                 {0.0, -10},
+                                                 {9007199254740991.0, -1100},
+                                                 {9007199254740993.0, -1126},
+                                                 {123456789.0, -1100},
+                                                 {1.0, 1 << 30},
+                                                 {1.0, -(1 << 30)},
+                                                 {std::numeric_limits<double>::infinity(), -5}};
     std::mt19937_64 gen(20261224);
     std::uniform_int_distribution<std::uint64_t> mantissa(std::uint64_t{1} << 52,
                                                           (std::uint64_t{1} << 53) - 1);
