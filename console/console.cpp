@@ -16,10 +16,18 @@ Console* active = nullptr;  // the console the fatal stop gives back
 
 void flush(Console& con);
 
+// Writes what the screen holds for the terminal, a failure ignored: on the
+// ways out, where the ending itself must go on.
+void write_pending(Console& con) {
+    if (con.screen.out_len > 0) con.write_bytes(con.screen.out, con.screen.out_len);
+    con.screen.out_len = 0;
+}
+
 // The ends of a run that the console itself decides.
 [[noreturn]] void end_on_break(Console& con) {
-    // Once: a break during the ending below must not come back here.
-    con.screen.out_len = 0;
+    // Once: a break during the ending below must not come back here.  What
+    // the screen still held goes out first, then the ^C after it.
+    write_pending(con);
     screen_put(con.screen, '^');
     screen_put(con.screen, 'C');
     screen_put(con.screen, 13);
@@ -31,6 +39,7 @@ void flush(Console& con);
 }
 
 [[noreturn]] void end_on_signal(Console& con, int sig) {
+    write_pending(con);
     terminal_restore(con.screen.col, con.screen.row);
     signal(sig, SIG_DFL);
     raise(sig);
@@ -60,14 +69,14 @@ void fatal_cleanup() {
     if (!active) return;
     Console& con = *active;
     active = nullptr;
-    if (con.screen.out_len > 0) con.write_bytes(con.screen.out, con.screen.out_len);
-    con.screen.out_len = 0;
+    write_pending(con);
     terminal_restore(con.screen.col, con.screen.row);
 }
 
 // The next key's character code, through the key decoder.
 int next_key(Console& con) {
     for (;;) {
+        flush(con);
         int b = con.read_byte(key_decoder_pending(con.keys) ? ESC_WAIT_MS : -1);
         if (b == TERM_TIMEOUT) {
             int code = key_decoder_timeout(con.keys);
@@ -158,6 +167,8 @@ void console_set_fatal_cleanup(Console& con) {
 
 void console_check_signals(Console& con) { check_signals(con); }
 
+void console_flush(Console& con) { flush(con); }
+
 void console_close(Console& con) {
     flush(con);
     terminal_restore(con.screen.col, con.screen.row);
@@ -169,19 +180,16 @@ void write_text(Console& con, std::string_view text) {
         if (screen_out_room(con.screen) < 64) flush(con);
         screen_put(con.screen, static_cast<unsigned char>(c));
     }
-    flush(con);
 }
 
 void clear_screen(Console& con) {
     check_signals(con);
     screen_clear(con.screen);
-    flush(con);
 }
 
 void move_cursor(Console& con, int col, int row) {
     check_signals(con);
     screen_move(con.screen, col, row);
-    flush(con);
 }
 
 void dim_text(Console& con) { con.screen.attr &= static_cast<unsigned char>(~ATTR_BRIGHT); }
@@ -190,6 +198,7 @@ void normal_text(Console& con) { con.screen.attr = con.screen.normal; }
 
 void pause_ms(Console& con, std::uint16_t ms) {
     check_signals(con);
+    flush(con);
     if (ms > 0) terminal_pause_ms(ms);
     check_signals(con);
 }

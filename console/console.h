@@ -1,8 +1,10 @@
 // The console dialogue: the screen, the keyboard read a line at a time
 // through the line editor, and the operations the programs converse with.
 //
-// Every console operation first tests the break key and the stop signals, and
-// draws its changes on the terminal with one write.
+// Every console operation first tests the break key and the stop signals.
+// The changes of the screen gather in its output buffer and go to the
+// terminal in one write whenever the program waits (for a key, a pause, a
+// report file that is not ready) or ends, however it ends.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,10 @@ void console_close(Console& con);
 // returns otherwise.  For the operations outside the console that may wait,
 // such as a report file that is not ready to take its bytes.
 void console_check_signals(Console& con);
+
+// Writes what the screen holds for the terminal now: before an operation
+// outside the console that may wait, or that writes to the same terminal.
+void console_flush(Console& con);
 
 // The fatal stop gives this console back before its message: what the
 // screen still holds is written out, then the terminal is restored.  A

@@ -39,7 +39,9 @@ constexpr unsigned WAIT_STEP_MS = 50;
 
 // The break key or a stop signal ends the run here as at a prompt.
 void give_way(const ReportFile& report) {
-    if (report.console) console_check_signals(*report.console);
+    if (!report.console) return;
+    console_flush(*report.console);
+    console_check_signals(*report.console);
 }
 
 bool is_fifo(const char* name) {

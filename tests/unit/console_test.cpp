@@ -22,6 +22,7 @@ std::string script;
 size_t script_pos;
 std::string drawn;
 int writes;
+std::vector<std::string> chunks;  // each write's bytes
 
 int script_byte(int timeout_ms) {
     if (script.compare(script_pos, 2, "\xff\xfe") == 0) {
@@ -40,6 +41,7 @@ int script_byte(int timeout_ms) {
 
 bool collect(const char* b, int n) {
     drawn.append(b, static_cast<size_t>(n));
+    chunks.emplace_back(b, static_cast<size_t>(n));
     ++writes;
     return true;
 }
@@ -49,6 +51,7 @@ struct ConsoleTest : ::testing::Test {
     void SetUp() override {
         console_init(con, script_byte, collect);
         drawn.clear();
+        chunks.clear();
         writes = 0;
     }
     void type(const std::string& keys) {
@@ -234,6 +237,25 @@ TEST_F(ConsoleTest, EchoIsOneWritePerKey) {
     text(255);
     EXPECT_EQ(drawn, "\x1b[0mab\b \b\r\n");
     EXPECT_EQ(writes, 4);
+}
+
+TEST_F(ConsoleTest, ChangesBetweenWaitsGoOutInOneWrite) {
+    // A screen drawn line by line reaches the terminal as one write when the
+    // program waits for a key, and again when it pauses.
+    clear_screen(con);
+    write_text(con, "Program KT-WOL\r\n");
+    move_cursor(con, 1, 25);
+    write_text(con, "Podaj Q:");
+    EXPECT_EQ(writes, 0) << "written before the program waits";
+    type("7\r");
+    EXPECT_EQ(text(10), "7");
+    ASSERT_EQ(chunks.size(), 3u);  // the screen, the echo of 7, Enter's line end
+    EXPECT_EQ(chunks[0], "\x1b[0m\x1b[H\x1b[2JProgram KT-WOL\r\n\x1b[25;1HPodaj Q:");
+    EXPECT_EQ(chunks[1], "7");
+    write_text(con, "obliczenia");
+    pause_ms(con, 1);
+    ASSERT_EQ(chunks.size(), 4u);
+    EXPECT_EQ(chunks[3], "obliczenia");
 }
 
 // A terminal that has gone: every write fails.

@@ -276,6 +276,9 @@ test('on phones and tablets the whole terminal fits the width and takes a sessio
           await page.tap('#terminal');
         });
         const after = await layout(page);
+        t.diagnostic(`${where}: page ${after.scrollWidth} px wide in ${after.width} px, the 80 columns ` +
+                     `${after.screen.width.toFixed(1)} px at ${after.screen.left.toFixed(1)}..` +
+                     `${after.screen.right.toFixed(1)}, note to turn ${after.turn ? 'shown' : 'hidden'}`);
         await t.test(where, () => {
           assert.equal(before.focused, true, 'a tap on the terminal gives it the keys');
           assertFits(before, where);
