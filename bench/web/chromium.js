@@ -53,7 +53,10 @@ async function launch() {
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
+  // File names in UTF-8 whatever the caller's locale: under the POSIX one
+  // chromium saves a download named with Polish letters as "download".
+  const env = { ...process.env, LC_ALL: 'C.UTF-8' };
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, env });
   return {
     browser,
     async close() {
