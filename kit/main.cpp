@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -112,51 +113,77 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
     return true;
 }
 
-// The option's value behind it.
-bool option_value(const std::vector<std::string>& args, std::size_t& k, std::string& value,
-                  std::string& error) {
-    if (k + 1 >= args.size()) return error = args[k] + " needs a value", false;
-    value = args[++k];
-    return true;
-}
+// An option that takes the word behind it as its value: its names, and what
+// takes the value (false with error refuses it where it stands).
+struct ValueOption {
+    const char* name;
+    const char* long_name;  // or nullptr
+    std::function<bool(const std::string& value, std::string& error)> take;
+};
 
 // Each command reads its arguments by the rule of runtime/command_line.h:
 // its options in order, the first -h, --help or --version answering at once,
-// a wrong option refused where it stands, its files looked at after every
-// option, "--" ending the options.  A file's name comes as a word: given twice,
-// or missing, it is told once every option has been read.
-int run_vary(const std::vector<std::string>& args) {
-    std::string base_path, names_path, error, v;
-    const std::string* second = nullptr;
-    bool options = true;
-    VaryOptions o;
+// a wrong option refused where it stands, "--" ending the options, and every
+// other word into words, for the command to look at after every option.
+// NOT_ASKED to go on; otherwise the status to end with.
+int read_arguments(const std::vector<std::string>& args, const std::vector<ValueOption>& options,
+                   std::vector<std::string>& words) {
+    bool reading_options = true;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
-        if (options && a == "--") {
-            options = false;
-        } else if (!options || !is_option(a)) {
-            if (base_path.empty())
-                base_path = a;
-            else if (!second)
-                second = &a;
-        } else if (int status = answer(a); status != NOT_ASKED) {
-            return status;
-        } else if (a == "--students") {
-            if (!option_value(args, k, names_path, error)) return bad_usage(error);
-        } else if (a == "--spread") {
-            if (!option_value(args, k, v, error)) return bad_usage(error);
-            if (!read_vary_spread(v, o, error)) return bad_usage(error);
-        } else if (a == "--seed") {
-            if (!option_value(args, k, v, error)) return bad_usage(error);
-            if (!read_vary_seed(v, o, error)) return bad_usage(error);
-        } else {
-            return bad_usage("unknown option " + shown_argument(a));
+        if (reading_options && a == "--") {
+            reading_options = false;
+            continue;
         }
+        if (!reading_options || !is_option(a)) {
+            words.push_back(a);
+            continue;
+        }
+        if (int status = answer(a); status != NOT_ASKED) return status;
+        const ValueOption* option = nullptr;
+        for (const ValueOption& o : options)
+            if (a == o.name || (o.long_name && a == o.long_name)) option = &o;
+        if (!option) return bad_usage("unknown option " + shown_argument(a));
+        if (k + 1 >= args.size()) return bad_usage(a + " needs a value");
+        std::string error;
+        if (!option->take(args[++k], error)) return bad_usage(error);
     }
-    if (second)
-        return bad_usage("one base file (" + shown_argument(base_path) + ", " +
-                         shown_argument(*second) + ")");
-    if (base_path.empty()) return bad_usage("vary needs the base file");
+    return NOT_ASKED;
+}
+
+// What takes an option's value as it is.
+std::function<bool(const std::string&, std::string&)> into(std::string& target) {
+    return [&target](const std::string& value, std::string&) {
+        target = value;
+        return true;
+    };
+}
+
+// A command that reads one file refuses a second one, once every option has
+// been read; NOT_ASKED when there is at most one.
+int one_file(const std::vector<std::string>& words, const char* what) {
+    if (words.size() > 1)
+        return bad_usage(std::string("one ") + what + " (" + shown_argument(words[0]) + ", " +
+                         shown_argument(words[1]) + ")");
+    return NOT_ASKED;
+}
+
+int run_vary(const std::vector<std::string>& args) {
+    std::string names_path, error;
+    VaryOptions o;
+    std::vector<std::string> words;
+    int status = read_arguments(
+        args,
+        {{"--students", nullptr, into(names_path)},
+         {"--spread", nullptr,
+          [&o](const std::string& v, std::string& e) { return read_vary_spread(v, o, e); }},
+         {"--seed", nullptr,
+          [&o](const std::string& v, std::string& e) { return read_vary_seed(v, o, e); }}},
+        words);
+    if (status == NOT_ASKED) status = one_file(words, "base file");
+    if (status != NOT_ASKED) return status;
+    if (words.empty()) return bad_usage("vary needs the base file");
+    const std::string& base_path = words[0];
     if (names_path.empty()) return bad_usage("vary needs --students NAMES.txt");
     ClassList base, out;
     if (!read_class_file(base_path, base, false, error)) return bad(error);
@@ -173,32 +200,14 @@ int run_vary(const std::vector<std::string>& args) {
 }
 
 int run_make(const std::vector<std::string>& args) {
-    std::string class_path, dir, title, error;
-    const std::string* second = nullptr;
-    bool options = true;
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string& a = args[k];
-        if (options && a == "--") {
-            options = false;
-        } else if (!options || !is_option(a)) {
-            if (class_path.empty())
-                class_path = a;
-            else if (!second)
-                second = &a;
-        } else if (int status = answer(a); status != NOT_ASKED) {
-            return status;
-        } else if (a == "-o" || a == "--output") {
-            if (!option_value(args, k, dir, error)) return bad_usage(error);
-        } else if (a == "--title") {
-            if (!option_value(args, k, title, error)) return bad_usage(error);
-        } else {
-            return bad_usage("unknown option " + shown_argument(a));
-        }
-    }
-    if (second)
-        return bad_usage("one class file (" + shown_argument(class_path) + ", " +
-                         shown_argument(*second) + ")");
-    if (class_path.empty()) return bad_usage("make needs the class file");
+    std::string dir, title, error;
+    std::vector<std::string> words;
+    int status = read_arguments(
+        args, {{"-o", "--output", into(dir)}, {"--title", nullptr, into(title)}}, words);
+    if (status == NOT_ASKED) status = one_file(words, "class file");
+    if (status != NOT_ASKED) return status;
+    if (words.empty()) return bad_usage("make needs the class file");
+    const std::string& class_path = words[0];
     if (dir.empty()) return bad_usage("make needs -o DIR");
     ClassList list;
     if (!read_class_file(class_path, list, true, error)) return bad(error);
@@ -237,27 +246,14 @@ int run_make(const std::vector<std::string>& args) {
 }
 
 int run_check(const std::vector<std::string>& args) {
-    std::string class_path, csv_path, error;
-    std::vector<std::string> report_paths;
-    bool options = true;
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string& a = args[k];
-        if (options && a == "--") {
-            options = false;
-        } else if (!options || !is_option(a)) {
-            if (class_path.empty())
-                class_path = a;
-            else
-                report_paths.push_back(a);
-        } else if (int status = answer(a); status != NOT_ASKED) {
-            return status;
-        } else if (a == "--csv") {
-            if (!option_value(args, k, csv_path, error)) return bad_usage(error);
-        } else {
-            return bad_usage("unknown option " + shown_argument(a));
-        }
-    }
-    if (class_path.empty()) return bad_usage("check needs the class file");
+    std::string csv_path, error;
+    std::vector<std::string> words;
+    if (int status = read_arguments(args, {{"--csv", nullptr, into(csv_path)}}, words);
+        status != NOT_ASKED)
+        return status;
+    if (words.empty()) return bad_usage("check needs the class file");
+    const std::string& class_path = words[0];
+    std::vector<std::string> report_paths(words.begin() + 1, words.end());
     if (report_paths.empty()) return bad_usage("check needs at least one report");
     ClassList list;
     if (!read_class_file(class_path, list, true, error)) return bad(error);
