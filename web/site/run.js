@@ -112,10 +112,22 @@
   var typed = '';      // the printable keys typed since then
   var sayTimer = null, saidAt = -Infinity, copying = false;
 
+  // A row's text, cell by cell: xterm.js's translateToString steps back on
+  // a cell whose code has its top bit set and never ends (a RangeError once
+  // its text is too long); a report written to /dev/tty leaves such cells
+  // from its code page 852 bytes.  The second cell of a wide letter has no
+  // width and is skipped.
+  var cell;
   function rowText(y) {
     var buffer = term.buffer.active;
     var line = buffer.getLine(buffer.viewportY + y);
-    return line ? line.translateToString(true) : '';
+    if (!line) return '';
+    var chars = [];
+    for (var x = 0; x < line.length; x++) {
+      cell = line.getCell(x, cell);
+      if (cell.getWidth() !== 0) chars.push(cell.getChars() || ' ');
+    }
+    return chars.join('').replace(/ +$/, '');
   }
 
   function copyScreen() {
