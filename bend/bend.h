@@ -42,10 +42,8 @@ struct BendDataOf {
     std::int16_t sk = 0;  // denominator of the drawing scale 1:sk
 };
 
-// A step count as typed: the 8-bit field keeps the low 8 bits of the integer.
-inline std::uint8_t step_count_from_typed(std::int32_t typed) {
-    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(typed));
-}
+// The step counts as typed (the 8-bit fields keep the low 8 bits of the
+// integer) are in the table of values, bend/inputs.h.
 
 // The stepping state: one for the whole run, all zero at start.
 template <class N>

@@ -44,14 +44,10 @@ struct ChannelDataOf {
     N Bp{};               // assumed width: start of the width iteration, m
 };
 
-// The values as typed and as the record keeps them: the slope is typed in
-// per mille, the sediment diameter in millimetres, and the 16-bit stream
-// count keeps the low 16 bits of the integer typed.
-[[gnu::always_inline]] inline Real slope_from_per_mille(Real typed) { return typed / 1000.0; }
-[[gnu::always_inline]] inline Real diameter_from_mm(Real typed) { return typed / 1000.0; }
-inline std::int16_t stream_count_from_typed(std::int32_t typed) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(typed));
-}
+// The values as typed and as the record keeps them (the slope typed in per
+// mille, the sediment diameter in millimetres, the 16-bit stream count the
+// low 16 bits of the integer typed) are in the table of values,
+// channel/inputs.h.
 
 // The regulated channel, all eleven fields written together.
 template <class N>

@@ -2,9 +2,12 @@
 // dim credit of the menu, the info screen and the menu loop.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "console/console.h"
+#include "report_format/input_table.h"
 
 // The credit line of the menu: 17 characters, dim, at column 62 of row 25.
 inline constexpr std::string_view MENU_CREDIT = "(c) zespol KT-WOL";
@@ -35,4 +38,18 @@ void run_menu(Program& program, void (*draw_menu)(Console&),
     Console& con = *program.con;
     do draw_menu(con);
     while (run_option(program, read_menu_option(con)) == MenuChoice::again);
+}
+
+// The values an option asks, by the program's table of values: each row of
+// the option in the table's order, its prompt written and its value read
+// (a number, or an integer for an integer field) into the record.
+template <class Record, class Whole, std::size_t N>
+void ask_inputs(Console& con, const std::array<InputRow<Record, Whole>, N>& rows, char option,
+                Record& record) {
+    for (const InputRow<Record, Whole>& row : rows) {
+        if (row.option != option) continue;
+        write_text(con, row.prompt);
+        keep_input(
+            row, record, [&] { return read_number(con); }, [&] { return read_integer(con); });
+    }
 }
