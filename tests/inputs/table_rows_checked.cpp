@@ -11,9 +11,9 @@ constexpr std::array<BendInputRow, BEND_INPUTS> ROWS = {
     {BEND_INPUT[BE_RM], BEND_INPUT[BE_L], BEND_INPUT[BE_A], BEND_INPUT[BE_B]}};
 static_assert(input_rows_in_order(ROWS));
 #elif KT_CASE == 2  // one row too many
-constexpr std::array<BendInputRow, BEND_INPUTS> ROWS = {
-    {BEND_INPUT[BE_RM], BEND_INPUT[BE_L], BEND_INPUT[BE_A], BEND_INPUT[BE_B], BEND_INPUT[BE_C],
-     BEND_INPUT[BE_C]}};
+constexpr std::array<BendInputRow, BEND_INPUTS> ROWS = {{BEND_INPUT[BE_RM], BEND_INPUT[BE_L],
+                                                         BEND_INPUT[BE_A], BEND_INPUT[BE_B],
+                                                         BEND_INPUT[BE_C], BEND_INPUT[BE_C]}};
 #elif KT_CASE == 3  // two rows swapped
 constexpr std::array<BendInputRow, BEND_INPUTS> ROWS = {
     {BEND_INPUT[BE_L], BEND_INPUT[BE_RM], BEND_INPUT[BE_A], BEND_INPUT[BE_B], BEND_INPUT[BE_C]}};
@@ -41,5 +41,6 @@ constexpr auto ROWS = [] {
 }();
 static_assert(input_rows_in_order(ROWS));
 #elif KT_CASE == 7  // the report's field of a value the data section does not print
-constexpr const LayoutField* PRINTED = printed_in(CHANNEL_DATA_VALUES<ChannelData>, &ChannelData::Bp);
+constexpr const LayoutField* PRINTED =
+    printed_in(CHANNEL_DATA_VALUES<ChannelData>, &ChannelData::Bp);
 #endif

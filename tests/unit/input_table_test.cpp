@@ -63,12 +63,10 @@ TEST(InputTable, TypedValuesAreKeptAsTheProgramsKeepThem) {
         std::string_view word;
         double kept;
     };
-    for (const NumberCase& c : {NumberCase{CH_I, "0.3", 0.3 / 1000.0},
-                                NumberCase{CH_I, "-2.5", -2.5 / 1000.0},
-                                NumberCase{CH_D1, "2", 0.002},
-                                NumberCase{CH_D1, "0.35", 0.35 / 1000.0},
-                                NumberCase{CH_Q, "350.25", 350.25},
-                                NumberCase{CH_BP, "60", 60.0}}) {
+    for (const NumberCase& c :
+         {NumberCase{CH_I, "0.3", 0.3 / 1000.0}, NumberCase{CH_I, "-2.5", -2.5 / 1000.0},
+          NumberCase{CH_D1, "2", 0.002}, NumberCase{CH_D1, "0.35", 0.35 / 1000.0},
+          NumberCase{CH_Q, "350.25", 350.25}, NumberCase{CH_BP, "60", 60.0}}) {
         ChannelData d{};
         keep_word(CHANNEL_INPUT[c.input], c.word, d);
         EXPECT_EQ(bits(d.*CHANNEL_INPUT[c.input].real), bits(c.kept)) << c.word;
@@ -78,9 +76,9 @@ TEST(InputTable, TypedValuesAreKeptAsTheProgramsKeepThem) {
         std::int16_t m1;
         std::uint8_t a;
     };
-    for (const CountCase& c : {CountCase{"3", 3, 3}, CountCase{"-1", -1, 255},
-                               CountCase{"259", 259, 3}, CountCase{"32768", -32768, 0},
-                               CountCase{"65537", 1, 1}}) {
+    for (const CountCase& c :
+         {CountCase{"3", 3, 3}, CountCase{"-1", -1, 255}, CountCase{"259", 259, 3},
+          CountCase{"32768", -32768, 0}, CountCase{"65537", 1, 1}}) {
         ChannelData d{};
         keep_word(CHANNEL_INPUT[CH_M1], c.word, d);
         EXPECT_EQ(d.m1, c.m1) << c.word;
