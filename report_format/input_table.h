@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -54,6 +55,7 @@ struct InputRow {
     std::string_view label{};       // the handout's words for it (UTF-8)
     std::string_view typed_unit{};  // its unit as typed, on the handout (UTF-8)
     std::string_view kept_unit{};   // its unit in the record and the report
+    std::string_view words{};       // the help text's words for it (English)
     // The report's field that prints it (its decimals); null when the report
     // does not print it.
     const LayoutField* printed = nullptr;
@@ -132,4 +134,81 @@ void keep_input(const InputRow<Record, Whole>& row, Record& record, ReadNumber r
         record.*row.whole = kept_whole<Whole>(read_whole());
     else
         record.*row.real = kept_number(row.unit, read_number());
+}
+
+// A text built at compile time from a table (the programs' help texts): at
+// most N - 1 bytes, always ended by a null byte.
+template <std::size_t N>
+struct BuiltText {
+    char bytes[N]{};
+    std::size_t size = 0;
+    constexpr void add(std::string_view text) {
+        for (char c : text) {
+            if (size + 1 >= N) throw "the text is longer than its room";
+            bytes[size++] = c;
+        }
+    }
+};
+
+// The names of an option's values joined by the separator: "a, b, c".
+template <std::size_t M, class Record, class Whole, std::size_t N>
+constexpr void add_input_names(BuiltText<M>& text,
+                               const std::array<InputRow<Record, Whole>, N>& rows, char option,
+                               std::string_view separator) {
+    bool first = true;
+    for (const InputRow<Record, Whole>& r : rows) {
+        if (r.option != option) continue;
+        if (!first) text.add(separator);
+        text.add(r.column);
+        first = false;
+    }
+}
+
+// An option's values in words, each with its name, joined by "and":
+// "number of streams m1 and porosity index p".
+template <std::size_t M, class Record, class Whole, std::size_t N>
+constexpr void add_input_words(BuiltText<M>& text,
+                               const std::array<InputRow<Record, Whole>, N>& rows, char option) {
+    bool first = true;
+    for (const InputRow<Record, Whole>& r : rows) {
+        if (r.option != option) continue;
+        if (!first) text.add(" and ");
+        text.add(r.words);
+        text.add(" ");
+        text.add(r.column);
+        first = false;
+    }
+}
+
+// The unit a value is typed in, in the help texts' English, for a value
+// typed in a unit other than the one kept (a thousandth of a ratio is per
+// mille, of metres millimetres); empty for the others.
+template <class Record, class Whole>
+constexpr std::string_view typed_unit_words(const InputRow<Record, Whole>& r) {
+    if (r.unit != InputUnit::thousandth) return {};
+    if (r.kept_unit.empty()) return "per mille";
+    if (r.kept_unit == "m") return "mm";
+    return r.typed_unit;
+}
+
+// Which rows a list of names takes.
+enum class InputsListed { all, required, defaulted };
+
+// The names of the rows listed, joined by the separator: "Q, I, v1, ...";
+// with_units adds the unit typed where it is not the one kept:
+// "I (per mille)".
+template <class Record, class Whole, std::size_t N>
+std::string input_names(const std::array<InputRow<Record, Whole>, N>& rows, InputsListed listed,
+                        std::string_view separator, bool with_units = false) {
+    std::string names;
+    for (const InputRow<Record, Whole>& r : rows) {
+        if ((listed == InputsListed::required && r.need != InputNeed::required) ||
+            (listed == InputsListed::defaulted && r.need != InputNeed::defaulted))
+            continue;
+        if (!names.empty()) names += separator;
+        names += r.column;
+        if (with_units && !typed_unit_words(r).empty())
+            names += " (" + std::string(typed_unit_words(r)) + ")";
+    }
+    return names;
 }
