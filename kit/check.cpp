@@ -239,8 +239,23 @@ std::vector<ExpectedLine> channel_results_lines(const Student& settings, const s
 
 struct Slip {
     bool default_p, default_b;
-    const char* says;
+    std::string says;
 };
+
+// The values of channel's options (their letters) that have the program's
+// defaults, in a sentence: with their defaults "m1 = 1 and p = 0.033", or
+// their names alone "m1, p and Bp".
+std::string defaulted_values(std::string_view options, bool with_default) {
+    std::vector<std::string> items;
+    for (const ChannelInputRow& row : CHANNEL_INPUT)
+        if (row.need == InputNeed::defaulted && options.find(row.option) != std::string_view::npos)
+            items.push_back(std::string(row.column) +
+                            (with_default ? " = " + std::string(row.default_word) : ""));
+    std::string out;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        out += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+    return out;
+}
 
 void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, Verdict& v,
                    Findings& f) {
@@ -347,13 +362,12 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         // A slip that explains the results.
         bool own_p = !settings.channel_word[CH_M1].empty() || !settings.channel_word[CH_P].empty();
         bool own_b = !settings.channel_word[CH_BP].empty();
+        const std::string by_default = "the results are those of the program's default ";
         const Slip slips[] = {
-            {true, false,
-             "the results are those of the program's default m1 = 1 and p = 0.033 (option p not used)"},
-            {false, true,
-             "the results are those of the program's default Bp = 60 (option b not used)"},
+            {true, false, by_default + defaulted_values("p", true) + " (option p not used)"},
+            {false, true, by_default + defaulted_values("b", true) + " (option b not used)"},
             {true, true,
-             "the results are those of the program's default m1, p and Bp (options p and b not used)"},
+             by_default + defaulted_values("pb", false) + " (options p and b not used)"},
         };
         std::string explained;
         for (const Slip& s : slips) {
