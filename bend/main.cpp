@@ -69,7 +69,7 @@ void option_step_counts(Program& p) {
     clear_screen(con);
     write_line(con, "          Zwykle jest a=5,b=5,c=5");
     write_line_end(con);
-    ask_inputs(con, BEND_INPUT, 'c', p.data);
+    ask_inputs<BEND_INPUT, 'c'>(con, p.data);
 }
 
 void option_info(Program& p) {
@@ -81,7 +81,7 @@ void read_bend_data(Program& p) {
     Console& con = *p.con;
     ReportFile& rep = p.report;
     clear_screen(con);
-    ask_inputs(con, BEND_INPUT, 'd', p.data);
+    ask_inputs<BEND_INPUT, 'd'>(con, p.data);
     open_section(rep);
     write_bend_data(rep, p.data);
     close_section(rep);

@@ -80,7 +80,7 @@ void draw_menu(Console& con) {
 void option_stream_data(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
-    ask_inputs(con, CHANNEL_INPUT, 'p', p.data);
+    ask_inputs<CHANNEL_INPUT, 'p'>(con, p.data);
 }
 
 void option_info(Program& p) {
@@ -98,7 +98,7 @@ void option_main_data(Program& p) {
     write_channel_data_head(p.report, d,
                             std::string_view(p.student, static_cast<size_t>(p.student_len)));
     // The section stays open while the ten numbers are asked.
-    ask_inputs(con, CHANNEL_INPUT, 'd', d);
+    ask_inputs<CHANNEL_INPUT, 'd'>(con, d);
     // ALFAd comes before ALFAr in the report although it is asked after it.
     write_channel_data_values(p.report, d);
     close_section(p.report);
@@ -107,7 +107,7 @@ void option_main_data(Program& p) {
 void option_assumed_width(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
-    ask_inputs(con, CHANNEL_INPUT, 'b', p.data);
+    ask_inputs<CHANNEL_INPUT, 'b'>(con, p.data);
     pause_ms(con, BP_PAUSE_MS);
 }
 
