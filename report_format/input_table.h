@@ -61,7 +61,10 @@ struct InputRow {
     const LayoutField* printed = nullptr;
     InputNeed need = InputNeed::required;
     std::string_view default_word{};  // the program's default, as it would be typed
-    char option = 0;                  // the menu option that asks it
+    // A value that makes an exercise with the other rows' (the teacher's
+    // page offers them as its base row), for each required row.
+    std::string_view example{};
+    char option = 0;  // the menu option that asks it
 };
 
 // The report's field that prints the record's member in a section, for the
@@ -75,8 +78,8 @@ consteval const LayoutField* printed_in(const Section<Record, N>& section, Real 
 }
 
 // The checks every table must pass: each row in its place, exactly one
-// member, the required rows first and printed in the report, a default
-// exactly for the others, a prompt and a column name for each, and no two
+// member, the required rows first, printed in the report and with an
+// example, a default exactly for the others, a prompt and a column name for each, and no two
 // rows on one member or one name.
 template <class Record, class Whole, std::size_t N>
 consteval bool input_rows_in_order(const std::array<InputRow<Record, Whole>, N>& rows) {
@@ -95,6 +98,8 @@ consteval bool input_rows_in_order(const std::array<InputRow<Record, Whole>, N>&
         if (r.need == InputNeed::required && defaulted_seen) throw "the required rows first";
         if ((r.need == InputNeed::defaulted) == r.default_word.empty())
             throw "a default word exactly for the defaulted rows";
+        if ((r.need == InputNeed::required) == r.example.empty())
+            throw "an example exactly for the required rows";
         for (std::size_t j = 0; j < k; ++j)
             if ((r.real && rows[j].real == r.real) || (r.whole && rows[j].whole == r.whole) ||
                 rows[j].column == r.column)

@@ -23,6 +23,7 @@ constexpr auto ROWS = [] {
     auto rows = CHANNEL_INPUT;
     rows[CH_AKL].need = InputNeed::defaulted;
     rows[CH_AKL].default_word = "1";
+    rows[CH_AKL].example = {};
     return rows;
 }();
 static_assert(input_rows_in_order(ROWS));
