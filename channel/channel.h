@@ -13,7 +13,8 @@
 // benchmarks measure it against.  The records below are templates over N,
 // and the names the program uses (ChannelData, ChannelResult, ...) are their
 // Real instances.  The formulas are in channel/compute.h; channel/compute.cpp
-// makes the functions of them for Real, bench/plain_channel.cpp for double.
+// instantiates the functions of them for Real, bench/plain_channel.cpp for
+// double.
 #pragma once
 
 #include <cstdint>
@@ -101,8 +102,9 @@ using ChannelCoefficients = ChannelCoefficientsOf<Real>;
 inline constexpr int MAX_NEWTON_STEPS = 1000;
 
 // The functions, templates over the number type deduced from the records,
-// each defined for Real (below) and for double (bench/plain_channel.h); the
-// width passed to width_equation and newton_step takes the records' type (a
+// declared once here, defined in channel/compute.h and instantiated for Real
+// (channel/compute.cpp) and for double (bench/plain_channel.cpp); the width
+// passed to width_equation and newton_step takes the records' type (a
 // literal such as 60.0 becomes a Real for Real coefficients).
 namespace channel_computation {
 
@@ -132,18 +134,6 @@ N newton_step(const WidthCoefficientsOf<N>& c, std::type_identity_t<N> x);
 // (fatal_stop, codes 200, 205, 207).
 template <class N>
 bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result);
-
-// The program's functions (channel/compute.cpp).
-template <>
-void set_channel_defaults<Real>(ChannelData& data);
-template <>
-void compute_coefficients<Real>(const ChannelData& data, ChannelCoefficients& k);
-template <>
-void width_equation<Real>(const WidthCoefficients& c, Real x, Real& f, Real& fprime);
-template <>
-Real newton_step<Real>(const WidthCoefficients& c, Real x);
-template <>
-bool compute_channel<Real>(ChannelData& data, ChannelResult& result);
 
 }  // namespace channel_computation
 
