@@ -217,3 +217,16 @@ std::string input_names(const std::array<InputRow<Record, Whole>, N>& rows, Inpu
     }
     return names;
 }
+
+// The names of an option's values, joined by the separator: "m1, p".
+template <class Record, class Whole, std::size_t N>
+std::string option_input_names(const std::array<InputRow<Record, Whole>, N>& rows, char option,
+                               std::string_view separator) {
+    std::string names;
+    for (const InputRow<Record, Whole>& r : rows) {
+        if (r.option != option) continue;
+        if (!names.empty()) names += separator;
+        names += r.column;
+    }
+    return names;
+}
