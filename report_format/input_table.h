@@ -42,13 +42,14 @@ enum class InputNeed {
     defaulted,  // the program's default stands when the exercise does not
 };
 
-// One value typed, over the program's record and the integer type of its
-// integer fields.  Exactly one of real and whole is set.
-template <class Record, class Whole>
+// One value typed, over the program's record, the integer type of its
+// integer fields and its number type (the program's Real, or double in the
+// records of the plain twin).  Exactly one of real and whole is set.
+template <class Record, class Whole, class Number = Real>
 struct InputRow {
     int input = -1;                  // its place in the table: the program's list
     std::string_view column{};       // the class file's column, the value's name
-    Real Record::*real = nullptr;    // the record's member for a number
+    Number Record::*real = nullptr;  // the record's member for a number
     Whole Record::*whole = nullptr;  // or for an integer
     InputUnit unit = InputUnit::as_typed;
     std::string_view prompt{};      // as the dialogue writes it, byte for byte
@@ -81,11 +82,11 @@ consteval const LayoutField* printed_in(const Section<Record, N>& section, Real 
 // member, the required rows first, printed in the report and with an
 // example, a default exactly for the others, a prompt and a column name for each, and no two
 // rows on one member or one name.
-template <class Record, class Whole, std::size_t N>
-consteval bool input_rows_in_order(const std::array<InputRow<Record, Whole>, N>& rows) {
+template <class Record, class Whole, class Number, std::size_t N>
+consteval bool input_rows_in_order(const std::array<InputRow<Record, Whole, Number>, N>& rows) {
     bool defaulted_seen = false;
     for (std::size_t k = 0; k < N; ++k) {
-        const InputRow<Record, Whole>& r = rows[k];
+        const InputRow<Record, Whole, Number>& r = rows[k];
         if (r.input != static_cast<int>(k)) throw "each row in its place, none missing";
         if ((r.real == nullptr) == (r.whole == nullptr)) throw "exactly one member a row";
         if ((r.whole != nullptr) != (r.unit == InputUnit::low_bits))
@@ -109,15 +110,16 @@ consteval bool input_rows_in_order(const std::array<InputRow<Record, Whole>, N>&
 }
 
 // How many rows an exercise must give: the required ones, which come first.
-template <class Record, class Whole, std::size_t N>
-consteval int required_inputs(const std::array<InputRow<Record, Whole>, N>& rows) {
+template <class Record, class Whole, class Number, std::size_t N>
+consteval int required_inputs(const std::array<InputRow<Record, Whole, Number>, N>& rows) {
     int n = 0;
-    for (const InputRow<Record, Whole>& r : rows) n += r.need == InputNeed::required;
+    for (const InputRow<Record, Whole, Number>& r : rows) n += r.need == InputNeed::required;
     return n;
 }
 
 // The value kept for a number typed.
-[[gnu::always_inline]] inline Real kept_number(InputUnit unit, Real typed) {
+template <class Number>
+[[gnu::always_inline]] inline Number kept_number(InputUnit unit, Number typed) {
     return unit == InputUnit::thousandth ? typed / 1000.0 : typed;
 }
 
@@ -132,8 +134,8 @@ Whole kept_whole(std::int32_t typed) {
 // Puts a value typed into the row's member of the record: read_number()
 // gives the Real typed for a number, read_whole() the std::int32_t typed for
 // an integer; only the one the row takes is called.
-template <class Record, class Whole, class ReadNumber, class ReadWhole>
-void keep_input(const InputRow<Record, Whole>& row, Record& record, ReadNumber read_number,
+template <class Record, class Whole, class Number, class ReadNumber, class ReadWhole>
+void keep_input(const InputRow<Record, Whole, Number>& row, Record& record, ReadNumber read_number,
                 ReadWhole read_whole) {
     if (row.whole)
         record.*row.whole = kept_whole<Whole>(read_whole());
@@ -156,12 +158,12 @@ struct BuiltText {
 };
 
 // The names of an option's values joined by the separator: "a, b, c".
-template <std::size_t M, class Record, class Whole, std::size_t N>
+template <std::size_t M, class Record, class Whole, class Number, std::size_t N>
 constexpr void add_input_names(BuiltText<M>& text,
-                               const std::array<InputRow<Record, Whole>, N>& rows, char option,
-                               std::string_view separator) {
+                               const std::array<InputRow<Record, Whole, Number>, N>& rows,
+                               char option, std::string_view separator) {
     bool first = true;
-    for (const InputRow<Record, Whole>& r : rows) {
+    for (const InputRow<Record, Whole, Number>& r : rows) {
         if (r.option != option) continue;
         if (!first) text.add(separator);
         text.add(r.column);
@@ -171,11 +173,12 @@ constexpr void add_input_names(BuiltText<M>& text,
 
 // An option's values in words, each with its name, joined by "and":
 // "number of streams m1 and porosity index p".
-template <std::size_t M, class Record, class Whole, std::size_t N>
+template <std::size_t M, class Record, class Whole, class Number, std::size_t N>
 constexpr void add_input_words(BuiltText<M>& text,
-                               const std::array<InputRow<Record, Whole>, N>& rows, char option) {
+                               const std::array<InputRow<Record, Whole, Number>, N>& rows,
+                               char option) {
     bool first = true;
-    for (const InputRow<Record, Whole>& r : rows) {
+    for (const InputRow<Record, Whole, Number>& r : rows) {
         if (r.option != option) continue;
         if (!first) text.add(" and ");
         text.add(r.words);
@@ -188,8 +191,8 @@ constexpr void add_input_words(BuiltText<M>& text,
 // The unit a value is typed in, in the help texts' English, for a value
 // typed in a unit other than the one kept (a thousandth of a ratio is per
 // mille, of metres millimetres); empty for the others.
-template <class Record, class Whole>
-constexpr std::string_view typed_unit_words(const InputRow<Record, Whole>& r) {
+template <class Record, class Whole, class Number>
+constexpr std::string_view typed_unit_words(const InputRow<Record, Whole, Number>& r) {
     if (r.unit != InputUnit::thousandth) return {};
     if (r.kept_unit.empty()) return "per mille";
     if (r.kept_unit == "m") return "mm";
@@ -202,11 +205,11 @@ enum class InputsListed { all, required, defaulted };
 // The names of the rows listed, joined by the separator: "Q, I, v1, ...";
 // with_units adds the unit typed where it is not the one kept:
 // "I (per mille)".
-template <class Record, class Whole, std::size_t N>
-std::string input_names(const std::array<InputRow<Record, Whole>, N>& rows, InputsListed listed,
-                        std::string_view separator, bool with_units = false) {
+template <class Record, class Whole, class Number, std::size_t N>
+std::string input_names(const std::array<InputRow<Record, Whole, Number>, N>& rows,
+                        InputsListed listed, std::string_view separator, bool with_units = false) {
     std::string names;
-    for (const InputRow<Record, Whole>& r : rows) {
+    for (const InputRow<Record, Whole, Number>& r : rows) {
         if ((listed == InputsListed::required && r.need != InputNeed::required) ||
             (listed == InputsListed::defaulted && r.need != InputNeed::defaulted))
             continue;
@@ -219,11 +222,11 @@ std::string input_names(const std::array<InputRow<Record, Whole>, N>& rows, Inpu
 }
 
 // The names of an option's values, joined by the separator: "m1, p".
-template <class Record, class Whole, std::size_t N>
-std::string option_input_names(const std::array<InputRow<Record, Whole>, N>& rows, char option,
-                               std::string_view separator) {
+template <class Record, class Whole, class Number, std::size_t N>
+std::string option_input_names(const std::array<InputRow<Record, Whole, Number>, N>& rows,
+                               char option, std::string_view separator) {
     std::string names;
-    for (const InputRow<Record, Whole>& r : rows) {
+    for (const InputRow<Record, Whole, Number>& r : rows) {
         if (r.option != option) continue;
         if (!names.empty()) names += separator;
         names += r.column;
