@@ -1,15 +1,18 @@
 // The values a program asks of the student, described once: one table per
 // program (channel/inputs.h, bend/inputs.h), one row per value in the order
-// of the class file's columns.  The dialogue asks by the table, the class
-// kit reads and writes its class file, draws its variants and prints its
-// handouts by it, and the drawing tool names the data by it.
+// of the class file's columns.  The dialogue asks by the table, the help
+// texts name the values by it, the class kit reads and writes its class
+// file, draws its variants, prints its handouts and words its diagnoses by
+// it, the teacher's page takes its base row from it, and the drawing tool
+// prints the data by it.
 //
 // A row tells the record's member that keeps the value, how it is typed
 // (a number kept as typed, a number typed in a unit a thousandth of the one
 // kept, an integer kept in the low bits of a narrower field), its prompt on
 // the screen, its name in the class file, its label and units on the
-// handout, the report's field that prints it, whether the program has a
-// default for it, and the menu option that asks it.
+// handout, its words in the help texts, the report's field that prints it
+// (and so its decimals), whether the program has a default for it or an
+// example value, and the menu option that asks it.
 //
 // The tables are sized by their program's list of values and each row names
 // its own place, so that a row missing, one too many or one out of order
