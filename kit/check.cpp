@@ -630,11 +630,16 @@ void check_bend_as(const ClassList& list, const std::vector<ReportLine>& lines,
         }
         if (data.match == Match::differ || (h == 0 && data_differ)) {
             std::vector<const Student*> fits = bend_fits(list, lines, start, end);
-            if (h > 0 && fits.size() == 1 && fits[0] != owner) {
-                f.add(OTHER_DATA, where + "the data are the assignment of " + who(*fits[0]));
+            if (h > 0 && !fits.empty() &&
+                std::find(fits.begin(), fits.end(), owner) == fits.end()) {
+                std::string whose =
+                    fits.size() == 1 ? who(*fits[0]) : students_named(fits) + " alike";
+                f.add(OTHER_DATA, where + "the data are the assignment of " + whose);
                 if (std::find(others.begin(), others.end(), fits[0]) == others.end()) {
                     others.push_back(fits[0]);
-                    others_at += ", " + fits[0]->name + "'s at " + at_line(start);
+                    others_at += ", " +
+                                 (fits.size() == 1 ? fits[0]->name + "'s" : "one of " + whose) +
+                                 " at " + at_line(start);
                 }
                 continue;
             }
@@ -740,6 +745,12 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, con
     bool sender_fits = sender && std::find(fits.begin(), fits.end(), sender) != fits.end();
     if (fits.size() == 1 || sender_fits) {
         owner = sender_fits ? sender : fits[0];
+    } else if (fits.size() > 1 && sender) {
+        // Several students' assignment, the sender's not among them.
+        v.verdict = "other-data";
+        v.details = "sent by " + who(*sender) + ", but the data are the assignment of " +
+                    students_named(fits) + " alike";
+        return;
     } else if (fits.size() > 1) {
         std::vector<const Student*> right;
         for (const Student* s : fits) {

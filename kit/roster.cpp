@@ -110,9 +110,9 @@ namespace {
 
 // The verdicts, mildest first, for the one a roster shows of several.
 int rank(const std::string& verdict) {
-    const char* const order[] = {"ok",          "name-differs", "incomplete",     "results-differ",
-                                 "data-differ", "other-data",   "unknown-student", "ambiguous",
-                                 "not-a-report", "unreadable"};
+    const char* const order[] = {
+        "ok",         "name-differs",    "incomplete", "results-differ", "data-differ",
+        "other-data", "unknown-student", "ambiguous",  "not-a-report",   "unreadable"};
     for (int k = 0; k < 10; ++k)
         if (verdict == order[k]) return k;
     return 10;
@@ -156,7 +156,8 @@ std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdic
             for (const Verdict* v : in)
                 if (rank(v->verdict) < rank(shown->verdict)) shown = v;
             row.push_back(shown->verdict);
-            if (!set) notes.push_back(std::string(program) + " handed in, though the class sets none");
+            if (!set)
+                notes.push_back(std::string(program) + " handed in, though the class sets none");
             if (in.size() > 1) {
                 std::string which;
                 for (const Verdict* v : in)
