@@ -62,30 +62,40 @@ std::string thousandfold(std::string text) {
     return whole + (digits.size() > 3 ? "." + digits.substr(3) : "");
 }
 
-// The values the report prints in other units than the handout gives them:
-// I as a ratio (the handout in per mille), d1 in metres (the handout in mm).
-// The unit of the handout, or nullptr.
-const char* handout_unit(const std::string& field) {
-    if (field == "I") return "\xE2\x80\xB0";  // per mille
-    if (field == "d1") return "mm";
-    return nullptr;
+// A value the report prints in another unit than the handout gives it (one
+// typed in a unit a thousandth of the one kept: I in per mille, d1 in mm):
+// the handout's unit ("‰", "mm") and the report's ("" for a ratio, "m").
+struct HandoutUnit {
+    bool other = false;
+    std::string typed, kept;
+};
+HandoutUnit handout_unit(const std::string& field) {
+    auto unit = [](const auto& row) {
+        return HandoutUnit{true, std::string(row.typed_unit.substr(0, row.typed_unit.find(' '))),
+                           std::string(row.kept_unit)};
+    };
+    for (const ChannelInputRow& row : CHANNEL_INPUT)
+        if (row.column == field && row.unit == InputUnit::thousandth) return unit(row);
+    for (const BendInputRow& row : BEND_INPUT)
+        if (row.column == field && row.unit == InputUnit::thousandth) return unit(row);
+    return {};
 }
 
 // A value of a data line as the handout gives it: "I: assignment 0.336 ‰,
 // report 0.000 ‰", with a word on a value typed in the report's own unit.
 std::string data_field_note(const FieldText& want, const FieldText& got, const char* expected_word,
                             const char* found_word) {
-    const char* unit = handout_unit(want.name);
-    if (!unit)
+    HandoutUnit unit = handout_unit(want.name);
+    if (!unit.other)
         return want.name + ": " + expected_word + " " + want.text + ", " + found_word + " " +
                got.text;
     std::string w = thousandfold(want.text), g = thousandfold(got.text);
-    std::string note = want.name + ": " + expected_word + " " + w + " " + unit + ", " + found_word +
-                       " " + g + " " + unit;
+    std::string note = want.name + ": " + expected_word + " " + w + " " + unit.typed + ", " +
+                       found_word + " " + g + " " + unit.typed;
     double a = 0, b = 0;
     if (parse_real(w, &a) && parse_real(g, &b) && a > 0 && b * 100 < a)
-        note += want.name == "I" ? " (I is typed in per mille, " + w + ", not as a ratio)"
-                                 : " (d1 is typed in mm, " + w + ", not in metres)";
+        note += " (" + want.name + " is typed in " + unit.typed + ", " + w + ", not " +
+                (unit.kept.empty() ? std::string("as a ratio") : "in " + unit.kept) + ")";
     return note;
 }
 
@@ -291,8 +301,9 @@ bool typed_words_of(const std::vector<ReportLine>& lines, std::size_t first_valu
     }
     for (const FieldText& f : fields)
         for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-            if (f.name == CHANNEL_COLUMN[c])
-                words[c] = (c == CH_I || c == CH_D1) ? thousandfold(f.text) : f.text;
+            if (f.name == CHANNEL_INPUT[c].column)
+                words[c] =
+                    CHANNEL_INPUT[c].unit == InputUnit::thousandth ? thousandfold(f.text) : f.text;
     for (int c = 0; c < CHANNEL_REQUIRED; ++c) {
         double v;
         if (!parse_real(words[c], &v)) return false;
@@ -435,7 +446,7 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines,
         Comparison data = compare(own, lines, start, end, last, true);
         std::size_t data_end = data.next;
         const Student* data_of = owner;
-        std::string typed[CHANNEL_COLUMNS];
+        std::string typed[CHANNEL_INPUTS];
         const std::string* words = owner->channel_word;
         bool data_differ = false;
         if (data.match == Match::cut) {
@@ -620,7 +631,7 @@ void check_bend_as(const ClassList& list, const std::vector<ReportLine>& lines,
         std::vector<ExpectedLine> own = bend_data_lines(owner->bend_word);
         Comparison data = compare(own, lines, start, end, last, true);
         std::size_t data_end = data.next;
-        std::string typed[BEND_COLUMNS];
+        std::string typed[BEND_INPUTS];
         const std::string* words = owner->bend_word;
         bool differ = false;
         if (data.match == Match::cut) {
@@ -649,8 +660,8 @@ void check_bend_as(const ClassList& list, const std::vector<ReportLine>& lines,
             std::vector<FieldText> got;
             bend_printed(lines, start, got);
             for (const FieldText& g : got) {
-                if (g.name == "rm") typed[BE_RM] = g.text;
-                if (g.name == "l") typed[BE_L] = g.text;
+                if (g.name == BEND_INPUT[BE_RM].column) typed[BE_RM] = g.text;
+                if (g.name == BEND_INPUT[BE_L].column) typed[BE_L] = g.text;
             }
             double x;
             if (!parse_real(typed[BE_RM], &x) || !parse_real(typed[BE_L], &x)) {
