@@ -45,9 +45,9 @@ enum class InputNeed {
 // integer fields.  Exactly one of real and whole is set.
 template <class Record, class Whole>
 struct InputRow {
-    int input = -1;               // its place in the table: the program's list
-    std::string_view column{};      // the class file's column, the value's name
-    Real Record::*real = nullptr;  // the record's member for a number
+    int input = -1;                  // its place in the table: the program's list
+    std::string_view column{};       // the class file's column, the value's name
+    Real Record::*real = nullptr;    // the record's member for a number
     Whole Record::*whole = nullptr;  // or for an integer
     InputUnit unit = InputUnit::as_typed;
     std::string_view prompt{};      // as the dialogue writes it, byte for byte
@@ -59,7 +59,7 @@ struct InputRow {
     const LayoutField* printed = nullptr;
     InputNeed need = InputNeed::required;
     std::string_view default_word{};  // the program's default, as it would be typed
-    char option = 0;                // the menu option that asks it
+    char option = 0;                  // the menu option that asks it
 };
 
 // The report's field that prints the record's member in a section, for the

@@ -74,8 +74,8 @@ TEST_F(Check, ABendReportOfSeveralStudentsIsCreditedOnlyByItsSender) {
     EXPECT_EQ(nobody.verdict, "ambiguous");
     EXPECT_EQ(nobody.student, "");
     EXPECT_EQ(nobody.credited, "");
-    for (const std::string& name : {std::string("Jan Kowalski (row 1)"), MICHAL + " (row 2)",
-                                    EWA + " (row 3)"})
+    for (const std::string& name :
+         {std::string("Jan Kowalski (row 1)"), MICHAL + " (row 2)", EWA + " (row 3)"})
         EXPECT_TRUE(holds(nobody.details, name)) << nobody.details;
     EXPECT_FALSE(holds(nobody.details, "Anna")) << nobody.details;
 
@@ -136,7 +136,7 @@ TEST_F(Check, ReportsAsEditorsLeaveThemAreCheckedAsTheReportTheyHold) {
         for (unsigned char b : cp852) {
             char u[4];
             out.append(u, static_cast<std::size_t>(b < 0x80 ? (u[0] = static_cast<char>(b), 1)
-                                                             : cp852_to_utf8(b, u)));
+                                                            : cp852_to_utf8(b, u)));
         }
         return out;
     };
@@ -206,14 +206,14 @@ TEST_F(Check, DiagnosesSayWhatHappenedInTheHandoutsTerms) {
     Verdict rounded = one(report);
     EXPECT_EQ(rounded.verdict, "data-differ");
     EXPECT_TRUE(holds(rounded.details, "prints each value rounded")) << rounded.details;
-    EXPECT_FALSE(holds(rounded.details, "not those of its data section either"))
-        << rounded.details;
+    EXPECT_FALSE(holds(rounded.details, "not those of its data section either")) << rounded.details;
     // Two students' reports in one file.
     Verdict two = one(jan + channel_of(1));
     EXPECT_EQ(two.verdict, "other-data");
-    EXPECT_TRUE(holds(two.details, "the file holds the reports of 2 students: Jan Kowalski's at "
-                                   "line 1, " +
-                                       MICHAL + "'s at line 20"))
+    EXPECT_TRUE(holds(two.details,
+                      "the file holds the reports of 2 students: Jan Kowalski's at "
+                      "line 1, " +
+                          MICHAL + "'s at line 20"))
         << two.details;
     Verdict two_bends = one(bend_of(3) + bend_of(0), "Anna Nowak");
     EXPECT_TRUE(holds(two_bends.details, "the file holds the reports of 2 students"))
@@ -223,7 +223,8 @@ TEST_F(Check, DiagnosesSayWhatHappenedInTheHandoutsTerms) {
 TEST(Sender, AFolderOrFileNameThatBeginsWithAStudentsName) {
     ClassList list;
     std::string error;
-    ASSERT_TRUE(read_class(CLASS + "Jan Kowalski-Nowy,,,,,,,,,,,200,600\r\n", list, error)) << error;
+    ASSERT_TRUE(read_class(CLASS + "Jan Kowalski-Nowy,,,,,,,,,,,200,600\r\n", list, error))
+        << error;
     struct Case {
         const char* path;
         std::string sender;
@@ -269,10 +270,10 @@ TEST_F(Check, TheRosterHasARowPerStudentAndNotesWhatATeacherMustLookAt) {
     EXPECT_EQ(rows[1],
               "Jan Kowalski,A,ok,missing,\"channel handed in 2 times: jan/a.txt (ok), jan/b.txt "
               "(results-differ)\"");
-    EXPECT_EQ(rows[2], MICHAL + ",A,missing,ok,michal/luk.txt is byte for byte ewa/luk.txt of " +
-                           EWA);
-    EXPECT_EQ(rows[3], EWA + ",B,missing,ok,ewa/luk.txt is byte for byte michal/luk.txt of " +
-                           MICHAL);
+    EXPECT_EQ(rows[2],
+              MICHAL + ",A,missing,ok,michal/luk.txt is byte for byte ewa/luk.txt of " + EWA);
+    EXPECT_EQ(rows[3],
+              EWA + ",B,missing,ok,ewa/luk.txt is byte for byte michal/luk.txt of " + MICHAL);
     EXPECT_EQ(rows[4], "Anna Nowak,B,missing,,");
     EXPECT_EQ(rows[5],
               ",,,,files of nobody in the class: stray.txt (not-a-report); gone.txt (unreadable)");
@@ -295,8 +296,9 @@ TEST(VerdictTable, CellsAreShownEscapedAndNoLineEndBreaksARow) {
     EXPECT_EQ(table.find('\a'), std::string::npos) << table;
     EXPECT_EQ(table.find('\r'), std::string::npos) << table;
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 3) << table;
-    EXPECT_TRUE(holds(table, "\\033]0;owned\\a\\033[2J.txt  Jan\\nKowalski  channel  ok       Jan "
-                             "Kowalski  line 1: found \"\\033[31m\"\\r\\nrest\n"))
+    EXPECT_TRUE(holds(table,
+                      "\\033]0;owned\\a\\033[2J.txt  Jan\\nKowalski  channel  ok       Jan "
+                      "Kowalski  line 1: found \"\\033[31m\"\\r\\nrest\n"))
         << table;
     std::string csv = verdict_csv({v});
     EXPECT_TRUE(csv.starts_with("report,student,program,verdict,details,sender\r\n")) << csv;
