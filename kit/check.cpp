@@ -597,11 +597,29 @@ std::string printed_text(const std::vector<FieldText>& got) {
 // Every student whose assignment the layout's data section at start prints.
 std::vector<const Student*> bend_fits(const ClassList& list, const std::vector<ReportLine>& lines,
                                       std::size_t start, std::size_t end) {
+    // The printed rm and l first, so that only the students whose values
+    // print near them have their data section written to be compared.
+    std::vector<FieldText> got;
+    bend_printed(lines, start, got);
+    double printed[2] = {0, 0};
+    bool read[2] = {false, false};
+    for (const FieldText& g : got)
+        for (int k = 0; k < 2; ++k)
+            if (g.name == BEND_INPUT[k == 0 ? BE_RM : BE_L].column)
+                read[k] = parse_real(g.text, &printed[k]);
     std::vector<const Student*> fits;
-    for (const Student& s : list.students)
-        if (s.bend && compare(bend_data_lines(s.bend_word), lines, start, end, true, true).match ==
-                          Match::same)
+    for (const Student& s : list.students) {
+        if (!s.bend) continue;
+        bool far = false;
+        for (int k = 0; k < 2; ++k) {
+            double d = word_value(s.bend_word[k == 0 ? BE_RM : BE_L]) - printed[k];
+            double most = 0.001 + 1e-12 * (printed[k] < 0 ? -printed[k] : printed[k]);
+            far = far || (read[k] && (d > most || d < -most));
+        }
+        if (!far && compare(bend_data_lines(s.bend_word), lines, start, end, true, true).match ==
+                        Match::same)
             fits.push_back(&s);
+    }
     return fits;
 }
 

@@ -27,7 +27,8 @@ const std::string CLASS =
 const std::string MICHAL = "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w";
 
 // A ZIP file of these entries (name, bytes), deflated.
-void write_zip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+void write_zip(const fs::path& path,
+               const std::vector<std::pair<std::string, std::string>>& entries) {
     int error = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(za, nullptr) << error;
@@ -160,9 +161,9 @@ TEST_F(CheckCommand, APlatformsDownloadOfAllSubmissionsByFolderAndByZip) {
         std::string all;
         for (const std::string& row : rows) all += row + "\n";
         EXPECT_TRUE(holds(all, at + anna + "luk.txt,Anna Nowak,bend,ok,,Anna Nowak\n")) << all;
-        EXPECT_TRUE(holds(all, at + michal + "koryto.txt,Jan Kowalski,channel,other-data,\"sent by " +
-                                   MICHAL + " (row 3), but the report is that of Jan Kowalski (row 1)\"," +
-                                   MICHAL + "\n"))
+        EXPECT_TRUE(holds(
+            all, at + michal + "koryto.txt,Jan Kowalski,channel,other-data,\"sent by " + MICHAL +
+                     " (row 3), but the report is that of Jan Kowalski (row 1)\"," + MICHAL + "\n"))
             << all;
         std::vector<std::string> roster = csv_rows(read_bytes(dir / "roster.csv"));
         ASSERT_EQ(roster.size(), 4u) << read_bytes(dir / "roster.csv");
@@ -170,7 +171,8 @@ TEST_F(CheckCommand, APlatformsDownloadOfAllSubmissionsByFolderAndByZip) {
         EXPECT_TRUE(roster[1].starts_with("Jan Kowalski,ok,missing,")) << roster[1];
         EXPECT_TRUE(roster[2].starts_with("Anna Nowak,ok,ok,")) << roster[2];
         EXPECT_TRUE(roster[3].starts_with(MICHAL + ",other-data,ok,")) << roster[3];
-        EXPECT_TRUE(holds(roster[3], "koryto.txt is byte for byte " + at + jan + "koryto.txt of Jan Kowalski"))
+        EXPECT_TRUE(holds(roster[3],
+                          "koryto.txt is byte for byte " + at + jan + "koryto.txt of Jan Kowalski"))
             << roster[3];
     }
 }
@@ -185,8 +187,8 @@ TEST_F(CheckCommand, AZipBombIsReadOnlyUpToTheReportLimit) {
     EXPECT_LT(fs::file_size(dir / "bomb.zip"), 1u << 20);
     RunLimits limits;
     limits.cwd = dir;
-    LimitedRun run = run_limited(KIT_CLASS_KIT, {"check", "class.csv", "bomb.zip", "--csv", "v.csv"},
-                                 dir / "err", limits);
+    LimitedRun run = run_limited(
+        KIT_CLASS_KIT, {"check", "class.csv", "bomb.zip", "--csv", "v.csv"}, dir / "err", limits);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.signal, 0) << run.err;
     EXPECT_EQ(run.status, 1) << run.err;
@@ -196,7 +198,8 @@ TEST_F(CheckCommand, AZipBombIsReadOnlyUpToTheReportLimit) {
     }
     std::vector<std::string> rows = csv_rows(read_bytes(dir / "v.csv"));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_TRUE(rows[1].starts_with("bomb.zip/Jan Kowalski/big.txt,,,not-a-report,longer than 16 MB"))
+    EXPECT_TRUE(
+        rows[1].starts_with("bomb.zip/Jan Kowalski/big.txt,,,not-a-report,longer than 16 MB"))
         << rows[1];
     EXPECT_TRUE(rows[2].starts_with("bomb.zip/jan.txt,Jan Kowalski,channel,ok,")) << rows[2];
 
