@@ -887,8 +887,8 @@ std::string as_written(std::string_view bytes, std::vector<std::string>& changes
                           (bom ? " with a byte-order mark" : "") +
                           ", read back in code page 852 as the program writes it");
     } else {
-        out.assign(bom && utf8 ? text : bytes.substr(0, end));
-        if (bom && utf8) changes.push_back("the UTF-8 byte-order mark at its start left out");
+        out.assign(text);
+        if (bom) changes.push_back("the UTF-8 byte-order mark at its start left out");
     }
     // LF line ends.
     std::size_t lone = 0;
@@ -949,8 +949,7 @@ void check_bytes(const ClassList& list, std::string_view handed, const Student* 
         return;
     }
     std::vector<ReportLine> lines = split_lines(bytes);
-    if (!lines.empty() && !lines.back().complete)
-        changes.push_back("its last line has no line end");
+    bool no_last_end = !lines.empty() && !lines.back().complete;
     Findings f;
     if (reading.report.kind == ReportKind::channel) {
         v.program = "channel";
@@ -961,6 +960,12 @@ void check_bytes(const ClassList& list, std::string_view handed, const Student* 
     }
     if (!v.verdict.empty()) return;  // unknown-student, ambiguous
     v.verdict = LEVEL_NAME[f.level];
+    // A last line without its line end is worth a word only where the
+    // report is not said to be cut off there.
+    bool cut = false;
+    for (const std::string& n : f.notes)
+        cut = cut || n.find("the report ends at ") != std::string::npos;
+    if (no_last_end && !cut) changes.push_back("its last line has no line end");
     if (!changes.empty()) {
         std::string said;
         for (const std::string& c : changes) said += (said.empty() ? "" : ", ") + c;

@@ -158,6 +158,7 @@ TEST_F(Check, ReportsAsEditorsLeaveThemAreCheckedAsTheReportTheyHold) {
         {"UTF-8", utf8(jan), "re-saved as UTF-8, read back in code page 852"},
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8(jan), "re-saved as UTF-8 with a byte-order mark"},
         {"UTF-8 with BOM and LF", "\xEF\xBB\xBF" + lf(utf8(jan)), "LF line ends read as CR LF"},
+        {"BOM on code page 852", "\xEF\xBB\xBF" + jan, "byte-order mark at its start left out"},
         {"Ctrl-Z", jan + "\x1A", "padding at its end (1 Ctrl-Z) left out"},
         {"NULs", anna_bend + std::string(512, '\0'), "padding at its end (512 NUL) left out"},
     };
@@ -169,6 +170,7 @@ TEST_F(Check, ReportsAsEditorsLeaveThemAreCheckedAsTheReportTheyHold) {
     // A report cut off inside its last line is still incomplete.
     std::string cut = anna_bend.substr(0, anna_bend.size() - 5);
     EXPECT_EQ(one(cut).verdict, "incomplete");
+    EXPECT_FALSE(holds(one(cut).details, "line end")) << one(cut).details;
     // UTF-8 with a character code page 852 has not: no advice that fails.
     Verdict euro = one(utf8(jan) + "\xE2\x82\xAC\r\n");
     EXPECT_EQ(euro.verdict, "not-a-report");
