@@ -126,6 +126,30 @@ TEST_F(CheckCommand, AFileThatCannotBeReadIsARowAndNeverStopsTheOthers) {
         EXPECT_TRUE(rows[k + 1].starts_with(expected[k])) << rows[k + 1];
 }
 
+// A subfolder the user may not read, among readable reports: a row with the
+// reason, the others checked (as nobody when the tests run as root).
+TEST_F(CheckCommand, ASubfolderThatCannotBeReadIsARowAndTheOthersAreChecked) {
+    const uid_t user = geteuid() == 0 ? 65534 : geteuid();
+    fs::create_directories(dir / "in" / "locked");
+    place("in/jan.txt", jan_channel);
+    place("in/locked/anna.txt", anna_channel);
+    fs::permissions(dir / "in" / "locked", fs::perms::none);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.c_str(), user, user), 0);
+    }
+    RunLimits limits;
+    limits.cwd = dir;
+    limits.uid = user;
+    LimitedRun run = run_limited(KIT_CLASS_KIT, {"check", "class.csv", "in", "--csv", "v.csv"},
+                                 dir / "err", limits);
+    fs::permissions(dir / "in" / "locked", fs::perms::owner_all);
+    EXPECT_EQ(run.status, 1) << run.err;
+    std::vector<std::string> rows = csv_rows(read_bytes(dir / "v.csv"));
+    ASSERT_EQ(rows.size(), 3u) << run.err;
+    EXPECT_TRUE(rows[1].starts_with("in/jan.txt,Jan Kowalski,channel,ok,")) << rows[1];
+    EXPECT_EQ(rows[2], "in/locked,,,unreadable,the folder cannot be read: Permission denied,");
+}
+
 // A platform's "download all submissions": a folder per sender, as a folder
 // and as the ZIP file it comes in.  The sender decides whose a bend report
 // is; a report of another student's assignment is other-data naming both;
