@@ -951,6 +951,28 @@ void check_bytes(const ClassList& list, std::string_view handed, const Student* 
     std::vector<ReportLine> lines = split_lines(bytes);
     bool no_last_end = !lines.empty() && !lines.back().complete;
     Findings f;
+    // The report of the other program in the same file (a student's two
+    // exercises pasted into one): said, and left out of the check.
+    const std::string rm_text(BEND_RM.text[0]);
+    std::size_t other = lines.size();
+    for (std::size_t k = 0; k + 1 < lines.size() && other == lines.size(); ++k) {
+        if (reading.report.kind == ReportKind::channel && lines[k].complete &&
+            lines[k].text.empty() && lines[k + 1].text.starts_with(rm_text))
+            other = k;
+        if (reading.report.kind == ReportKind::bend && k >= 2 && lines[k].complete &&
+            lines[k].text == channel_heading() && lines[k - 1].complete &&
+            lines[k - 1].text.empty() && lines[k - 2].complete)
+            other = k - 2;
+    }
+    if (other < lines.size()) {
+        f.add(RESULTS_DIFFER,
+              std::string("the file holds a ") +
+                  (reading.report.kind == ReportKind::channel ? "bend" : "channel") +
+                  " report too, from " + at_line(other) +
+                  ", which is not checked here: each report belongs in a file of its own");
+        lines.resize(other);
+        no_last_end = false;
+    }
     if (reading.report.kind == ReportKind::channel) {
         v.program = "channel";
         check_channel(list, lines, sender, v, f);

@@ -217,6 +217,15 @@ TEST_F(Check, DiagnosesSayWhatHappenedInTheHandoutsTerms) {
                       "line 1, " +
                           MICHAL + "'s at line 20"))
         << two.details;
+    // A student's two exercises pasted into one file, either way round.
+    for (const std::string& both : {channel_of(3) + bend_of(3), bend_of(3) + channel_of(3)}) {
+        Verdict v = one(both);
+        EXPECT_EQ(v.verdict, "results-differ") << v.details;
+        EXPECT_EQ(v.student, "Anna Nowak");
+        EXPECT_TRUE(holds(v.details, "report too, from line ")) << v.details;
+        EXPECT_TRUE(holds(v.details, "each report belongs in a file of its own")) << v.details;
+        EXPECT_FALSE(holds(v.details, "does not write here")) << v.details;
+    }
     Verdict two_bends = one(bend_of(3) + bend_of(0), "Anna Nowak");
     EXPECT_TRUE(holds(two_bends.details, "the file holds the reports of 2 students"))
         << two_bends.details;
