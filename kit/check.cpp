@@ -345,9 +345,14 @@ const Student* named_by(const ClassList& list, const std::string& name, bool fol
         if (s.channel && s.kept == name) return &s;
     if (!folded) return nullptr;
     std::string typed = folded_name(utf8_of_cp852(name));
+    // A name as long as channel keeps may be a longer one cut, its words in
+    // another order than the class file's.
+    bool cut = name.size() == static_cast<std::size_t>(STUDENT_NAME_MAX);
     const Student* found = nullptr;
     for (const Student& s : list.students)
-        if (s.channel && !typed.empty() && folded_name(utf8_of_cp852(s.kept)) == typed) {
+        if (s.channel && !typed.empty() &&
+            (folded_name(utf8_of_cp852(s.kept)) == typed ||
+             (cut && cut_name_fits(utf8_of_cp852(name), s.name)))) {
             if (found) return nullptr;
             found = &s;
         }

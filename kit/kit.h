@@ -153,6 +153,10 @@ std::string verdict_csv(const std::vector<Verdict>& verdicts);
 // Polish letters as their ASCII base letters, the words (cut at blanks)
 // sorted and joined by one blank.  "Żółw  Michał" -> "michal zolw".
 std::string folded_name(std::string_view utf8);
+// Whether a name cut to the characters channel keeps (typed, UTF-8) is the
+// start of a student's whole name in some order of its words, folded as
+// above: "nowak-wielka-dl" of "Anna Nowak-Wielka-Długa".
+bool cut_name_fits(std::string_view typed, std::string_view whole);
 
 // The student who sent a file, by a platform's "download all submissions"
 // names: the deepest folder or file name of the path that begins with a

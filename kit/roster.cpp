@@ -70,6 +70,21 @@ std::string folded_name(std::string_view utf8) {
     return out;
 }
 
+bool cut_name_fits(std::string_view typed, std::string_view whole) {
+    std::string cut;
+    for (const std::string& w : folded_words(typed, false)) cut += (cut.empty() ? "" : " ") + w;
+    std::vector<std::string> words = folded_words(whole, false);
+    // Few words to a name; beyond six the orders are not tried.
+    if (cut.empty() || words.size() > 6) return false;
+    std::sort(words.begin(), words.end());
+    do {
+        std::string order;
+        for (const std::string& w : words) order += (order.empty() ? "" : " ") + w;
+        if (order.starts_with(cut)) return true;
+    } while (std::next_permutation(words.begin(), words.end()));
+    return false;
+}
+
 std::string sender_of(const ClassList& list, std::string_view path) {
     std::vector<std::vector<std::string>> names;
     for (const Student& s : list.students) {

@@ -116,6 +116,20 @@ TEST_F(Check, ANameTypedOtherwiseOnAStudentsOwnReportIsNameDiffers) {
         EXPECT_TRUE(holds(v.details, c.shown)) << v.details;
         EXPECT_TRUE(holds(v.details, MICHAL + " (row 2)")) << v.details;
     }
+    // A name longer than channel keeps, typed in another order.
+    ClassList longer;
+    std::string error;
+    ASSERT_TRUE(
+        read_class("student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd\r\n"
+                   "Anna Nowak-Wielka-D\xC5\x82uga,340,0.29,1.15,82,3,2,2,0.48,0.82,0.88\r\n",
+                   longer, error))
+        << error;
+    std::string anna;
+    int stop = 0;
+    ASSERT_TRUE(channel_key_report(longer.students[0], anna, stop));
+    std::vector<Verdict> swapped = check_reports(
+        longer, {HandedIn{"a.txt", replaced(anna, "Anna Nowak-Wiel", "Nowak-Wielka-Dl"), "", ""}});
+    EXPECT_EQ(swapped[0].verdict, "name-differs") << swapped[0].details;
     // A name of nobody in the class stays unknown, but its data are named.
     Verdict other = one(replaced(michal, kept, "Piotr Nowy"));
     EXPECT_EQ(other.verdict, "unknown-student");
@@ -251,6 +265,13 @@ TEST(Sender, AFolderOrFileNameThatBeginsWithAStudentsName) {
     };
     for (const Case& c : cases) EXPECT_EQ(sender_of(list, c.path), c.sender) << c.path;
     EXPECT_EQ(folded_name("  \xC5\xBB\xC3\x93\xC5\x81W  Micha\xC5\x82 "), "michal zolw");
+    // A name channel cut at 15 characters, typed in another order.
+    const std::string whole = "Anna Nowak-Wielka-D\xC5\x82uga";
+    EXPECT_TRUE(cut_name_fits("Nowak-Wielka-Dl", whole));
+    EXPECT_TRUE(cut_name_fits("nowak-wielka-d\xC5\x82", whole));
+    EXPECT_TRUE(cut_name_fits("Anna Nowak-Wiel", whole));
+    EXPECT_FALSE(cut_name_fits("Nowak-Wielka-Dm", whole));
+    EXPECT_FALSE(cut_name_fits("Wielka Anna", whole));
 }
 
 TEST_F(Check, TheRosterHasARowPerStudentAndNotesWhatATeacherMustLookAt) {
