@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -294,7 +295,11 @@ void walk_folder(const std::filesystem::path& folder, std::vector<Found>& out) {
     for (const std::filesystem::path& e : entries) {
         if (left_beside(e.filename().string())) continue;
         std::error_code sec;
-        if (std::filesystem::is_directory(e, sec))
+        // A link to a folder is not followed: it may lead back up the tree.
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(e, sec)) &&
+            std::filesystem::is_directory(e, sec))
+            out.push_back({e.string(), false, "a link to a folder, not followed"});
+        else if (std::filesystem::is_directory(e, sec))
             walk_folder(e, out);
         else
             out.push_back({e.string(), is_zip_name(e.string()), ""});

@@ -107,22 +107,24 @@ TEST_F(CheckCommand, AFileThatCannotBeReadIsARowAndNeverStopsTheOthers) {
     place("in/\x1b]0;owned\a\x1b[2J.txt", "hello\n");
     fs::create_symlink("nowhere.txt", dir / "in" / "gone.txt");
     fs::create_symlink("loop", dir / "in" / "loop");
+    fs::create_directory_symlink("..", dir / "in" / "up");
     place("broken.zip", "PK\x03\x04 no more of a ZIP file");
     kit_test::Run r = class_kit({"check", "class.csv", "in", "broken.zip", "--csv", "v.csv"}, dir);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
     EXPECT_TRUE(holds(r.out, "in/\\033]0;owned\\a\\033[2J.txt")) << r.out;
     std::vector<std::string> rows = csv_rows(read_bytes(dir / "v.csv"));
-    ASSERT_EQ(rows.size(), 7u) << r.out;
+    ASSERT_EQ(rows.size(), 8u) << r.out;
     const std::string expected[] = {
         "in/\x1b]0;owned\a\x1b[2J.txt,,,not-a-report,",
         "in/deeper/michal.txt," + MICHAL + ",channel,ok,",
         "in/gone.txt,,,unreadable,cannot be read: No such file or directory,",
         "in/jan.txt,Jan Kowalski,channel,ok,,",
         "in/loop,,,unreadable,cannot be read: Too many levels of symbolic links,",
+        "in/up,,,unreadable,\"a link to a folder, not followed\",",
         "broken.zip,,,unreadable,not a ZIP file that can be read: ",
     };
-    for (std::size_t k = 0; k < 6; ++k)
+    for (std::size_t k = 0; k < 7; ++k)
         EXPECT_TRUE(rows[k + 1].starts_with(expected[k])) << rows[k + 1];
 }
 
