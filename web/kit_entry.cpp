@@ -267,6 +267,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
         json_text_field(json, "program", v.program);
         json_text_field(json, "verdict", v.verdict);
         json_text_field(json, "details", v.details);
+        json_text_field(json, "sender", v.sender);
         json += '}';
     }
     json += ']';
