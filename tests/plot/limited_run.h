@@ -53,8 +53,8 @@ struct LimitedRun {
     // program's own work is measured by, the same on a busy machine as on
     // an idle one, where the wall clock also counts the others' turns.
     double cpu_seconds = 0;
-    long max_rss_kb = 0;     // most memory held
-    std::string err;         // standard error
+    long max_rss_kb = 0;  // most memory held
+    std::string err;      // standard error
 };
 
 // The time a run may take under this build: the limit, or five times it
