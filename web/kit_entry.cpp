@@ -120,7 +120,7 @@ std::string svg_path(const std::string& pdf_path, std::size_t k) {
 
 // The whole key of a read class as parts: "#class" (JSON: the columns, the
 // students, the failures and the files), the key's files, "#handout" once
-// for each student's page.
+// for each student's page, "#keypage" once for each page of key.pdf.
 void key_parts(const ClassList& list, const std::string& title) {
     Key key = make_key(list, title);
     std::string json = "{";
@@ -184,6 +184,7 @@ void key_parts(const ClassList& list, const std::string& title) {
         for (std::size_t k = 0; k < d.sheets.size(); ++k)
             give(svg_path(d.path, k), svg_of_sheet(d.sheets[k]));
     for (const Sheet& page : key.handout_pages) give("#handout", svg_of_sheet(page));
+    for (const Sheet& page : key.key_pages) give("#keypage", svg_of_sheet(page));
 }
 
 }  // namespace
@@ -230,6 +231,33 @@ EMSCRIPTEN_KEEPALIVE int kit_base_example() {
     return 1;
 }
 
+// The base row as the page's form: "#fields", JSON, one field per value of
+// both programs in the class file's order: its column, the handout's label
+// and unit (UTF-8), the example value, the program and whether an exercise
+// needs it.
+EMSCRIPTEN_KEEPALIVE int kit_base_fields() {
+    parts.clear();
+    std::string json = "[";
+    auto add = [&](const auto& rows, const char* program) {
+        for (const auto& row : rows) {
+            json += json.size() > 1 ? ",{" : "{";
+            json_text_field(json, "column", row.column);
+            json_text_field(json, "label", row.label);
+            json_text_field(json, "unit", row.typed_unit);
+            json_text_field(json, "example", row.example);
+            json_text_field(json, "program", program);
+            json_field(json, "required");
+            json += row.need == InputNeed::required ? "true" : "false";
+            json += '}';
+        }
+    };
+    add(CHANNEL_INPUT, "channel");
+    add(BEND_INPUT, "bend");
+    json += ']';
+    give("#fields", std::move(json));
+    return 1;
+}
+
 // make: the key of the class file (key_parts); 0 with "#error" when the
 // class file cannot be used.
 EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title) {
@@ -244,10 +272,20 @@ EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title
 
 // check: first each report handed in (its name and at most the first
 // REPORT_BYTES_MAX + 1 of its bytes, as the command reads a file), then
-// the check against the class file: "#verdicts" (JSON) and the verdicts as
-// the command's CSV; 0 with "#error" when the class file cannot be used.
+// the check against the class file: "#verdicts" (JSON), the verdicts as
+// the command's CSV and the roster ("roster.csv", as check --roster
+// writes it); 0 with "#error" when the class file cannot be used.
 EMSCRIPTEN_KEEPALIVE void kit_hand_in(const char* name, const char* bytes, int length) {
     handed_in.push_back({name ? name : "", std::string(bytes_of(bytes, length))});
+}
+
+// A hand-in that could not be read (an entry of a ZIP file the page could
+// not inflate): its name and why, for the verdict unreadable.
+EMSCRIPTEN_KEEPALIVE void kit_hand_in_unreadable(const char* name, const char* why) {
+    HandedIn in;
+    in.name = name ? name : "";
+    in.unreadable = why && *why ? why : "cannot be read";
+    handed_in.push_back(std::move(in));
 }
 
 EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
@@ -258,6 +296,10 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
     ClassList list;
     std::string error;
     if (!read_class(bytes_of(csv, length), list, error)) return fail(error);
+    // The sender by the hand-in's name, a path inside a folder or a ZIP
+    // file as the page passes it, as the command tells it by the path.
+    for (HandedIn& in : reports)
+        if (in.sender.empty()) in.sender = sender_of(list, in.name);
     std::vector<Verdict> verdicts = check_reports(list, reports);
     std::string json = "[";
     for (const Verdict& v : verdicts) {
@@ -273,6 +315,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
     json += ']';
     give("#verdicts", std::move(json));
     give("verdicts.csv", verdict_csv(verdicts));
+    give("roster.csv", roster_csv(list, verdicts));
     return 1;
 }
 
