@@ -8,7 +8,7 @@
 'use strict';
 
 var KtClass = (function () {
-  var $ = KtPage.$;
+  var $ = KtPage.$, W = KtWords;
   var STORE_KEY = 'river-training-class';
   // The most bytes the kit reads of a file, as the command: one more tells
   // that a file is longer.
@@ -24,8 +24,7 @@ var KtClass = (function () {
   function kitModule() {
     if (!kitReady) {
       kitReady = createKit().then(function (kit) {
-        var base = $('vary-base');
-        if (base.value === '') base.value = KtKitCall.baseExample(kit);
+        if (!baseFields) showBaseForm(KtKitCall.baseFields(kit));
         return kit;
       });
       kitReady.catch(function () { kitReady = null; });
@@ -47,6 +46,73 @@ var KtClass = (function () {
   // threw (an abort inside it throws a bare value).
   function why(e) {
     return e && e.message ? e.message : String(e);
+  }
+
+  // ---- The base row as a form ----------------------------------------------
+
+  // The fields of both programs' values ([{ column, label, unit, example,
+  // program, required }]), once shown.
+  var baseFields = null;
+
+  function fieldId(f) { return 'base-' + f.program + '-' + f.column; }
+
+  // One labelled field per value, in the handout's words and units, the
+  // required ones filled with the example values; each program's group
+  // under its name.
+  function showBaseForm(fields) {
+    baseFields = fields;
+    var box = $('base-fields');
+    box.textContent = '';
+    ['channel', 'bend'].forEach(function (program) {
+      var group = document.createElement('div');
+      group.className = 'base-group';
+      var title = group.appendChild(document.createElement('p'));
+      title.className = 'base-program';
+      title.textContent = program;
+      fields.filter(function (f) { return f.program === program; }).forEach(function (f) {
+        var p = group.appendChild(document.createElement('p'));
+        var label = p.appendChild(document.createElement('label'));
+        label.htmlFor = fieldId(f);
+        label.textContent = f.label + ', ' + f.column + (f.unit ? ' [' + f.unit + ']' : '');
+        var input = p.appendChild(document.createElement('input'));
+        input.id = fieldId(f);
+        input.inputMode = 'decimal';
+        input.size = 8;
+        input.value = f.example;
+        if (!f.required) input.placeholder = 'domyślna';
+      });
+      box.appendChild(group);
+    });
+  }
+
+  // The class file of the base row the form holds: the columns of each
+  // program with a value filled in (its required ones always), a decimal
+  // comma written as the programs' point.
+  function baseCsv() {
+    var header = ['student'], values = [''];
+    ['channel', 'bend'].forEach(function (program) {
+      var own = baseFields.filter(function (f) { return f.program === program; });
+      var words = own.map(function (f) { return $(fieldId(f)).value.trim().replace(',', '.'); });
+      var used = own.some(function (f, k) { return f.required && words[k] !== ''; });
+      if (!used) return;
+      own.forEach(function (f, k) {
+        if (!f.required && words[k] === '') return;
+        header.push(f.column);
+        values.push(/[",\r\n]/.test(words[k]) ? '"' + words[k].replace(/"/g, '""') + '"' : words[k]);
+      });
+    });
+    return header.join(',') + '\n' + values.join(',') + '\n';
+  }
+
+  // The spread as typed in percent ("20", "2,5") as the kit's fraction
+  // ("0.2", "0.025"), by moving the decimal point; null when no number.
+  function spreadOf(percent) {
+    var m = /^(\d+)(?:[.,](\d+))?$/.exec(percent.trim());
+    if (!m) return null;
+    var digits = m[1] + (m[2] || ''), point = m[1].length - 2;
+    while (point < 1) { digits = '0' + digits; point++; }
+    var whole = digits.slice(0, point).replace(/^0+(?=\d)/, ''), part = digits.slice(point).replace(/0+$/, '');
+    return part ? whole + '.' + part : whole;
   }
 
   // ---- Files in ------------------------------------------------------------
@@ -206,6 +272,28 @@ var KtClass = (function () {
     $('handouts-panel').hidden = pages.length === 0;
   }
 
+  // The pages of key.pdf: the key tables as the command draws them, shown
+  // on screen and printed alone by "Drukuj klucz".
+  function showKeyPages(pages) {
+    var box = $('key-pages');
+    box.textContent = '';
+    pages.forEach(function (bytes, k) {
+      var doc = new DOMParser().parseFromString(KtKitCall.text(bytes), 'image/svg+xml');
+      var page = document.createElement('section');
+      page.className = 'key-page';
+      var label = W.t('keyPage', k + 1);
+      page.setAttribute('aria-label', label);
+      if (doc.documentElement.localName === 'svg') {
+        var picture = page.appendChild(document.importNode(doc.documentElement, true));
+        picture.setAttribute('role', 'img');
+        picture.setAttribute('aria-label', label);
+      }
+      box.appendChild(page);
+    });
+    $('key-panel').hidden = pages.length === 0;
+    $('print-key-button').hidden = pages.length === 0;
+  }
+
   // The ZIP of the whole key: the class file and every file of the key
   // beside it, as `class-kit make` writes them (the drawings as SVG).
   function zipOf(className, bytes, files) {
@@ -221,9 +309,10 @@ var KtClass = (function () {
     var infoPart = result.parts.filter(function (p) { return p.name === '#class'; })[0];
     var info = JSON.parse(KtKitCall.text(infoPart.bytes));
     var files = [];
-    var pages = [];
+    var pages = [], keyPages = [];
     result.parts.forEach(function (p) {
       if (p.name === '#handout') pages.push(p.bytes);
+      else if (p.name === '#keypage') keyPages.push(p.bytes);
       else if (p.name[0] !== '#') {
         var about = info.files.filter(function (f) { return f.path === p.name; })[0] || {};
         files.push({ path: p.name, bytes: p.bytes, row: about.row, program: about.program });
@@ -231,7 +320,7 @@ var KtClass = (function () {
     });
     revoke(shown);
     shown = { name: name, bytes: bytes, title: title, info: info, urls: [] };
-    link($('class-download'), bytes, name, 'text/csv').textContent = 'Plik klasy (' + KtPage.downloadName(name) + ')';
+    link($('class-download'), bytes, name, 'text/csv').textContent = W.t('classLink', KtPage.downloadName(name));
     ['channel', 'bend'].forEach(function (p) {
       var a = $('key-' + p + '-download');
       var f = files.filter(function (x) { return x.path === 'key-' + p + '.csv'; })[0];
@@ -249,6 +338,7 @@ var KtClass = (function () {
     failures.hidden = info.failures.length === 0;
     showTable(info, files);
     showHandouts(pages, info);
+    showKeyPages(keyPages);
     $('class-view').hidden = false;
   }
 
@@ -259,6 +349,8 @@ var KtClass = (function () {
     $('class-failures').hidden = true;
     $('handouts-panel').hidden = true;
     $('handouts').textContent = '';
+    $('key-panel').hidden = true;
+    $('key-pages').textContent = '';
   }
 
   // ---- The browser's storage ---------------------------------------------
@@ -272,6 +364,9 @@ var KtClass = (function () {
       localStorage.setItem(STORE_KEY, JSON.stringify({ name: name, bytes: chars.join(''), title: title }));
       return true;
     } catch (e) {
+      // A class shown but not kept: the one kept before goes, so that the
+      // next visit never shows it as the current class.
+      try { localStorage.removeItem(STORE_KEY); } catch (e2) { /* barred */ }
       return false;
     }
   }
@@ -291,71 +386,139 @@ var KtClass = (function () {
   // ---- Making a class ------------------------------------------------------
 
   function notify() {
+    $('add-button').hidden = !shown;
     listeners.forEach(function (fn) { fn(shown); });
   }
 
-  function countText(n) {
-    return 'liczba studentów ' + n;
+  // Whether a new class may take the place of the one shown: the teacher
+  // says so.
+  function mayReplace() {
+    return !shown || window.confirm(W.t('replaceClass', W.excerpt(shown.name)));
   }
 
   // The key of the class file; from tells where it came from, for the status.
   // A class file the kit refuses leaves the class shown before as it was.
-  function use(name, bytes, title, from) {
+  function use(name, bytes, title, from, note) {
     return callKit(function (kit) { return KtKitCall.make(kit, bytes, title); }).then(function (result) {
       if (!result.ok) {
-        say('Plik klasy ' + name + ' nie został przyjęty: ' + name + ': ' + result.error +
-            (shown ? ' (pokazana jest nadal klasa ' + shown.name + ')' : ''), true);
+        say(W.t('classRefused', W.excerpt(name), W.excerpt(name) + ': ' + W.excerpt(result.error)) +
+            (shown ? W.t('classStill', W.excerpt(shown.name)) : ''), true);
         return false;
       }
       show(name, bytes, title, result);
       var stored = keep(name, bytes, title);
       var n = shown.info.students.length;
-      say(from + ' ' + name + ': ' + countText(n) + '.' +
-          (shown.info.failures.length ? ' Niektórych kluczy nie da się obliczyć (poniżej).' : '') +
-          (stored ? ' Klasa jest zapamiętana w tej przeglądarce.' : ' Klasy nie udało się zapamiętać w przeglądarce.'),
-          shown.info.failures.length > 0);
+      say(W.t('classShown', from, W.excerpt(name), n) + (note || '') +
+          (shown.info.failures.length ? W.t('someKeysFailed') : '') + (stored ? W.t('stored') : W.t('notStored')),
+          shown.info.failures.length > 0 || !stored);
       notify();
       return true;
     }, function (e) {
-      say('Klucza nie udało się przygotować: ' + why(e), true);
+      say(W.t('keyFailed', W.excerpt(why(e))), true);
       return false;
     });
   }
 
   function openFile(file) {
+    if (!mayReplace()) return;
     readFile(file).then(function (bytes) {
       if (bytes.length > MOST_BYTES) {
-        say('Plik klasy ' + file.name + ' nie został przyjęty: ' + file.name + ': longer than 16 MB', true);
+        say(W.t('classTooLong', W.excerpt(file.name)), true);
         return;
       }
-      return use(file.name, bytes, $('class-title').value, 'Klasa z pliku');
+      return use(file.name, bytes, $('class-title').value, W.t('fromFile'));
     }, function (e) {
-      say('Pliku ' + file.name + ' nie udało się przeczytać: ' + why(e), true);
+      say(W.t('classUnread', W.excerpt(file.name), W.excerpt(why(e))), true);
     });
   }
 
   function vary() {
     var names = $('vary-names').value;
-    var spread = $('vary-spread').value.trim(), seed = $('vary-seed').value.trim();
-    // The base row is read once the module is there: it fills an empty one.
+    var percent = $('vary-spread').value.trim(), spread = spreadOf(percent), seed = $('vary-seed').value.trim();
+    if (spread === null) {
+      say(W.t('badSpread'), true);
+      return;
+    }
+    if (!mayReplace()) return;
     callKit(function (kit) {
-      return KtKitCall.vary(kit, $('vary-base').value, names, spread, seed);
+      return KtKitCall.vary(kit, baseCsv(), names, spread, seed);
     }).then(function (r) {
       if (!r.ok) {
-        say('Klasy nie udało się utworzyć: ' + r.error, true);
+        say(W.t('varyFailed', W.excerpt(r.error)), true);
         return;
       }
-      use('klasa.csv', r.parts[0].bytes, $('class-title').value, 'Klasa z wiersza bazowego (rozrzut ' + spread +
-          ', ziarno ' + seed + '),');
+      use('klasa.csv', r.parts[0].bytes, $('class-title').value, W.t('fromVary', percent, W.excerpt(seed)));
     }, function (e) {
-      say('Klasy nie udało się utworzyć: ' + why(e), true);
+      say(W.t('varyFailed', W.excerpt(why(e))), true);
+    });
+  }
+
+  // The rows of a class file without its header: its lines after the first.
+  function rowsOf(text) {
+    var at = text.indexOf('\n');
+    return at < 0 ? '' : text.slice(at + 1);
+  }
+
+  // "Dodaj studentów": the class shown keeps every row as it is; the names
+  // typed that it does not hold yet get data of their own from the base
+  // row, drawn again (the next draw number) while one of them would have
+  // the data of a student already in the class.
+  function addStudents() {
+    if (!shown) return;
+    var have = {};
+    shown.info.students.forEach(function (s) { have[s.name] = true; });
+    var fresh = $('vary-names').value.split(/\r?\n/).map(function (n) { return n.trim(); })
+      .filter(function (n, k, all) { return n !== '' && !have[n] && all.indexOf(n) === k; });
+    if (!fresh.length) {
+      say(W.t('noNewNames'), true);
+      return;
+    }
+    var percent = $('vary-spread').value.trim(), spread = spreadOf(percent);
+    if (spread === null) {
+      say(W.t('badSpread'), true);
+      return;
+    }
+    var before = shown, text = KtKitCall.text(before.bytes);
+    var header = text.slice(0, text.indexOf('\n') + 1);
+    var seed;
+    try { seed = BigInt($('vary-seed').value.trim() || '1'); } catch (e) { seed = 1n; }
+    var taken = {};
+    shown.info.students.forEach(function (s) { taken[s.channelWords.join(',') + '|' + s.bendWords.join(',')] = true; });
+    function attempt(kit, tries) {
+      var r = KtKitCall.vary(kit, baseCsv(), fresh.join('\n') + '\n', spread, String(seed + BigInt(tries)));
+      if (!r.ok) return r;
+      var drawn = KtKitCall.text(r.parts[0].bytes);
+      if (drawn.slice(0, drawn.indexOf('\n') + 1) !== header) {
+        return { ok: false, error: W.t('addOtherColumns') };
+      }
+      var merged = new TextEncoder().encode(text.replace(/\n?$/, '\n') + rowsOf(drawn));
+      var made = KtKitCall.make(kit, merged, $('class-title').value);
+      if (!made.ok) return made;
+      var info = JSON.parse(KtKitCall.text(made.parts.filter(function (p) { return p.name === '#class'; })[0].bytes));
+      var clash = info.students.slice(before.info.students.length).some(function (s) {
+        return taken[s.channelWords.join(',') + '|' + s.bendWords.join(',')];
+      });
+      if (clash && tries < 20) return attempt(kit, tries + 1);
+      return { ok: true, bytes: merged };
+    }
+    callKit(function (kit) { return attempt(kit, 1); }).then(function (r) {
+      if (shown !== before) return;
+      if (!r.ok) {
+        say(W.t('varyFailed', W.excerpt(r.error)), true);
+        return;
+      }
+      use(before.name, r.bytes, $('class-title').value, W.t('fromAdd'),
+          ' ' + W.t('addedNames', fresh.length, W.excerpt(fresh.join(', '), 200)));
+    }, function (e) {
+      say(W.t('varyFailed', W.excerpt(why(e))), true);
     });
   }
 
   function forget() {
+    if (shown && !window.confirm(W.t('forgetClass', W.excerpt(shown.name)))) return;
     try { localStorage.removeItem(STORE_KEY); } catch (e) { /* nothing kept */ }
     clear();
-    say('Klasa zapomniana: w przeglądarce nie ma już żadnej klasy.');
+    say(W.t('forgotten'));
     notify();
   }
 
@@ -366,21 +529,28 @@ var KtClass = (function () {
   });
   dropZone($('class-drop'), function (files) { openFile(files[0]); });
   $('vary-button').addEventListener('click', vary);
+  $('add-button').addEventListener('click', addStudents);
   $('class-title').addEventListener('change', function () {
-    if (shown) use(shown.name, shown.bytes, $('class-title').value, 'Klasa');
+    if (shown) use(shown.name, shown.bytes, $('class-title').value, W.t('fromFile'));
   });
   $('print-button').addEventListener('click', function () { window.print(); });
+  // The key printed alone: the page's print style shows the key's pages
+  // in place of the handouts while the class print-key is on.
+  $('print-key-button').addEventListener('click', function () {
+    document.body.classList.add('print-key');
+    try { window.print(); } finally { document.body.classList.remove('print-key'); }
+  });
   $('forget-button').addEventListener('click', forget);
 
   var last = kept();
   if (last) {
     $('class-title').value = last.title;
-    use(last.name, last.bytes, last.title, 'Klasa z pamięci przeglądarki,');
+    use(last.name, last.bytes, last.title, W.t('fromStore'));
   } else {
     kitModule().then(function () {
-      say('Otwórz plik klasy albo utwórz klasę z wiersza bazowego.');
+      say(W.t('ready'));
     }, function (e) {
-      say('Moduł klasy nie dał się uruchomić: ' + why(e), true);
+      say(W.t('kitFailed', W.excerpt(why(e))), true);
     });
   }
 

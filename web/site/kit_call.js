@@ -61,14 +61,26 @@ var KtKitCall = (function () {
     });
   }
 
-  // check: the class file's bytes and the reports [{ name, bytes }].
+  // The fields of the base row: [{ column, label, unit, example, program,
+  // required }], both programs' values in the class file's order.
+  function baseFields(kit) {
+    var got = answer(kit, kit._kit_base_fields());
+    return JSON.parse(text(got.parts.filter(function (p) { return p.name === '#fields'; })[0].bytes));
+  }
+
+  // check: the class file's bytes and the reports [{ name, bytes }], or
+  // [{ name, unreadable }] for a hand-in that could not be read (why).
   function check(kit, classBytes, reports) {
     reports.forEach(function (r) {
-      withBytes(kit, [r.name, r.bytes], function (n, b) { kit._kit_hand_in(n[0], b[0], b[1]); });
+      if (r.unreadable) {
+        withBytes(kit, [r.name, r.unreadable], function (n, w) { kit._kit_hand_in_unreadable(n[0], w[0]); });
+      } else {
+        withBytes(kit, [r.name, r.bytes], function (n, b) { kit._kit_hand_in(n[0], b[0], b[1]); });
+      }
     });
     return withBytes(kit, [classBytes], function (c) { return answer(kit, kit._kit_check(c[0], c[1])); });
   }
 
-  return { vary: vary, baseExample: baseExample, make: make, check: check, text: text };
+  return { vary: vary, baseExample: baseExample, baseFields: baseFields, make: make, check: check, text: text };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

@@ -526,7 +526,7 @@ test('the teacher\'s session with keys alone: a class, its handouts printed, rep
     await page.goto(origin + '/teacher.html');
     await page.waitForFunction(() => /Otwórz plik klasy/.test(document.getElementById('class-status').textContent),
                                { timeout: TIMEOUT_MS });
-    await tabTo(page, (a) => a.id === 'vary-names', 12);
+    await tabTo(page, (a) => a.id === 'vary-names', 40);
     await page.keyboard.type(names.join('\n'));
     await tabTo(page, (a) => a.id === 'vary-button', 4);
     await page.keyboard.press('Enter');
@@ -535,7 +535,7 @@ test('the teacher\'s session with keys alone: a class, its handouts printed, rep
     await page.keyboard.press('Enter');
     const printed = await page.evaluate(() => window.ktPrinted);
     // Back to the skip link, and on to the reports' input.
-    await tabTo(page, (a) => a.text === 'Przejdź do oddanych raportów', 30, true);
+    await tabTo(page, (a) => a.text === 'Przejdź do oddanych raportów', 60, true);
     await page.keyboard.press('Enter');
     await page.keyboard.press('Tab');
     const at = await focusAt(page);

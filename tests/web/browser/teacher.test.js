@@ -19,6 +19,7 @@ const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram } = require('../paths.js');
+const WORDS = require(path.join(SITE, 'teacher_words.js'));
 
 const TIMEOUT_MS = 30000;
 const SITE_MOST_BYTES = 1.5 * 1024 * 1024;
@@ -28,7 +29,8 @@ const SITE_MOST_BYTES = 1.5 * 1024 * 1024;
 const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
 const NAMES = ['Kowalski Jan', 'Nowak Anna', 'Michał <b>Żółw</b> "x"', 'Wiśniewska Ewa',
                'Zając & \'Piotr\', <i>'];
-const SPREAD = '0.25', SEED = '11';
+// The spread as the command takes it, and as the page's field in percent.
+const SPREAD = '0.25', SPREAD_PERCENT = '25', SEED = '11';
 const TITLE = 'Ćwiczenie 3 <grupa> "2"';
 
 let context = null;
@@ -183,23 +185,27 @@ async function main() {
     page.on('request', (r) => requests.push(r.url()));
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
     page.on('pageerror', (e) => problems.push(e.message));
+    const dialogs = [];
+    page.on('dialog', (d) => { dialogs.push({ type: d.type(), message: d.message() }); d.accept(); });
     await page.goto(origin + '/teacher.html');
     await page.waitForFunction(() => /Otwórz plik klasy/.test(document.getElementById('class-status').textContent),
                                { timeout: TIMEOUT_MS });
 
     const inputs = await page.$$eval('input[type=file]', (list) => list.map((i) => ({
-      id: i.id, multiple: i.multiple, label: i.labels.length ? i.labels[0].textContent : ''
+      id: i.id, multiple: i.multiple, folder: i.webkitdirectory, label: i.labels.length ? i.labels[0].textContent : ''
     })));
-    await check('the class file and the reports are file inputs with labels, the class first', () => {
-      assert.equal(inputs.length, 2);
+    await check('the class file and the reports are file inputs with labels, the class first, then a folder', () => {
+      assert.equal(inputs.length, 3);
       assert.equal(inputs[0].multiple, false);
       assert.equal(inputs[1].multiple, true);
       assert.match(inputs[0].label, /klasy/);
       assert.match(inputs[1].label, /raporty/);
+      assert.equal(inputs[2].folder, true);
+      assert.match(inputs[2].label, /folder/);
     });
 
     // A class varied on the page: the command's, byte for byte.
-    const varyStatus = await varyOnPage(page, NAMES.join('\n') + '\n', SPREAD, SEED);
+    const varyStatus = await varyOnPage(page, NAMES.join('\n') + '\n', SPREAD_PERCENT, SEED);
     await classShown(page);
     await page.$eval('#class-title', (e, v) => { e.value = v; e.dispatchEvent(new Event('change')); }, TITLE);
     await page.waitForFunction((t) => document.querySelector('.handout text') &&
@@ -309,8 +315,9 @@ async function main() {
     const reportInput = await page.$('#report-files');
     await changing(page, 'check-status', () => reportInput.uploadFile(...reportNames.map((n) => path.join(handed, n))));
     await page.waitForFunction(() => !document.getElementById('verdicts').hidden, { timeout: TIMEOUT_MS });
-    const table = await page.$$eval('#verdicts tr', (rows) => rows.map((r) => ({
-      cells: Array.from(r.cells, (c) => c.textContent),
+    const table = await page.$$eval('#verdicts tbody tr', (rows) => rows.map((r) => ({
+      cells: Array.from(r.cells, (c) => c.getAttribute('data-verdict') || c.textContent),
+      shown: r.cells[3].textContent,
       elements: Array.from(r.cells, (c) => c.children.length).reduce((a, b) => a + b, 0),
       flagged: r.classList.contains('flagged'),
       colour: getComputedStyle(r).backgroundColor
@@ -321,28 +328,59 @@ async function main() {
       const verdicts = wantRows.slice(1).map((r) => r[3]);
       for (const v of ['ok', 'data-differ', 'results-differ', 'incomplete', 'other-data', 'unknown-student', 'not-a-report'])
         assert.ok(verdicts.includes(v), 'no ' + v + ' among ' + verdicts.join(' '));
-      assert.deepEqual(table.map((r) => r.cells), wantRows);
+      assert.deepEqual(table.map((r) => r.cells), wantRows.slice(1));
+      // Each verdict in Polish on the page, the kit's word kept for the CSV.
+      for (const r of table) assert.equal(r.shown, WORDS.verdictName(r.cells[3]));
+      assert.equal(WORDS.verdictName('data-differ'), 'inne dane');
       assert.ok(verdictCsv.bytes.equals(wantCsv), verdictCsv.bytes.toString());
       assert.equal(verdictCsv.name, 'verdicts.csv');
       assert.deepEqual(table.map((r) => r.elements), table.map(() => 0));
     });
     await check('flagged rows in colour, the ok ones apart', () => {
-      const body = table.slice(1);
+      const body = table;
       body.forEach((r) => assert.equal(r.flagged, r.cells[3] !== 'ok', r.cells.join(',')));
       const ok = body.find((r) => r.cells[3] === 'ok'), bad = body.find((r) => r.cells[3] === 'data-differ');
       assert.notEqual(ok.colour, bad.colour);
       assert.notEqual(bad.colour, 'rgba(0, 0, 0, 0)');
     });
 
-    // Dropped again, the verdicts of the new set alone.
+    // Dropped again: files already checked are not doubled; a new one is
+    // added to the table.
     const two = reportNames.filter((n) => n === 'jan.txt' || n === 'notes.txt');
-    await changing(page, 'check-status', () =>
+    const againStatus = await changing(page, 'check-status', () =>
       dropFiles(page, '#reports-drop', two.map((n) => ({ name: n, bytes: fs.readFileSync(path.join(handed, n)) }))));
-    const dropped = await page.$$eval('#verdicts tbody tr', (rows) => rows.map((r) => r.cells[3].textContent));
-    await check('reports dropped on the page are checked', () => assert.deepEqual(dropped, ['ok', 'not-a-report']));
+    const again = await page.$$eval('#verdicts tbody tr', (rows) => rows.length);
+    const late = Buffer.from(fs.readFileSync(path.join(handed, 'jan.txt')));
+    const lateStatus = await changing(page, 'check-status', () =>
+      dropFiles(page, '#reports-drop', [{ name: 'jan-late.txt', bytes: late }]));
+    const dropped = await page.$$eval('#verdicts tbody tr', (rows) => rows.map((r) => [r.cells[0].textContent,
+                                                                                     r.cells[3].dataset.verdict]));
+    await check('a second batch adds to the first; a file already checked is not doubled', () => {
+      assert.equal(again, reportNames.length);
+      assert.match(againStatus, /Nowe pliki: 0; już sprawdzone wcześniej, pominięte: 2/);
+      assert.match(lateStatus, /Nowe pliki: 1;/);
+      assert.equal(dropped.length, reportNames.length + 1);
+      assert.deepEqual(dropped[dropped.length - 1], ['jan-late.txt', 'ok']);
+    });
+
+    // Cleared at the button, after the browser's question.
+    const asked = dialogs.length;
+    await page.click('#clear-reports-button');
+    const afterClear = await page.$eval('#verdicts', (e) => e.hidden);
+    await check('"Wyczyść oddane raporty" asks first, then clears the table', () => {
+      assert.equal(dialogs.length, asked + 1);
+      assert.equal(dialogs[asked].type, 'confirm');
+      assert.match(dialogs[asked].message, /Usunąć wszystkie oddane raporty/);
+      assert.equal(afterClear, true);
+    });
 
     // Forgotten: after a reload there is no class.
+    const beforeForget = dialogs.length;
     await page.click('#forget-button');
+    await check('forgetting the class asks first', () => {
+      assert.equal(dialogs.length, beforeForget + 1);
+      assert.match(dialogs[beforeForget].message, /Zapomnieć klasę/);
+    });
     await page.reload();
     await page.waitForFunction(() => /Otwórz plik klasy/.test(document.getElementById('class-status').textContent),
                                { timeout: TIMEOUT_MS });
@@ -364,7 +402,7 @@ async function main() {
     await local.goto('file://' + path.join(SITE, 'teacher.html'));
     await local.waitForFunction(() => /Otwórz plik klasy|pamięci/.test(document.getElementById('class-status').textContent),
                                 { timeout: TIMEOUT_MS });
-    const localStatus = await varyOnPage(local, NAMES.join('\n') + '\n', SPREAD, SEED);
+    const localStatus = await varyOnPage(local, NAMES.join('\n') + '\n', SPREAD_PERCENT, SEED);
     await classShown(local);
     const localZip = unzip((await downloads.download(local, '#zip-download')).bytes, path.join(dir, 'local'));
     await check('the page works opened from a folder (file://)', () => {

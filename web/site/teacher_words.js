@@ -1,0 +1,86 @@
+// Every Polish text the teacher's page itself writes, in one table: the
+// verdicts' names and meanings, and the messages of the class and of the
+// check, with {0}, {1} ... for what a message names.  The kit's own details
+// (English) are shown beside them, cut to an excerpt.
+'use strict';
+
+var KtWords = (function () {
+  // The verdicts of the check, by the word the kit and its CSV write.
+  var VERDICTS = {
+    'ok': ['zgodny', 'zgodny z kluczem'],
+    'name-differs': ['inne nazwisko', 'nazwisko wpisane inaczej niż w pliku klasy'],
+    'other-data': ['cudze dane', 'dane innego studenta'],
+    'data-differ': ['inne dane', 'dane różnią się od zadanych'],
+    'results-differ': ['inne wyniki', 'wyniki różnią się od klucza'],
+    'incomplete': ['niepełny', 'raport niepełny'],
+    'ambiguous': ['niejasny', 'dane kilku studentów; nie wiadomo czyj'],
+    'unknown-student': ['nieznany student', 'nazwiska nie ma w pliku klasy'],
+    'not-a-report': ['to nie raport', 'to nie jest raport channel ani bend'],
+    'unreadable': ['nieczytelny', 'pliku nie da się odczytać'],
+    'missing': ['brak', 'nic nie oddano']
+  };
+
+  var TEXTS = {
+    loading: 'Wczytywanie…',
+    ready: 'Otwórz plik klasy albo utwórz klasę z danych bazowych.',
+    kitFailed: 'Moduł klasy nie dał się uruchomić: {0}',
+    classRefused: 'Plik klasy {0} nie został przyjęty: {1}',
+    classStill: ' (pokazana jest nadal klasa {0})',
+    classTooLong: 'Plik klasy {0} nie został przyjęty: jest dłuższy niż 16 MB.',
+    classUnread: 'Pliku {0} nie udało się przeczytać: {1}',
+    keyFailed: 'Klucza nie udało się przygotować: {0}',
+    classShown: '{0} {1}: liczba studentów {2}.',
+    someKeysFailed: ' Niektórych kluczy nie da się obliczyć (poniżej).',
+    stored: ' Klasa jest zapamiętana w tej przeglądarce.',
+    notStored: ' Klasy nie udało się zapamiętać w przeglądarce: pamięć jest pełna albo zablokowana. ' +
+               'Po ponownym otwarciu strony tej klasy nie będzie; pobierz plik klasy.',
+    fromFile: 'Klasa z pliku',
+    fromStore: 'Klasa z pamięci przeglądarki,',
+    fromVary: 'Klasa z danych bazowych (rozrzut {0} %, losowanie {1}),',
+    fromAdd: 'Klasa uzupełniona,',
+    addedNames: 'Nowi studenci ({0}): {1}; pozostali mają swoje dane jak przedtem.',
+    addOtherColumns: 'dane bazowe mają inne kolumny niż pokazana klasa; ustaw je jak w niej.',
+    classLink: 'Plik klasy ({0})',
+    keyPage: 'Klucz, strona {0}',
+    rosterNobody: '(pliki niczyje)',
+    varyFailed: 'Klasy nie udało się utworzyć: {0}',
+    badSpread: 'Rozrzut to liczba procent od 0 do mniej niż 100, na przykład 20.',
+    noNames: 'Wpisz nazwiska studentów, jedno w wierszu.',
+    noNewNames: 'Wszystkie wpisane nazwiska są już w klasie; wpisz nazwiska nowych studentów.',
+    replaceClass: 'Pokazana klasa ({0}) zostanie zastąpiona nową. Zastąpić ją?',
+    forgetClass: 'Zapomnieć klasę {0}? Jej plik i klucz znikną z tej przeglądarki.',
+    forgotten: 'Klasa zapomniana: w przeglądarce nie ma już żadnej klasy.',
+    keptOld: 'Pokazana jest nadal klasa {0}.',
+    checkIdle: 'Raporty są sprawdzane względem wczytanej klasy.',
+    needClass: 'Najpierw otwórz albo utwórz klasę: raporty sprawdza się względem niej.',
+    checkRefused: 'Plik klasy {0} nie został przyjęty: {1}',
+    checkFailed: 'Raportów nie udało się sprawdzić: {0}',
+    reading: 'Czytanie plików: {0}…',
+    readFailed: 'Plików nie udało się przeczytać: {0}',
+    checked: 'Sprawdzone raporty: {0}; zgodne z kluczem: {1}; oznaczone: {2}.',
+    added: ' Nowe pliki: {0}; już sprawdzone wcześniej, pominięte: {1}.',
+    clearReports: 'Usunąć wszystkie oddane raporty i ich werdykty ({0})?',
+    cleared: 'Oddane raporty usunięte.',
+    leaveWithReports: 'Werdykty oddanych raportów nie są zapamiętane: zamknięcie strony je usunie.'
+  };
+
+  // The most characters of a file's name or of a bad input a message or a
+  // cell shows: a longer one is cut, with "…".
+  var EXCERPT = 80;
+  function excerpt(text, most) {
+    text = String(text);
+    most = most || EXCERPT;
+    return text.length > most ? text.slice(0, most) + '…' : text;
+  }
+
+  function t(key) {
+    var args = Array.prototype.slice.call(arguments, 1);
+    return TEXTS[key].replace(/\{(\d)\}/g, function (m, k) { return String(args[+k]); });
+  }
+
+  function verdictName(word) { return VERDICTS[word] ? VERDICTS[word][0] : word; }
+  function verdictMeaning(word) { return VERDICTS[word] ? VERDICTS[word][1] : ''; }
+
+  return { t: t, excerpt: excerpt, verdictName: verdictName, verdictMeaning: verdictMeaning, VERDICTS: VERDICTS };
+})();
+if (typeof module !== 'undefined') module.exports = KtWords;
