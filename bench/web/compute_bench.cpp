@@ -7,7 +7,7 @@
 //   compute_bench --results  prints the results of both computations for a
 //                            range of data to the last bit, and the
 //                            elementary functions of the checked arithmetic
-//                            (runtime/libm.h) over wide ranges of arguments,
+//                            (runtime/elementary.h) over wide ranges of arguments,
 //                            to set the two builds side by side: they must
 //                            agree bit for bit.
 //
@@ -25,7 +25,7 @@
 #include "bench/exercise_data.h"
 #include "bend/bend.h"
 #include "channel/channel.h"
-#include "runtime/libm.h"
+#include "runtime/elementary.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The computations alone, the same source (bench/web/compute_bench.cpp --results)
 // natively and in WebAssembly.  Both builds take sine, cosine, arc tangent,
-// exponential and logarithm from the project's own code (runtime/libm.h),
+// exponential and logarithm from the project's own code (runtime/elementary.h),
 // not from their C libraries (glibc, musl), and the square root is correctly
 // rounded in both: every quantity of the channel and of every part of every
 // bend layout agrees to the last bit, and so do the elementary functions
