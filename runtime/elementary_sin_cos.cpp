@@ -122,7 +122,8 @@ Reduced reduce(double x) {
 struct Offset {
     const double* row;  // sin hi, sin lo, cos hi, cos lo of j/64
     double dh, dl;      // d
-    double sd, cd;      // sin d - d, cos d - 1
+    double sd, cd;      // sin d - d and cos d - 1 of dh alone
+    double dd;          // dh dl, the rest of (dh + dl)^2/2 in cos d - 1
     bool negative;      // r < 0
 };
 
@@ -137,6 +138,7 @@ Offset offset(double rh, double rl) {
     double z = o.dh * o.dh;
     o.sd = o.dh * z * (SIN_POLY[0] + z * (SIN_POLY[1] + z * SIN_POLY[2]));
     o.cd = z * (COS_POLY[0] + z * (COS_POLY[1] + z * COS_POLY[2]));
+    o.dd = o.dh * o.dl;
     return o;
 }
 
@@ -145,7 +147,7 @@ double sin_of(const Offset& o) {
     double ph, pl, s, e;
     two_prod(t[2], o.dh, ph, pl);
     fast_two_sum(t[0], ph, s, e);
-    double lo = e + pl + t[1] + (t[2] * o.dl + t[3] * o.dh) + (t[0] * o.cd + t[2] * o.sd);
+    double lo = e + pl + t[1] + (t[2] * o.dl + t[3] * o.dh) + (t[0] * (o.cd - o.dd) + t[2] * o.sd);
     double v = s + lo;
     return o.negative ? -v : v;
 }
@@ -155,7 +157,7 @@ double cos_of(const Offset& o) {
     double ph, pl, s, e;
     two_prod(t[0], o.dh, ph, pl);
     fast_two_sum(t[2], -ph, s, e);
-    double lo = e - pl + t[3] - (t[0] * o.dl + t[1] * o.dh) + (t[2] * o.cd - t[0] * o.sd);
+    double lo = e - pl + t[3] - (t[0] * o.dl + t[1] * o.dh) + (t[2] * (o.cd - o.dd) - t[0] * o.sd);
     return s + lo;
 }
 
