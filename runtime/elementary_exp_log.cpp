@@ -13,29 +13,41 @@ using namespace elementary;
 // e^x = 2^m 2^(j/128) e^r: x = k ln 2/128 + r, k = 128 m + j rounded from
 // x 128/ln 2, |r| <= ln 2/256.  ln 2/128 has a part of 35 bits, whose
 // product with k (below 2^18 in the range) is exact, so that x - k LN2N_HI
-// is exact; e^r = 1 + r + r^2 EXP_POLY(r), and the product of 2^(j/128) and
-// r is taken exactly.
+// is exact; e^r = 1 + r + r^2 EXP_POLY(r).  With T = 2^(j/128) from the
+// table, T e^r = T + T r + (the rest): T r is taken exactly from T's 26
+// leading bits (in the table) and r's, T plus that is kept as a rounded sum
+// and its error, and the result is rounded once at the end.
 double kt_exp(double x) {
-    if (!(x <= 0x1.62e42fefa39efp9)) {  // beyond ln of the largest double (or NaN)
+    // One comparison for the usual arguments, from 2^-54 to 708 in
+    // magnitude; the rest, rare, afterwards.
+    bool usual = magnitude(x) - bits(0x1p-54) < bits(708.0) - bits(0x1p-54);
+    if (!usual) [[unlikely]] {
         if (x != x) return x + x;
-        return std::numeric_limits<double>::infinity();
+        if (x > 0x1.62e42fefa39efp9) return std::numeric_limits<double>::infinity();
+        if (x < -746.0) return 0.0;  // below half the smallest subnormal
+        if (magnitude(x) < bits(0x1p-54)) return 1.0 + x;
     }
-    if (x < -746.0) return 0.0;  // below half the smallest subnormal
-    if (x > -0x1p-54 && x < 0x1p-54) return 1.0 + x;
-    double kd = round_to_integer(x * INV_LN2N);
-    auto k = static_cast<std::int64_t>(kd);
+    constexpr double SHIFT = 0x1.8p52;
+    double ks = x * INV_LN2N + SHIFT;  // k in the low bits
+    double kd = ks - SHIFT;
+    auto k = static_cast<std::int64_t>(bits(ks) - bits(SHIFT));
     int j = static_cast<int>(k & 127);
     int m = static_cast<int>(k >> 7);
-    double r1, r2;
-    two_sum(x - kd * LN2N_HI, -(kd * LN2N_LO), r1, r2);
-    double q = r1 * r1 *
-               (EXP_POLY[0] +
-                r1 * (EXP_POLY[1] + r1 * (EXP_POLY[2] + r1 * (EXP_POLY[3] + r1 * EXP_POLY[4]))));
+    double t = x - kd * LN2N_HI;  // exact
+    double kl = kd * LN2N_LO;
+    double r = t - kl;
+    double rl = (t - r) - kl;  // r + rl = x - k ln 2/128 to 2^-100
+    double r2 = r * r;
+    double q = r2 * ((EXP_POLY[0] + r * EXP_POLY[1]) +
+                     r2 * ((EXP_POLY[2] + r * EXP_POLY[3]) + r2 * EXP_POLY[4]));
     const double* T = EXP2_J[j];
-    double ph, pl, s, e;
-    two_prod(T[0], r1, ph, pl);
-    fast_two_sum(T[0], ph, s, e);
-    double lo = e + pl + T[0] * (r2 + q) + (T[1] + T[1] * r1);
+    double r26, rrest;
+    split(r, r26, rrest);
+    double s, e;
+    fast_two_sum(T[0], T[2] * r26, s, e);
+    double lo = (e + (T[2] * rrest + T[3] * r)) + (T[0] * (rl + q) + (T[1] + T[1] * r));
+    if (usual) [[likely]]
+        return (s + lo) * power_of_2(m);
     if (m >= -1022) {
         double y = s + lo;
         return m <= 1023 ? y * power_of_2(m) : y * power_of_2(m - 1) * 2.0;
@@ -54,8 +66,10 @@ double kt_exp(double x) {
 // ln x = n ln 2 + ln(1/c) + ln(1 + r): x = 2^n m with m from 0.6875 to
 // 1.375, c near 1/m from the 256 intervals of m by its leading bits
 // (exactly 1 on the two intervals beside 1), r = m c - 1 exact as two
-// doubles, |r| <= 2^-8, and ln(1 + r) = r - r^2/2 + r^3 LOG_POLY(r), the
-// square taken exactly.
+// doubles, |r| <= 2^-8, and ln(1 + r) = r - r^2/2 + r^3 LOG_POLY(r).
+// n LN2_HI + ln(1/c) (to a multiple of 2^-43) is exact, its sum with r is
+// kept as a rounded sum and its error, and the result is rounded once at
+// the end.
 double kt_log(double x) {
     std::uint64_t ix = bits(x);
     int n = 0;
@@ -71,24 +85,22 @@ double kt_log(double x) {
     std::uint64_t tmp = ix - OFF;
     int i = static_cast<int>((tmp >> 44) & 255);
     n += static_cast<int>(static_cast<std::int64_t>(tmp) >> 52);
-    double m = from_bits(ix - (tmp & 0xfff0000000000000u));
+    std::uint64_t im = ix - (tmp & 0xfff0000000000000u);
     const double* row = LOG_C[i];
     double c = row[0];
-    // m c - 1 exactly: m = mh + ml with mh of 41 bits, c of 12.
-    double mh = from_bits(bits(m) & ~std::uint64_t{0xfff});
-    double ml = m - mh;
+    // m c - 1 exactly: m = mh + ml with mh of 41 bits, c of 12; mh c - 1 is
+    // exact, and so is the sum with ml c wherever mh c - 1 is the smaller.
+    double m = from_bits(im);
+    double mh = from_bits(im & ~std::uint64_t{0xfff});
     double rh, rl;
-    two_sum(mh * c - 1.0, ml * c, rh, rl);
+    fast_two_sum(mh * c - 1.0, (m - mh) * c, rh, rl);
     double nd = n;
-    double a, e1, b, e2, sq, sqe, t, e3;
-    two_sum(nd * LN2_HI, row[1], a, e1);
-    two_sum(a, rh, b, e2);
-    two_prod(rh, rh, sq, sqe);
-    two_sum(b, -0.5 * sq, t, e3);
-    double p =
-        LOG_POLY[0] +
-        rh * (LOG_POLY[1] +
-              rh * (LOG_POLY[2] + rh * (LOG_POLY[3] + rh * (LOG_POLY[4] + rh * LOG_POLY[5]))));
-    double lo = (e1 + e2 + e3) - 0.5 * sqe + (nd * LN2_LO + row[2]) + (rl - rl * rh) + rh * sq * p;
-    return t + lo;
+    double a = nd * LN2_HI + row[1];  // exact
+    double s, e;
+    fast_two_sum(a, rh, s, e);
+    double r2 = rh * rh;
+    double p = (LOG_POLY[0] + rh * LOG_POLY[1]) +
+               r2 * ((LOG_POLY[2] + rh * LOG_POLY[3]) + r2 * (LOG_POLY[4] + rh * LOG_POLY[5]));
+    double lo = (e + (nd * LN2_LO + row[2])) + ((rl - rl * rh) + r2 * (rh * p - 0.5));
+    return s + lo;
 }

@@ -10,6 +10,9 @@ namespace elementary {
 inline std::uint64_t bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }
 inline double from_bits(std::uint64_t b) { return __builtin_bit_cast(double, b); }
 
+// The bits of |x|: the doubles of one sign are ordered as these integers.
+inline std::uint64_t magnitude(double x) { return bits(x) & 0x7fffffffffffffffu; }
+
 // 2^n for n in the normal range, -1022 .. 1023.
 inline double power_of_2(int n) { return from_bits(static_cast<std::uint64_t>(n + 1023) << 52); }
 

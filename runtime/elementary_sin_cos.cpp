@@ -21,16 +21,25 @@ struct Reduced {
 // |x| below 2^20: k = x 2/pi rounded, and x - k pi/2 with pi/2 in four
 // parts, the first three of 33 bits so that their products with k (below
 // 2^20) are exact and x - k P1 is exact (the two are within a factor of 2).
+// Unless x lies within 2^-12 of a multiple of pi/2 (rarely), P1, P2 and P3
+// suffice; nearer, the fourth part and every rounding error are kept.
 Reduced reduce_medium(double x) {
     double k = round_to_integer(x * INV_PIO2);
     double t = x - k * PIO2_1;
-    double h, l1, l2;
-    two_sum(t, -(k * PIO2_2), h, l1);
+    double kp2 = k * PIO2_2;
+    Reduced r;
+    r.k = static_cast<unsigned>(static_cast<std::int64_t>(k));
+    double h = t - kp2;
+    if (magnitude(h) > bits(0x1p-12)) {
+        double l = ((t - h) - kp2) - k * PIO2_3;
+        fast_two_sum(h, l, r.rh, r.rl);
+        return r;
+    }
+    double l1, l2;
+    two_sum(t, -kp2, h, l1);
     two_sum(h, -(k * PIO2_3), h, l2);
     double l = (l1 + l2) - k * PIO2_4;
-    Reduced r;
     fast_two_sum(h, l, r.rh, r.rl);
-    r.k = static_cast<unsigned>(static_cast<std::int64_t>(k));
     return r;
 }
 
@@ -106,65 +115,64 @@ Reduced reduce_large(double x) {
     return r;
 }
 
+// Within pi/4 the medium reduction gives k = 0 and x itself.
 Reduced reduce(double x) {
-    double ax = x < 0 ? -x : x;
-    if (ax <= 0x1.921fb54442d18p-1) return {0, x, 0.0};  // within pi/4
-    if (ax < 0x1p20) return reduce_medium(x);
+    if (magnitude(x) < bits(0x1p20)) return reduce_medium(x);
     return reduce_large(x);
 }
 
-// sin and cos of r = rh + rl, |r| <= pi/4 (a little more), from
-// r = +-(j/64 + d): sin r = S + C d + S (cos d - 1) + C (sin d - d) and
-// cos r = C - S d + C (cos d - 1) - S (sin d - d), with S and C the sine
-// and cosine of j/64.  The leading products C d and S d are taken exactly
-// and each result is its largest term plus one small correction, rounded
-// once at the end.
+// sin(r + q pi/2), q = k mod 4, of r = rh + rl, |r| <= pi/4 (a little
+// more), from |r| = j/64 + d, |d| <= 1/128, and the addition theorem: with
+// A + B d the first-order value at j/64 (A = S and B = C for the sine,
+// A = C and B = -S for the cosine, S and C the sine and cosine of j/64),
+// the value is A + B d + A (cos d - 1) + B (sin d - d).  The product B d is
+// taken exactly from B's 26 leading bits (in the table) and d's, A plus that
+// is kept exactly as a rounded sum and its error, and everything else is one
+// small correction: the result is rounded once at the end.
+// What the sine and the cosine of r share: the table row, d and the
+// polynomials in d.
 struct Offset {
-    const double* row;  // sin hi, sin lo, cos hi, cos lo of j/64
-    double dh, dl;      // d
-    double sd, cd;      // sin d - d and cos d - 1 of dh alone
-    double dd;          // dh dl, the rest of (dh + dl)^2/2 in cos d - 1
-    bool negative;      // r < 0
+    const double* row;   // of j: S hi, S lo, C hi, C lo, -S hi, -S lo, C, -S in parts
+    double dh, dl;       // d
+    double d26, drest;   // dh as its leading 26 bits and the rest
+    double sd, cd;       // sin d - d, cos d - 1 (to the cross term dh dl)
+    std::uint64_t sign;  // of r
 };
 
-Offset offset(double rh, double rl) {
+inline Offset offset(double rh, double rl) {
     Offset o;
-    o.negative = rh < 0;
-    double a = o.negative ? -rh : rh;
-    int j = static_cast<int>(a * 64.0 + 0.5);
-    o.row = SIN_COS[j];
-    o.dh = a - j * 0x1p-6;  // exact
-    o.dl = o.negative ? -rl : rl;
+    o.sign = bits(rh) & (std::uint64_t{1} << 63);
+    double a = from_bits(bits(rh) ^ o.sign);  // |r| = a + dl
+    o.dl = from_bits(bits(rl) ^ o.sign);
+    constexpr double SHIFT = 0x1.8p52;
+    double js = a * 64.0 + SHIFT;  // j in the low bits
+    o.row = SIN_COS[bits(js) & 63];
+    o.dh = a - (js - SHIFT) * 0x1p-6;  // exact
     double z = o.dh * o.dh;
-    o.sd = o.dh * z * (SIN_POLY[0] + z * (SIN_POLY[1] + z * SIN_POLY[2]));
-    o.cd = z * (COS_POLY[0] + z * (COS_POLY[1] + z * COS_POLY[2]));
-    o.dd = o.dh * o.dl;
+    o.sd = o.dh * z * (SIN_POLY[0] + z * SIN_POLY[1] + (z * z) * SIN_POLY[2]);
+    o.cd = z * (COS_POLY[0] + z * COS_POLY[1] + (z * z) * COS_POLY[2]) - o.dh * o.dl;
+    split(o.dh, o.d26, o.drest);
     return o;
 }
 
-double sin_of(const Offset& o) {
-    const double* t = o.row;
-    double ph, pl, s, e;
-    two_prod(t[2], o.dh, ph, pl);
-    fast_two_sum(t[0], ph, s, e);
-    double lo = e + pl + t[1] + (t[2] * o.dl + t[3] * o.dh) + (t[0] * (o.cd - o.dd) + t[2] * o.sd);
+inline double sin_quarter(const Offset& o, unsigned q) {
+    const double* t = o.row + 2 * (q & 1);
+    double s, e;
+    fast_two_sum(t[0], t[6] * o.d26, s, e);
+    double lo = ((e + t[1]) + (t[6] * o.drest + t[7] * o.dh)) +
+                ((t[2] * o.dl + t[3] * o.dh) + (t[0] * o.cd + t[2] * o.sd));
     double v = s + lo;
-    return o.negative ? -v : v;
-}
-
-double cos_of(const Offset& o) {
-    const double* t = o.row;
-    double ph, pl, s, e;
-    two_prod(t[0], o.dh, ph, pl);
-    fast_two_sum(t[2], -ph, s, e);
-    double lo = e - pl + t[3] - (t[0] * o.dl + t[1] * o.dh) + (t[2] * (o.cd - o.dd) - t[0] * o.sd);
-    return s + lo;
+    // The sign: of the sine of a negative r, and of the half turn.
+    std::uint64_t flip = ((q >> 1) ^ ((o.sign >> 63) & ~q)) & 1;
+    return from_bits(bits(v) ^ (flip << 63));
 }
 
 // Below 2^-27, sin x rounds to x and cos x to 1; beyond the finite doubles
 // there is no value.
-bool tiny(double x) { return x > -0x1p-27 && x < 0x1p-27; }
-bool finite(double x) { return x - x == 0.0; }
+// (Each a single comparison of the bits of |x|, where two comparisons of x
+// would make a branch that random signs mispredict.)
+bool tiny(double x) { return magnitude(x) < bits(0x1p-27); }
+bool finite(double x) { return magnitude(x) < 0x7ff0000000000000u; }
 
 }  // namespace
 }  // namespace elementary
@@ -174,13 +182,7 @@ double kt_sin(double x) {
     if (tiny(x)) return x;
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
-    Offset o = offset(r.rh, r.rl);
-    switch (r.k & 3) {
-    case 0: return sin_of(o);
-    case 1: return cos_of(o);
-    case 2: return -sin_of(o);
-    default: return -cos_of(o);
-    }
+    return sin_quarter(offset(r.rh, r.rl), r.k);
 }
 
 double kt_cos(double x) {
@@ -188,13 +190,7 @@ double kt_cos(double x) {
     if (tiny(x)) return 1.0;
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
-    Offset o = offset(r.rh, r.rl);
-    switch (r.k & 3) {
-    case 0: return cos_of(o);
-    case 1: return -sin_of(o);
-    case 2: return -cos_of(o);
-    default: return sin_of(o);
-    }
+    return sin_quarter(offset(r.rh, r.rl), r.k + 1);  // cos x = sin(x + pi/2)
 }
 
 void kt_sincos(double x, double* sin, double* cos) {
@@ -210,11 +206,6 @@ void kt_sincos(double x, double* sin, double* cos) {
     }
     Reduced r = reduce(x);
     Offset o = offset(r.rh, r.rl);
-    double s = sin_of(o), c = cos_of(o);
-    switch (r.k & 3) {
-    case 0: *sin = s, *cos = c; break;
-    case 1: *sin = c, *cos = -s; break;
-    case 2: *sin = -s, *cos = -c; break;
-    default: *sin = -c, *cos = s; break;
-    }
+    *sin = sin_quarter(o, r.k);
+    *cos = sin_quarter(o, r.k + 1);
 }
