@@ -1,9 +1,12 @@
-// The arc tangent: with c = j/32 near t = |x| (up to 1) or t = 1/|x|
-// (beyond), atan t = atan c + atan u, u = (t - c)/(1 + t c), |u| <= 1/64;
-// beyond 1, atan |x| = pi/2 - atan(1/|x|) and u = (1 - c |x|)/(|x| + c).
-// atan c and pi/2 - atan c come from the table (runtime/elementary_data.h),
-// atan u = u + u^3 ATAN_POLY(u^2), and u is kept as two doubles: the
-// quotient and its remainder, taken exactly.
+// The arc tangent: of t = |x| up to 2, and beyond 2 from
+// atan |x| = pi/2 - atan t with t = 1/|x|.  With c = j/64 the nearest to t
+// and h = t - c, |h| <= 1/128, atan t is the Taylor polynomial at c,
+// atan c + A1 h + A2 h^2 + .. + A9 h^9, from the table of atan c, pi/2 -
+// atan c and the coefficients (runtime/elementary_data.h).  h is kept as a
+// part of 26 bits and the rest, so that A1 h, the leading product, is taken
+// exactly from A1's 26 leading bits; beyond 2 the rest comes from the
+// remainder of 1 - c |x| divided by |x|.  The result is rounded once at
+// the end.
 #include <cstdint>
 
 #include "runtime/elementary.h"
@@ -20,47 +23,42 @@ double kt_atan(double x) {
         if (x != x) return x + x;
         return from_bits(bits(PIO2_HI) ^ sign);
     }
-    bool beyond_1 = ax > 1.0;
-    double t = beyond_1 ? 1.0 / ax : ax;  // only for c
     constexpr double SHIFT = 0x1.8p52;
-    double js = t * 32.0 + SHIFT;  // j in the low bits
-    int j = static_cast<int>(bits(js) & 63);
-    double c = (js - SHIFT) * 0x1p-5;
-    // c |x| exactly: |x| = xh + xl with xh of 47 bits, c of 6.
-    double xh = from_bits(bits(ax) & ~std::uint64_t{0x3f});
-    double cxh = c * xh, cxl = c * (ax - xh);
-    // The numerator nh + nl and the denominator dh + dl of u.
-    double nh, nl, dh, dl, e;
-    if (beyond_1) {
-        nh = 1.0 - cxh;  // exact: c |x| lies between 2/3 and 2, or c = 0
-        nl = -cxl;
-        fast_two_sum(ax, c, dh, dl);
+    bool beyond_2 = ax > 2.0;
+    double h, h26, hl, js;  // h (to the last bit or two beyond 2) = h26 + hl
+    if (beyond_2) {
+        double inverse = 1.0 / ax;
+        js = inverse * 64.0 + SHIFT;  // j in the low bits
+        double c = (js - SHIFT) * 0x1p-6;
+        // 1 - c |x| exactly: |x| = xh + xl with xh of 46 bits, c of 7; 1 - c xh
+        // is exact (c |x| lies between 1/2 and 2, or c = 0).
+        double xh = from_bits(bits(ax) & ~std::uint64_t{0x7f});
+        double nh = 1.0 - c * xh, nl = -(c * (ax - xh));
+        // h = (1 - c |x|)/|x|: a quotient of 26 bits, then the remainder,
+        // exact with |x| in halves of 26 and 27 bits.
+        double x26, xrest;
+        h = (nh + nl) * inverse;
+        h26 = leading_26(h);
+        split(ax, x26, xrest);
+        hl = (((nh - h26 * x26) - h26 * xrest) + nl) * inverse;
     } else {
-        nh = ax - c;  // exact
-        nl = 0.0;
-        fast_two_sum(1.0, cxh, dh, e);
-        dl = e + cxl;
+        js = ax * 64.0 + SHIFT;
+        h = ax - (js - SHIFT) * 0x1p-6;  // exact
+        split(h, h26, hl);
     }
-    // u = q + ql: q is any quotient near u, ql the remainder over dh.
-    double inverse = 1.0 / dh;
-    double q = nh * inverse;
-    double qp, qe;
-    two_prod(q, dh, qp, qe);
-    double ql = (((nh - qp) - qe) + (nl - q * dl)) * inverse;
-    double z = q * q;
-    ql = ql - ql * z;  // atan(q + ql) = atan q + ql/(1 + q^2) + ...
-    double pa = q * z *
-                ((ATAN_POLY[0] + z * ATAN_POLY[1]) +
-                 (z * z) * ((ATAN_POLY[2] + z * ATAN_POLY[3]) + (z * z) * ATAN_POLY[4]));
-    const double* row = ATAN_J[j] + (beyond_1 ? 2 : 0);
-    double s;
-    double v;
-    if (beyond_1) {
-        fast_two_sum(row[0], -q, s, e);
-        v = s + ((e + row[1]) - (ql + pa));
+    const double* row = ATAN_C[bits(js) & 255];
+    double h2 = h * h;
+    const double* A = row + 5;  // A[n] = An from A2 on
+    double p = ((A[2] + h * A[3]) + h2 * (A[4] + h * A[5])) +
+               (h2 * h2) * ((A[6] + h * A[7]) + h2 * (A[8] + h * A[9]));
+    double tail = (row[4] * hl + (row[5] + row[6]) * h) + h2 * p;
+    double s, e, v;
+    if (beyond_2) {
+        fast_two_sum(row[2], -(row[4] * h26), s, e);
+        v = s + ((e + row[3]) - tail);
     } else {
-        fast_two_sum(row[0], q, s, e);
-        v = s + ((e + row[1]) + (ql + pa));
+        fast_two_sum(row[0], row[4] * h26, s, e);
+        v = s + ((e + row[1]) + tail);
     }
     return from_bits(bits(v) ^ sign);
 }

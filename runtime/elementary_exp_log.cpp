@@ -10,13 +10,13 @@
 
 using namespace elementary;
 
-// e^x = 2^m 2^(j/128) e^r: x = k ln 2/128 + r, k = 128 m + j rounded from
-// x 128/ln 2, |r| <= ln 2/256.  ln 2/128 has a part of 35 bits, whose
-// product with k (below 2^18 in the range) is exact, so that x - k LN2N_HI
-// is exact; e^r = 1 + r + r^2 EXP_POLY(r).  With T = 2^(j/128) from the
-// table, T e^r = T + T r + (the rest): T r is taken exactly from T's 26
-// leading bits (in the table) and r's, T plus that is kept as a rounded sum
-// and its error, and the result is rounded once at the end.
+// e^x = 2^m 2^(j/N) e^r, N = 1024: x = k ln 2/N + r, k = N m + j rounded
+// from x N/ln 2, |r| <= ln 2/2N.  ln 2/N has a part of 32 bits, whose
+// product with k (below 2^21 in the range) is exact, so that x - k LN2N_HI
+// is exact; e^r = 1 + r + r^2 EXP_POLY(r).  With T = 2^(j/N) from the
+// table, T e^r = T + T r + (the rest), each part below 2^-11 T, so that
+// their roundings stay below 2^-11 ulp, and the result is rounded once at
+// the end.
 double kt_exp(double x) {
     // One comparison for the usual arguments, from 2^-54 to 708 in
     // magnitude; the rest, rare, afterwards.
@@ -31,21 +31,16 @@ double kt_exp(double x) {
     double ks = x * INV_LN2N + SHIFT;  // k in the low bits
     double kd = ks - SHIFT;
     auto k = static_cast<std::int64_t>(bits(ks) - bits(SHIFT));
-    int j = static_cast<int>(k & 127);
-    int m = static_cast<int>(k >> 7);
+    int j = static_cast<int>(k & (EXP_N - 1));
+    int m = static_cast<int>(k >> 10);
     double t = x - kd * LN2N_HI;  // exact
     double kl = kd * LN2N_LO;
     double r = t - kl;
-    double rl = (t - r) - kl;  // r + rl = x - k ln 2/128 to 2^-100
-    double r2 = r * r;
-    double q = r2 * ((EXP_POLY[0] + r * EXP_POLY[1]) +
-                     r2 * ((EXP_POLY[2] + r * EXP_POLY[3]) + r2 * EXP_POLY[4]));
+    double rl = (t - r) - kl;  // r + rl = x - k ln 2/N to 2^-100
+    double q = (r * r) * (EXP_POLY[0] + r * EXP_POLY[1] + (r * r) * EXP_POLY[2]);
     const double* T = EXP2_J[j];
-    double r26, rrest;
-    split(r, r26, rrest);
-    double s, e;
-    fast_two_sum(T[0], T[2] * r26, s, e);
-    double lo = (e + (T[2] * rrest + T[3] * r)) + (T[0] * (rl + q) + (T[1] + T[1] * r));
+    double s = T[0];
+    double lo = T[0] * r + (T[0] * (rl + q) + (T[1] + T[1] * r));
     if (usual) [[likely]]
         return (s + lo) * power_of_2(m);
     if (m >= -1022) {
@@ -66,7 +61,7 @@ double kt_exp(double x) {
 // ln x = n ln 2 + ln(1/c) + ln(1 + r): x = 2^n m with m from 0.6875 to
 // 1.375, c near 1/m from the 256 intervals of m by its leading bits
 // (exactly 1 on the two intervals beside 1), r = m c - 1 exact as two
-// doubles, |r| <= 2^-8, and ln(1 + r) = r - r^2/2 + r^3 LOG_POLY(r).
+// doubles, |r| <= 2^-8, and ln(1 + r) = r + r^2 LOG_POLY(r).
 // n LN2_HI + ln(1/c) (to a multiple of 2^-43) is exact, its sum with r is
 // kept as a rounded sum and its error, and the result is rounded once at
 // the end.
@@ -92,15 +87,16 @@ double kt_log(double x) {
     // exact, and so is the sum with ml c wherever mh c - 1 is the smaller.
     double m = from_bits(im);
     double mh = from_bits(im & ~std::uint64_t{0xfff});
-    double rh, rl;
-    fast_two_sum(mh * c - 1.0, (m - mh) * c, rh, rl);
+    double t = mh * c - 1.0, tl = (m - mh) * c;
+    double rh = t + tl;
+    double rl = (t - rh) + tl;
     double nd = n;
     double a = nd * LN2_HI + row[1];  // exact
     double s, e;
     fast_two_sum(a, rh, s, e);
     double r2 = rh * rh;
-    double p = (LOG_POLY[0] + rh * LOG_POLY[1]) +
-               r2 * ((LOG_POLY[2] + rh * LOG_POLY[3]) + r2 * (LOG_POLY[4] + rh * LOG_POLY[5]));
-    double lo = (e + (nd * LN2_LO + row[2])) + ((rl - rl * rh) + r2 * (rh * p - 0.5));
+    double p = ((LOG_POLY[0] + rh * LOG_POLY[1]) + r2 * (LOG_POLY[2] + rh * LOG_POLY[3])) +
+               (r2 * r2) * ((LOG_POLY[4] + rh * LOG_POLY[5]) + r2 * LOG_POLY[6]);
+    double lo = (e + (nd * LN2_LO + row[2])) + ((rl - rl * rh) + r2 * p);
     return s + lo;
 }

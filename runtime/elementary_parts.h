@@ -31,9 +31,12 @@ inline void fast_two_sum(double a, double b, double& s, double& e) {
 
 // a = hi + lo with hi of 26 significant bits (Veltkamp's splitting), so that
 // products of two halves are exact; |a| below 2^995.
-inline void split(double a, double& hi, double& lo) {
+inline double leading_26(double a) {
     double t = 134217729.0 * a;  // 2^27 + 1
-    hi = t - (t - a);
+    return t - (t - a);
+}
+inline void split(double a, double& hi, double& lo) {
+    hi = leading_26(a);
     lo = a - hi;
 }
 

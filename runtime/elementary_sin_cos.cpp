@@ -12,7 +12,8 @@ namespace elementary {
 namespace {
 
 // x = k pi/2 + rh + rl, rh + rl within pi/4 and correct to about 2^-130 of
-// |x| below 2^20 and 2^-135 above; only k mod 4 matters.
+// |x| below 2^20 and 2^-135 above, |rl| below 2^-40 |rh|; only k mod 4
+// matters.
 struct Reduced {
     unsigned k;
     double rh, rl;
@@ -23,7 +24,7 @@ struct Reduced {
 // 2^20) are exact and x - k P1 is exact (the two are within a factor of 2).
 // Unless x lies within 2^-12 of a multiple of pi/2 (rarely), P1, P2 and P3
 // suffice; nearer, the fourth part and every rounding error are kept.
-Reduced reduce_medium(double x) {
+inline Reduced reduce_medium(double x) {
     double k = round_to_integer(x * INV_PIO2);
     double t = x - k * PIO2_1;
     double kp2 = k * PIO2_2;
@@ -31,8 +32,8 @@ Reduced reduce_medium(double x) {
     r.k = static_cast<unsigned>(static_cast<std::int64_t>(k));
     double h = t - kp2;
     if (magnitude(h) > bits(0x1p-12)) {
-        double l = ((t - h) - kp2) - k * PIO2_3;
-        fast_two_sum(h, l, r.rh, r.rl);
+        r.rh = h;
+        r.rl = ((t - h) - kp2) - k * PIO2_3;
         return r;
     }
     double l1, l2;
@@ -49,7 +50,7 @@ __extension__ typedef unsigned __int128 u128;
 // bits, and x 2/pi mod 4 = M F 2^-190 mod 4, where F is the window of 192
 // bits of 2/pi that begins 2 bits above the weight 2^-e: the bits before
 // it give multiples of 4, those after it less than 2^-135.
-Reduced reduce_large(double x) {
+[[gnu::noinline]] Reduced reduce_large(double x) {
     std::uint64_t b = bits(x);
     bool negative = b >> 63;
     int e = static_cast<int>((b >> 52) & 0x7ff) - 1075;  // 20 - 52 .. 971
@@ -115,9 +116,10 @@ Reduced reduce_large(double x) {
     return r;
 }
 
-// Within pi/4 the medium reduction gives k = 0 and x itself.
-Reduced reduce(double x) {
-    if (magnitude(x) < bits(0x1p20)) return reduce_medium(x);
+inline Reduced reduce(double x) {
+    if (magnitude(x) <= bits(0x1.921fb54442d18p-1)) return {0, x, 0.0};  // within pi/4
+    if (magnitude(x) < bits(0x1p20)) [[likely]]
+        return reduce_medium(x);
     return reduce_large(x);
 }
 
@@ -135,7 +137,8 @@ struct Offset {
     const double* row;   // of j: S hi, S lo, C hi, C lo, -S hi, -S lo, C, -S in parts
     double dh, dl;       // d
     double d26, drest;   // dh as its leading 26 bits and the rest
-    double sd, cd;       // sin d - d, cos d - 1 (to the cross term dh dl)
+    double sd, cd;       // sin d - d and cos d - 1 of dh alone
+    double dd;           // dh dl, the rest of (dh + dl)^2/2 in cos d - 1
     std::uint64_t sign;  // of r
 };
 
@@ -150,7 +153,8 @@ inline Offset offset(double rh, double rl) {
     o.dh = a - (js - SHIFT) * 0x1p-6;  // exact
     double z = o.dh * o.dh;
     o.sd = o.dh * z * (SIN_POLY[0] + z * SIN_POLY[1] + (z * z) * SIN_POLY[2]);
-    o.cd = z * (COS_POLY[0] + z * COS_POLY[1] + (z * z) * COS_POLY[2]) - o.dh * o.dl;
+    o.cd = z * (COS_POLY[0] + z * COS_POLY[1] + (z * z) * COS_POLY[2]);
+    o.dd = o.dh * o.dl;
     split(o.dh, o.d26, o.drest);
     return o;
 }
@@ -160,7 +164,7 @@ inline double sin_quarter(const Offset& o, unsigned q) {
     double s, e;
     fast_two_sum(t[0], t[6] * o.d26, s, e);
     double lo = ((e + t[1]) + (t[6] * o.drest + t[7] * o.dh)) +
-                ((t[2] * o.dl + t[3] * o.dh) + (t[0] * o.cd + t[2] * o.sd));
+                (((t[2] * o.dl - t[0] * o.dd) + t[3] * o.dh) + (t[0] * o.cd + t[2] * o.sd));
     double v = s + lo;
     // The sign: of the sine of a negative r, and of the half turn.
     std::uint64_t flip = ((q >> 1) ^ ((o.sign >> 63) & ~q)) & 1;
