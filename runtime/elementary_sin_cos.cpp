@@ -11,9 +11,9 @@
 namespace elementary {
 namespace {
 
-// x = k pi/2 + rh + rl, rh + rl within pi/4 and correct to about 2^-130 of
-// |x| below 2^20 and 2^-135 above, |rl| below 2^-40 |rh|; only k mod 4
-// matters.
+// x = k pi/2 + rh + rl: rh + rl within pi/4 and within 2^-66 |rh| of
+// x - k pi/2 (the doubles come no nearer than 2^-62 to a multiple of pi/2),
+// |rl| below 2^-40 |rh|; only k mod 4 matters.
 struct Reduced {
     unsigned k;
     double rh, rl;
