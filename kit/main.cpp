@@ -16,7 +16,8 @@
 namespace {
 
 const char USAGE[] =
-    "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N] > CLASS.csv\n"
+    "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N]\n"
+    "                      [--fixed COLUMNS] [--keep CLASS.csv] > CLASS.csv\n"
     "       class-kit make CLASS.csv -o DIR [--title TEXT]\n"
     "       class-kit check CLASS.csv REPORT... [--csv OUT.csv]\n"
     "\n"
@@ -32,9 +33,12 @@ const char USAGE[] =
     "\n"
     "  vary    a class from one base row: each name of NAMES.txt (one a line) gets\n"
     "          the base data each scaled by a factor in [1 - spread, 1 + spread]\n"
-    "          and rounded as the report prints it; every variant computes and\n"
-    "          prints apart from the others.  The same --seed (default 1) gives the\n"
-    "          same class.\n"
+    "          and rounded as the report prints it (ALFAr, ALFAd within (0, 1]);\n"
+    "          every variant computes and prints apart from the others.  A\n"
+    "          student's data depend on the --seed (default 1), the base row and\n"
+    "          their own name alone.  --fixed Q,m keeps those columns at the base\n"
+    "          value; --keep CLASS.csv keeps every row of that class as it is and\n"
+    "          deals only the names new to it (named on standard error).\n"
     "  make    the key into DIR: reports/ (each report as the program writes it for\n"
     "          the key sequence, code page 852, CR LF, and its drawing as\n"
     "          plot-report makes it), key-channel.csv, key-bend.csv, key.pdf and\n"
@@ -169,7 +173,7 @@ int one_file(const std::vector<std::string>& words, const char* what) {
 }
 
 int run_vary(const std::vector<std::string>& args) {
-    std::string names_path, error;
+    std::string names_path, keep_path, error;
     VaryOptions o;
     std::vector<std::string> words;
     int status = read_arguments(
@@ -178,18 +182,28 @@ int run_vary(const std::vector<std::string>& args) {
          {"--spread", nullptr,
           [&o](const std::string& v, std::string& e) { return read_vary_spread(v, o, e); }},
          {"--seed", nullptr,
-          [&o](const std::string& v, std::string& e) { return read_vary_seed(v, o, e); }}},
+          [&o](const std::string& v, std::string& e) { return read_vary_seed(v, o, e); }},
+         {"--fixed", nullptr,
+          [&o](const std::string& v, std::string& e) { return read_vary_fixed(v, o, e); }},
+         {"--keep", nullptr, into(keep_path)}},
         words);
     if (status == NOT_ASKED) status = one_file(words, "base file");
     if (status != NOT_ASKED) return status;
     if (words.empty()) return bad_usage("vary needs the base file");
     const std::string& base_path = words[0];
     if (names_path.empty()) return bad_usage("vary needs --students NAMES.txt");
-    ClassList base, out;
+    ClassList base, kept, out;
     if (!read_class_file(base_path, base, false, error)) return bad(error);
+    if (!keep_path.empty() && !read_class_file(keep_path, kept, true, error)) return bad(error);
     std::string names;
     if (!read_bytes(names_path, names, MOST_CLASS_BYTES, error)) return bad(error);
-    if (!vary_class(base, names, o, out, error)) return bad(error);
+    std::vector<std::string> dealt;
+    if (!vary_keeping(base, names, o, kept, out, dealt, error)) return bad(error);
+    if (!keep_path.empty()) {
+        std::string said = dealt.empty() ? "no new names" : "new names:";
+        for (std::size_t k = 0; k < dealt.size(); ++k) said += (k ? ", " : " ") + dealt[k];
+        std::cerr << "class-kit: " << said << "\n";
+    }
     std::string csv = class_csv(out);
     std::fwrite(csv.data(), 1, csv.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -189,10 +189,6 @@ TEST(Vary, ThirtyStudentsOwnDataThatPrintAsDrawnAndCompute) {
             double base = word_value(base_class().students[0].channel_word[c]);
             EXPECT_LE(typed, base * 1.2 + 0.5) << CHANNEL_COLUMN[c];
             EXPECT_GE(typed, base * 0.8 - 0.5) << CHANNEL_COLUMN[c];
-            bool whole = base_class().students[0].channel_word[c].find('.') == std::string::npos;
-            if (whole) {
-                EXPECT_EQ(s.channel_word[c].find('.'), std::string::npos) << CHANNEL_COLUMN[c];
-            }
         }
         std::vector<FieldText> printed = section_field_texts(CHANNEL_DATA_VALUES<ChannelData>, d);
         for (const FieldText& f : printed)
@@ -217,9 +213,10 @@ TEST(Vary, ThirtyStudentsOwnDataThatPrintAsDrawnAndCompute) {
     EXPECT_NE(class_csv(other), class_csv(out));
 }
 
-TEST(Vary, AWholeWordStaysWholeAndAPointLetsTheValueTakeDecimals) {
-    // d1 = 2 mm stays 2 within a spread of 0.2; written 2.0 it takes the
-    // three decimals of mm the report prints (six of m).
+TEST(Vary, AWholeWordAndAPointAlikeTakeTheDecimalsTheReportPrints) {
+    // d1 = 2 mm, written 2 or 2.0, takes the three decimals of mm the
+    // report prints (six of m): a spreadsheet that saves 2.0 as 2 changes
+    // nothing.
     ClassList whole, decimals;
     std::string error;
     ASSERT_TRUE(vary_class(base_class(), thirty_names(), {}, whole, error)) << error;
@@ -229,8 +226,9 @@ TEST(Vary, AWholeWordStaysWholeAndAPointLetsTheValueTakeDecimals) {
     std::set<std::string> d1_whole, d1_decimals;
     for (const Student& s : whole.students) d1_whole.insert(s.channel_word[CH_D1]);
     for (const Student& s : decimals.students) d1_decimals.insert(s.channel_word[CH_D1]);
-    EXPECT_EQ(d1_whole, std::set<std::string>{"2"});
+    EXPECT_GT(d1_whole.size(), 20u);
     EXPECT_GT(d1_decimals.size(), 20u);
+    d1_decimals.insert(d1_whole.begin(), d1_whole.end());
     for (const std::string& w : d1_decimals) {
         if (w.find('.') != std::string::npos) {
             EXPECT_LE(w.size() - w.find('.'), 4u) << w;  // at most three decimals
@@ -246,8 +244,10 @@ TEST(Vary, RefusesWhatCannotGiveAClass) {
     std::string error;
     VaryOptions none;
     none.spread = 0;
+    // Ewa comes first in byte order and takes the base data; Jan, later,
+    // has none of his own.
     EXPECT_FALSE(vary_class(base_class(), "Jan\nEwa\n", none, out, error));
-    EXPECT_NE(error.find("names line 2: no data of their own for \"Ewa\""), std::string::npos)
+    EXPECT_NE(error.find("names line 1: no data of their own for \"Jan\""), std::string::npos)
         << error;
     EXPECT_FALSE(
         vary_class(base_class(), "Anna Nowak-Wielka\n\nAnna Nowak-Wielicka\n", {}, out, error));
