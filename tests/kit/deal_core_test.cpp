@@ -122,7 +122,8 @@ TEST(DealStable, OfTwoWhoseDrawsMeetTheLaterNameDrawsAgain) {
         for (const auto& [b, row_b] : alone)
             if (earlier.empty() && a < b && row_a == row_b) earlier = a, later = b;
     ASSERT_FALSE(earlier.empty()) << "no two first draws meet among 200 names at this spread";
-    for (const std::string& names : {earlier + "\n" + later + "\n", later + "\n" + earlier + "\n"}) {
+    for (const std::string& names :
+         {earlier + "\n" + later + "\n", later + "\n" + earlier + "\n"}) {
         auto rows = rows_by_name(varied(names, o, base));
         EXPECT_EQ(rows[earlier], alone[earlier]) << names;
         EXPECT_NE(rows[later], alone[later]) << names;
@@ -134,11 +135,12 @@ TEST(DealKeep, EveryKeptRowStaysAndOnlyTheNewNamesAreDealt) {
     std::string error;
     // Rows a teacher edited by hand, one with option p's m1 and p: kept
     // as they are, whatever vary would deal them.
-    ASSERT_TRUE(read_class("student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,m1,p,Bp,rm,l,a,b,c\r\n"
-                           "Nowak Anna,401,0.31,1.25,81,3.1,2,2.1,0.51,0.81,0.91,2,0.04,,101,"
-                           "601,,,\r\n"
-                           "Kowalski Jan,399,0.29,1.15,79,2.9,2,1.9,0.49,0.79,0.89,,,,99,599,,,\r\n",
-                           kept, error))
+    ASSERT_TRUE(
+        read_class("student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,m1,p,Bp,rm,l,a,b,c\r\n"
+                   "Nowak Anna,401,0.31,1.25,81,3.1,2,2.1,0.51,0.81,0.91,2,0.04,,101,"
+                   "601,,,\r\n"
+                   "Kowalski Jan,399,0.29,1.15,79,2.9,2,1.9,0.49,0.79,0.89,,,,99,599,,,\r\n",
+                   kept, error))
         << error;
     ClassList out;
     std::vector<std::string> dealt;
@@ -160,8 +162,8 @@ TEST(DealKeep, EveryKeptRowStaysAndOnlyTheNewNamesAreDealt) {
     // A new name that the program takes as a kept one is refused.
     ClassList long_kept;
     ASSERT_TRUE(read_class("student,rm,l\r\nAnna Nowak-Wielka,100,600\r\n", long_kept, error));
-    EXPECT_FALSE(vary_keeping(base_row("student,rm,l\r\n,100,600\r\n"), "Anna Nowak-Wielicka\n",
-                              {}, long_kept, out, dealt, error));
+    EXPECT_FALSE(vary_keeping(base_row("student,rm,l\r\n,100,600\r\n"), "Anna Nowak-Wielicka\n", {},
+                              long_kept, out, dealt, error));
     EXPECT_NE(error.find("names line 1: \"Anna Nowak-Wielicka\" and \"Anna Nowak-Wielka\" (row 1"),
               std::string::npos)
         << error;
@@ -176,8 +178,8 @@ TEST(DealDecimals, EachValueTakesTheDecimalsItsReportLinePrints) {
     const struct {
         int column;
         std::size_t decimals, distinct;
-    } channel[] = {{CH_Q, 2, 25},  {CH_I, 3, 20},     {CH_V1, 3, 20},    {CH_B01, 2, 25},
-                   {CH_H1, 2, 20}, {CH_M, 0, 1},      {CH_D1, 3, 20},    {CH_AKL, 3, 20},
+    } channel[] = {{CH_Q, 2, 25},     {CH_I, 3, 20},    {CH_V1, 3, 20}, {CH_B01, 2, 25},
+                   {CH_H1, 2, 20},    {CH_M, 0, 1},     {CH_D1, 3, 20}, {CH_AKL, 3, 20},
                    {CH_ALFAR, 3, 20}, {CH_ALFAD, 3, 20}};
     for (const auto& c : channel) {
         std::set<std::string> words;
@@ -249,11 +251,12 @@ TEST(DealDecimals, FixedColumnsKeepTheBaseValueAndLeaveTheOthersAsDrawn) {
 TEST(DealIdentity, SameDataNamesBothStudentsAndTheirRows) {
     ClassList list;
     std::string error;
-    ASSERT_TRUE(read_class("student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
-                           "Jan,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n"
-                           "Ewa,351,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100.000,600\r\n"
-                           "Ola,350.00,0.30,1.2,80,3,2,2,0.5,0.8,0.9,101,600\r\n",
-                           list, error))
+    ASSERT_TRUE(
+        read_class("student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
+                   "Jan,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n"
+                   "Ewa,351,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100.000,600\r\n"
+                   "Ola,350.00,0.30,1.2,80,3,2,2,0.5,0.8,0.9,101,600\r\n",
+                   list, error))
         << error;
     std::vector<std::string> same = same_data(list);
     ASSERT_EQ(same.size(), 2u);

@@ -298,7 +298,7 @@ TEST(Vary, OptionsAreReadInTheProgramsSyntax) {
     }
 }
 
-TEST(Key, FailingRowsAreNamedWithTheCodeAndLeftOut) {
+TEST(Key, FailingRowsAreNamedWithTheCodeAndMarked) {
     ClassList list;
     std::string error;
     ASSERT_TRUE(read_class(HEADER + JAN + "Ewa,,,,,,,,,,,,,,0,600,,,\r\n" +
@@ -319,12 +319,25 @@ TEST(Key, FailingRowsAreNamedWithTheCodeAndLeftOut) {
     EXPECT_EQ(paths, (std::vector<std::string>{"reports/01-jan-kowalski-channel.txt",
                                                "reports/01-jan-kowalski-bend.txt",
                                                "key-channel.csv", "key-bend.csv"}));
+    // The failing rows in the key tables with what stops them.
     EXPECT_EQ(
         key.files[2].bytes,
         "row,student,B,H,b0,Hn,v,n,Qr,Qr1,Qrd,Qrd1\r\n"
-        "1,Jan Kowalski,68.56,3.92,50.52,4.51,1.30,0.0330,1.373394,1.708595,46.3059,57.6077\r\n");
+        "1,Jan Kowalski,68.56,3.92,50.52,4.51,1.30,0.0330,1.373394,1.708595,46.3059,57.6077\r\n"
+        "3,Olga,not computed: no width found,,,,,,,,,\r\n");
+    EXPECT_NE(key.files[3].bytes.find(
+                  "\r\n2,Ewa,not computed: Runtime error 200 (division by zero),,,,,\r\n"),
+              std::string::npos)
+        << key.files[3].bytes;
     EXPECT_EQ(key.handout_pages.size(), 3u);
     EXPECT_EQ(key.key_pages.size(), 2u);
+    // ... and on the handouts of those students alone, in red.
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::string marked;
+        for (const SheetText& t : key.handout_pages[k].texts)
+            if (t.ink == Ink::red) marked += t.text;
+        EXPECT_EQ(marked.empty(), k == 0) << k << " " << marked;
+    }
 }
 
 }  // namespace
