@@ -301,7 +301,8 @@ int run_make(const std::vector<std::string>& args) {
     fs::path dir = fs::path(dir_word).lexically_normal();
     if (dir.filename().empty()) dir = dir.parent_path();  // "key/" is "key"
     if (dir.empty() || dir.filename() == "." || dir.filename() == "..")
-        return bad(shown_name(dir_word) + ": name the key folder itself (such as -o key)");
+        return bad(shown_name(dir_word) +
+                   ": name the key folder itself (such as -o key); nothing written");
     if (std::string why = unfit_key_folder(dir); !why.empty())
         return bad(shown_name(dir_word) + ": " + why + "; nothing written");
     if (lies_within(class_path, dir))
