@@ -102,11 +102,13 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 // The columns of the header: -1 where absent.
 struct Columns {
     int student = -1;
-    int channel[CHANNEL_COLUMNS];
-    int bend[BEND_COLUMNS];
+    int channel[CHANNEL_INPUTS];
+    int bend[BEND_INPUTS];
 };
 
-bool integer_column(bool channel, int k) { return channel ? k == CH_M1 : k >= BE_A; }
+bool integer_column(bool channel, int k) {
+    return channel ? CHANNEL_INPUT[k].whole != nullptr : BEND_INPUT[k].whole != nullptr;
+}
 
 // A word of the data as the program reads it: one number in its syntax.
 bool check_word(const std::string& word, bool integer, int line, std::string_view column,
@@ -254,10 +256,10 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         std::string name = trimmed(head.cells[k]);
         int* slot = nullptr;
         if (name == "student") slot = &col.student;
-        for (int c = 0; c < CHANNEL_COLUMNS; ++c)
-            if (name == CHANNEL_COLUMN[c]) slot = &col.channel[c];
-        for (int c = 0; c < BEND_COLUMNS; ++c)
-            if (name == BEND_COLUMN[c]) slot = &col.bend[c];
+        for (int c = 0; c < CHANNEL_INPUTS; ++c)
+            if (name == CHANNEL_INPUT[c].column) slot = &col.channel[c];
+        for (int c = 0; c < BEND_INPUTS; ++c)
+            if (name == BEND_INPUT[c].column) slot = &col.bend[c];
         std::string where =
             "line " + std::to_string(head.line) + ", column " + std::to_string(k + 1);
         if (!slot) {
@@ -275,22 +277,22 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
     for (int c = 0; c < BEND_REQUIRED; ++c) bend_named += col.bend[c] >= 0;
     for (int c = 0; c < CHANNEL_REQUIRED && channel_named > 0; ++c)
         if (col.channel[c] < 0)
-            return error = "line 1: no column " + std::string(CHANNEL_COLUMN[c]) +
+            return error = "line 1: no column " + std::string(CHANNEL_INPUT[c].column) +
                            " (channel needs Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd)",
                    false;
     for (int c = 0; c < BEND_REQUIRED && bend_named > 0; ++c)
         if (col.bend[c] < 0)
-            return error = "line 1: no column " + std::string(BEND_COLUMN[c]) +
+            return error = "line 1: no column " + std::string(BEND_INPUT[c].column) +
                            " (bend needs rm and l)",
                    false;
-    for (int c = CHANNEL_REQUIRED; c < CHANNEL_COLUMNS; ++c)
+    for (int c = CHANNEL_REQUIRED; c < CHANNEL_INPUTS; ++c)
         if (col.channel[c] >= 0 && channel_named == 0)
-            return error = "line 1: column " + std::string(CHANNEL_COLUMN[c]) +
+            return error = "line 1: column " + std::string(CHANNEL_INPUT[c].column) +
                            " without the channel data columns",
                    false;
-    for (int c = BEND_REQUIRED; c < BEND_COLUMNS; ++c)
+    for (int c = BEND_REQUIRED; c < BEND_INPUTS; ++c)
         if (col.bend[c] >= 0 && bend_named == 0)
-            return error = "line 1: column " + std::string(BEND_COLUMN[c]) +
+            return error = "line 1: column " + std::string(BEND_INPUT[c].column) +
                            " without the columns rm and l",
                    false;
     if (channel_named == 0 && bend_named == 0)
@@ -321,44 +323,44 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         if ((need_student || !s.name.empty()) && !student_name(s.name, s.kept, why))
             return error = at + ", column student: " + why, false;
         int filled = 0;
-        for (int c = 0; c < CHANNEL_COLUMNS; ++c) {
+        for (int c = 0; c < CHANNEL_INPUTS; ++c) {
             s.channel_word[c] = trimmed(cell(col.channel[c]));
             if (c < CHANNEL_REQUIRED) filled += !s.channel_word[c].empty();
         }
         s.channel = filled > 0;
         for (int c = 0; c < CHANNEL_REQUIRED && s.channel; ++c)
             if (s.channel_word[c].empty())
-                return error = at + ", column " + std::string(CHANNEL_COLUMN[c]) +
+                return error = at + ", column " + std::string(CHANNEL_INPUT[c].column) +
                                ": empty, while the row's other channel data are given",
                        false;
         filled = 0;
-        for (int c = 0; c < BEND_COLUMNS; ++c) {
+        for (int c = 0; c < BEND_INPUTS; ++c) {
             s.bend_word[c] = trimmed(cell(col.bend[c]));
             if (c < BEND_REQUIRED) filled += !s.bend_word[c].empty();
         }
         s.bend = filled > 0;
         for (int c = 0; c < BEND_REQUIRED && s.bend; ++c)
             if (s.bend_word[c].empty())
-                return error = at + ", column " + std::string(BEND_COLUMN[c]) +
+                return error = at + ", column " + std::string(BEND_INPUT[c].column) +
                                ": empty, while the other of rm and l is given",
                        false;
-        for (int c = 0; c < CHANNEL_COLUMNS; ++c)
+        for (int c = 0; c < CHANNEL_INPUTS; ++c)
             if (!s.channel_word[c].empty() &&
-                !check_word(s.channel_word[c], integer_column(true, c), rec.line, CHANNEL_COLUMN[c],
-                            error))
+                !check_word(s.channel_word[c], integer_column(true, c), rec.line,
+                            CHANNEL_INPUT[c].column, error))
                 return false;
-        for (int c = 0; c < BEND_COLUMNS; ++c)
+        for (int c = 0; c < BEND_INPUTS; ++c)
             if (!s.bend_word[c].empty() && !check_word(s.bend_word[c], integer_column(false, c),
-                                                       rec.line, BEND_COLUMN[c], error))
+                                                       rec.line, BEND_INPUT[c].column, error))
                 return false;
-        for (int c = CHANNEL_REQUIRED; c < CHANNEL_COLUMNS && !s.channel; ++c)
+        for (int c = CHANNEL_REQUIRED; c < CHANNEL_INPUTS && !s.channel; ++c)
             if (!s.channel_word[c].empty())
-                return error = at + ", column " + std::string(CHANNEL_COLUMN[c]) +
+                return error = at + ", column " + std::string(CHANNEL_INPUT[c].column) +
                                ": given without the channel data",
                        false;
-        for (int c = BEND_REQUIRED; c < BEND_COLUMNS && !s.bend; ++c)
+        for (int c = BEND_REQUIRED; c < BEND_INPUTS && !s.bend; ++c)
             if (!s.bend_word[c].empty())
-                return error = at + ", column " + std::string(BEND_COLUMN[c]) +
+                return error = at + ", column " + std::string(BEND_INPUT[c].column) +
                                ": given without rm and l",
                        false;
         if (!s.channel && !s.bend)
@@ -382,9 +384,9 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
 std::string class_csv(const ClassList& list) {
     std::string out = "student";
     if (list.has_channel_columns)
-        for (std::string_view c : CHANNEL_COLUMN) out += "," + std::string(c);
+        for (const ChannelInputRow& c : CHANNEL_INPUT) out += "," + std::string(c.column);
     if (list.has_bend_columns)
-        for (std::string_view c : BEND_COLUMN) out += "," + std::string(c);
+        for (const BendInputRow& c : BEND_INPUT) out += "," + std::string(c.column);
     out += "\r\n";
     for (const Student& s : list.students) {
         out += csv_cell(s.name);

@@ -13,26 +13,13 @@
 
 namespace {
 
-// The fields of the records behind the columns typed as they are kept.
-constexpr Real ChannelData::*CHANNEL_FIELD[CHANNEL_REQUIRED] = {
-    &ChannelData::Q, &ChannelData::I,  &ChannelData::v1,  &ChannelData::b01,   &ChannelData::H1,
-    &ChannelData::m, &ChannelData::d1, &ChannelData::Akl, &ChannelData::ALFAr, &ChannelData::ALFAd};
-constexpr Real BendData::*BEND_FIELD[BEND_REQUIRED] = {&BendData::rm, &BendData::l};
-
-// The decimals the report prints for a field of its section.
-template <class Record, std::size_t N>
-int printed_decimals(const Section<Record, N>& section, Real Record::*field) {
-    for (const SectionLine<Record>& line : section)
-        for (int k = 0; line.layout && k < line.layout->fields; ++k)
-            if (line.field[k].real == field) return line.layout->field[k].decimals;
-    return 0;
-}
-
-// The decimals of a typed value that print exactly: I and d1 are typed in a
-// unit a thousand times the one printed.
-int typed_decimals(int column) {
-    int printed = printed_decimals(CHANNEL_DATA_VALUES<ChannelData>, CHANNEL_FIELD[column]);
-    if (column == CH_I || column == CH_D1) printed -= 3;
+// The decimals of a typed value that print exactly: the report's decimals
+// of the value, fewer for a value typed in a unit a thousandth of the one
+// printed (I, d1).
+template <class Row>
+int typed_decimals(const Row& row) {
+    int printed = row.printed->decimals;
+    if (row.unit == InputUnit::thousandth) printed -= 3;
     return printed < 0 ? 0 : printed;
 }
 
@@ -139,18 +126,20 @@ bool deal(const Student& base, const VaryOptions& options, const Taken& taken, S
         // Every column takes its draws, fixed or not, so that fixing one
         // leaves the others' draws as they were.
         if (s.channel)
-            for (int c = 0; c < CHANNEL_REQUIRED; ++c) {
-                std::string w = varied_word(base.channel_word[c], typed_decimals(c), options.spread,
-                                            is_coefficient(c), random);
-                s.channel_word[c] =
-                    fixed_column(options, CHANNEL_COLUMN[c]) ? base.channel_word[c] : w;
+            for (const ChannelInputRow& row : CHANNEL_INPUT) {
+                if (row.need != InputNeed::required) continue;
+                const std::string& given = base.channel_word[row.input];
+                std::string w = varied_word(given, typed_decimals(row), options.spread,
+                                            is_coefficient(row.input), random);
+                s.channel_word[row.input] = fixed_column(options, row.column) ? given : w;
             }
         if (s.bend)
-            for (int c = 0; c < BEND_REQUIRED; ++c) {
-                std::string w = varied_word(
-                    base.bend_word[c], printed_decimals(BEND_DATA_SECTION<BendData>, BEND_FIELD[c]),
-                    options.spread, false, random);
-                s.bend_word[c] = fixed_column(options, BEND_COLUMN[c]) ? base.bend_word[c] : w;
+            for (const BendInputRow& row : BEND_INPUT) {
+                if (row.need != InputNeed::required) continue;
+                const std::string& given = base.bend_word[row.input];
+                std::string w =
+                    varied_word(given, typed_decimals(row), options.spread, false, random);
+                s.bend_word[row.input] = fixed_column(options, row.column) ? given : w;
             }
         if (computes(s) && taken.free(s)) return true;
     }
@@ -244,8 +233,8 @@ bool vary_keeping(const ClassList& base_list, std::string_view names, const Vary
         s.line = list[k].line;
         s.channel = base.channel;
         s.bend = base.bend;
-        for (int c = 0; c < CHANNEL_COLUMNS; ++c) s.channel_word[c] = base.channel_word[c];
-        for (int c = 0; c < BEND_COLUMNS; ++c) s.bend_word[c] = base.bend_word[c];
+        for (int c = 0; c < CHANNEL_INPUTS; ++c) s.channel_word[c] = base.channel_word[c];
+        for (int c = 0; c < BEND_INPUTS; ++c) s.bend_word[c] = base.bend_word[c];
         if (!deal(base, options, taken, s))
             return error = "names line " + std::to_string(s.line) +
                            ": no data of their own for \"" + s.name + "\" in " +
@@ -294,15 +283,21 @@ bool read_vary_fixed(std::string_view word, VaryOptions& options, std::string& e
     while (start <= word.size()) {
         std::size_t end = std::min(word.find(',', start), word.size());
         std::string_view name = word.substr(start, end - start);
+        // The varied columns: the values an exercise gives, which vary draws.
         bool varied = false;
-        for (int c = 0; c < CHANNEL_REQUIRED; ++c) varied |= name == CHANNEL_COLUMN[c];
-        for (int c = 0; c < BEND_REQUIRED; ++c) varied |= name == BEND_COLUMN[c];
+        std::string names;
+        for (const ChannelInputRow& row : CHANNEL_INPUT)
+            if (row.need == InputNeed::required) {
+                varied |= name == row.column;
+                names += std::string(row.column) + ", ";
+            }
+        for (const BendInputRow& row : BEND_INPUT)
+            if (row.need == InputNeed::required) {
+                varied |= name == row.column;
+                names += std::string(row.column) + ", ";
+            }
+        names.resize(names.size() - 2);
         if (!varied) {
-            std::string names;
-            for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-                names += std::string(CHANNEL_COLUMN[c]) + ", ";
-            for (int c = 0; c < BEND_REQUIRED; ++c)
-                names += std::string(BEND_COLUMN[c]) + (c + 1 < BEND_REQUIRED ? ", " : "");
             return error = "--fixed takes a comma list of the varied columns (" + names + "): \"" +
                            std::string(name) + "\" is none of them",
                    false;

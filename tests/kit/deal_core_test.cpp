@@ -188,9 +188,9 @@ TEST(DealDecimals, EachValueTakesTheDecimalsItsReportLinePrints) {
             words.insert(w);
             std::size_t point = w.find('.');
             std::size_t shown = point == std::string::npos ? 0 : w.size() - point - 1;
-            EXPECT_LE(shown, c.decimals) << CHANNEL_COLUMN[c.column] << " " << w;
+            EXPECT_LE(shown, c.decimals) << CHANNEL_INPUT[c.column].column << " " << w;
         }
-        EXPECT_GE(words.size(), c.distinct) << CHANNEL_COLUMN[c.column];
+        EXPECT_GE(words.size(), c.distinct) << CHANNEL_INPUT[c.column].column;
         if (c.column == CH_M) EXPECT_EQ(words, std::set<std::string>{"2"});
     }
     std::set<std::string> rm, l;
@@ -216,7 +216,8 @@ TEST(DealDecimals, ReductionCoefficientsStayWithinZeroAndOne) {
             for (int c : {CH_ALFAR, CH_ALFAD}) {
                 double v = word_value(s.channel_word[c]);
                 EXPECT_GT(v, 0) << s.name;
-                EXPECT_LE(v, 1) << s.name << " " << CHANNEL_COLUMN[c] << " " << s.channel_word[c];
+                EXPECT_LE(v, 1) << s.name << " " << CHANNEL_INPUT[c].column << " "
+                                << s.channel_word[c];
                 below_one |= v < 0.9;
             }
         EXPECT_TRUE(below_one);  // drawn, not pinned at the bound

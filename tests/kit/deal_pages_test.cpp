@@ -44,8 +44,8 @@ void within_paper(const std::vector<Sheet>& sheets, const std::string& what) {
             for (const auto& [o, oe] : seen)
                 if (std::abs(o->at.y - t.at.y) < 0.5 * std::min(o->size, t.size))
                     EXPECT_TRUE(e.right <= oe.left + 0.01 || oe.right <= e.left + 0.01)
-                        << what << " page " << p + 1 << ": \"" << t.text << "\" over \""
-                        << o->text << "\"";
+                        << what << " page " << p + 1 << ": \"" << t.text << "\" over \"" << o->text
+                        << "\"";
             seen.push_back({&t, e});
         }
     }
@@ -70,10 +70,10 @@ TEST(DealPages, KeyHeadingsArePolishWithTheUnitsOfTheReport) {
         if (t.bold) channel.push_back(t.text);
     for (const SheetText& t : key.key_pages[1].texts)
         if (t.bold) bend.push_back(t.text);
-    EXPECT_EQ(channel, (std::vector<std::string>{
-                           "Klucz: channel (wyniki jak w raporcie)", "lp.", "student", "B [m]",
-                           "H [m]", "b0 [m]", "Hn [m]", "v [m/s]", "n", "Qr [kg/s]",
-                           "Qr1 [kg/s]", "Qrd [m3/dobe]", "Qrd1 [m3/dobe]"}));
+    EXPECT_EQ(channel, (std::vector<std::string>{"Klucz: channel (wyniki jak w raporcie)", "lp.",
+                                                 "student", "B [m]", "H [m]", "b0 [m]", "Hn [m]",
+                                                 "v [m/s]", "n", "Qr [kg/s]", "Qr1 [kg/s]",
+                                                 "Qrd [m3/dobe]", "Qrd1 [m3/dobe]"}));
     EXPECT_EQ(bend, (std::vector<std::string>{"Klucz: bend (sm, fm, liczba części, ostatnia część)",
                                               "lp.", "student", "sm [m]", "fm [stopni]", "części",
                                               "S [m]", "X [m]", "Y [m]"}));
@@ -111,9 +111,10 @@ TEST(DealPages, LongNamesAndTitlesStayOnThePaper) {
 TEST(DealPages, HandoutSentencesHaveNoDoubleSpaces) {
     ClassList list;
     std::string error;
-    ASSERT_TRUE(read_class("student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,m1,p,Bp,rm,l,a,b,c\r\n"
-                           "Jan,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,2,0.04,55,100,600,4,3,3\r\n",
-                           list, error))
+    ASSERT_TRUE(
+        read_class("student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,m1,p,Bp,rm,l,a,b,c\r\n"
+                   "Jan,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,2,0.04,55,100,600,4,3,3\r\n",
+                   list, error))
         << error;
     Key key = make_key(list, "Ćwiczenie 3");
     ASSERT_EQ(key.handout_pages.size(), 1u);
