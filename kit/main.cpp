@@ -20,7 +20,7 @@ namespace {
 const char USAGE[] =
     "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N]\n"
     "                      [--fixed COLUMNS] [--keep CLASS.csv] > CLASS.csv\n"
-    "       class-kit make CLASS.csv -o DIR [--title TEXT]\n"
+    "       class-kit make CLASS.csv -o DIR [--title TEXT] [--allow-failing]\n"
     "       class-kit check CLASS.csv REPORT... [--csv OUT.csv]\n"
     "\n"
     "The teacher's kit for channel and bend: every student's own data, the key\n"
@@ -44,7 +44,11 @@ const char USAGE[] =
     "  make    the key into DIR: reports/ (each report as the program writes it for\n"
     "          the key sequence, code page 852, CR LF, and its drawing as\n"
     "          plot-report makes it), key-channel.csv, key-bend.csv, key.pdf and\n"
-    "          handouts.pdf (one page per student, --title on each)\n"
+    "          handouts.pdf (one page per student, --title on each).  DIR is\n"
+    "          replaced whole or, on any failure or signal, left as it was; a\n"
+    "          folder of other files is refused.  Two students with the same\n"
+    "          data, or an exercise that stops or finds no width, are refused;\n"
+    "          --allow-failing writes the rest, those rows marked.\n"
     "  check   one verdict per report: ok, other-data, data-differ, results-differ,\n"
     "          incomplete, unknown-student, not-a-report; a table on standard\n"
     "          output, and with --csv a CSV file too\n"
@@ -52,9 +56,10 @@ const char USAGE[] =
     "  -h, --help   this text\n"
     "  --version    the name and version\n"
     "\n"
-    "Exit status: 0 done (check: every report ok); 1 make: an exercise ends in a\n"
-    "fatal stop or finds no width, or a file could not be written; check: a\n"
-    "report is flagged; 2 unusable input or a bad command line, nothing written.\n";
+    "Exit status: 0 done (check: every report ok); 1 make: with --allow-failing\n"
+    "an exercise ends in a fatal stop or finds no width, or a file could not be\n"
+    "written; check: a report is flagged; 2 unusable input or a bad command line,\n"
+    "nothing written.\n";
 
 constexpr int DONE = 0, FLAGGED = 1, BAD_INPUT = 2;
 

@@ -219,13 +219,16 @@ void table_pages(std::vector<Sheet>& pages, const std::string& heading, const st
 // One exercise on a handout: the program, then each option with the values
 // to type at its prompts, in their order and units (the programs' tables of
 // values give the words and units).
+// A heading shrinks to no less than this (mm) before it wraps.
+constexpr double MOST_SHRUNK = 3.6;
+
 struct Writer {
     Sheet& s;
     double y;
     // A line of text from x, shrunk and wrapped within the page's margin.
     void text(const std::string& t, double size = 3.6, bool bold = false, double x = MARGIN + 5,
               Ink ink = Ink::black) {
-        Fitted f = fit_text(t, size, bold, A4_SHORT - MARGIN - x, std::min(size, 3.0));
+        Fitted f = fit_text(t, size, bold, A4_SHORT - MARGIN - x, std::min(size, MOST_SHRUNK));
         for (const std::string& line : f.lines) {
             add_text(s, {.at = {x, y}, .text = line, .size = f.size, .bold = bold, .ink = ink});
             y += f.size * 1.65;
@@ -331,7 +334,10 @@ std::vector<Sheet> handout_pages(const ClassList& list, const std::string& title
         const Student& st = list.students[k];
         Sheet s = page(false);
         Writer w{s, MARGIN + 8};
-        if (!title.empty()) w.text(title, 5, true, MARGIN);
+        if (!title.empty()) {
+            w.text(title, 5, true, MARGIN);
+            w.y += 2;  // room for the name's capitals under the title
+        }
         w.text(st.name, 6, true, MARGIN);
         if (k < marks.size() && !marks[k].empty())
             w.text("Uwaga: " + marks[k] + "; zapytaj prowadzącego o dane.", 3.6, true, MARGIN,
