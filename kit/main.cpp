@@ -238,9 +238,13 @@ const char KEY_MARKER_TEXT[] =
 
 // The signal that is to end the run, caught while the key is written; the
 // writing looks at it between files, removes what it made and ends by it.
+// The signals are those plot-report's drawings end by (plot/output_file.cpp),
+// so that none of them ends the run inside a drawing and leaves the new
+// folder behind; one the program was started with ignored stays ignored.
 volatile std::sig_atomic_t caught_signal = 0;
 extern "C" void catch_signal(int signal) { caught_signal = signal; }
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGXFSZ};
 
 // Why DIR cannot take the key (empty when it can): not a folder, or a
 // folder with files that make did not write.
@@ -325,7 +329,8 @@ int run_make(const std::vector<std::string>& args) {
             "nothing written; --allow-failing writes the key of the rest, those rows "
             "marked on the handouts and in the key");
 
-    for (int signal : ENDING_SIGNALS) std::signal(signal, catch_signal);
+    for (int signal : ENDING_SIGNALS)
+        if (std::signal(signal, catch_signal) == SIG_IGN) std::signal(signal, SIG_IGN);
     fs::path fresh;
     if (!new_folder_beside(dir, "new", fresh)) {
         std::cerr << "class-kit: " << shown_name(dir_word)

@@ -228,7 +228,8 @@ TEST_F(DealCommand, AFullDiskLeavesTheEarlierKeyExactly) {
     EXPECT_EQ(listing(dir), folder);
 }
 
-// SIGTERM, SIGINT or SIGHUP at any moment of a make over an earlier key:
+// SIGTERM, SIGINT, SIGHUP (or another signal that ends a program, such as
+// SIGQUIT inside a drawing) at any moment of a make over an earlier key:
 // the folder holds the earlier key or the new one, each whole, and nothing
 // else is left beside it.  Early signals find the key being written (a
 // class of 120 takes a good second).
@@ -244,7 +245,8 @@ TEST_F(DealCommand, ASignalLeavesTheEarlierKeyOrTheNewOneWhole) {
     int interrupted = 0;
     const struct {
         int ms, signal;
-    } cases[] = {{50, SIGTERM}, {200, SIGINT}, {400, SIGHUP}, {700, SIGTERM}, {5000, SIGTERM}};
+    } cases[] = {{50, SIGTERM},  {200, SIGINT},  {300, SIGQUIT}, {400, SIGHUP},
+                 {550, SIGUSR1}, {700, SIGTERM}, {5000, SIGTERM}};
     for (const auto& c : cases) {
         int status =
             limited_class_kit({"make", "new.csv", "-o", "key"}, dir, RLIM_INFINITY, c.ms, c.signal);
