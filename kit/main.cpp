@@ -204,6 +204,15 @@ int run_vary(const std::vector<std::string>& args) {
     if (words.empty()) return bad_usage("vary needs the base file");
     const std::string& base_path = words[0];
     if (names_path.empty()) return bad_usage("vary needs --students NAMES.txt");
+    // An input that is also standard output ("> class.csv" of the class
+    // kept) was emptied by the shell before the run: said as such.
+    for (const std::string& input : {base_path, names_path, keep_path}) {
+        std::error_code ec;
+        if (!input.empty() && std::filesystem::equivalent(input, "/dev/stdout", ec))
+            return bad(shown_name(input) +
+                       " is also standard output, which the shell empties before class-kit "
+                       "runs; write the class to another file");
+    }
     ClassList base, kept, out;
     if (!read_class_file(base_path, base, false, error)) return bad(error);
     if (!keep_path.empty() && !read_class_file(keep_path, kept, true, error)) return bad(error);

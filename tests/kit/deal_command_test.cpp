@@ -2,6 +2,7 @@
 // them: a class grown by a late student with --keep, the fixed columns, and
 // a key folder that is replaced whole or left as it was.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -117,6 +118,32 @@ TEST_F(DealCommand, VaryKeepsAnEarlierClassAndDealsOnlyTheNewNames) {
         {"vary", "base.csv", "--students", "names.txt", "--keep", "class.csv", "--fixed", "m,rm"},
         dir);
     EXPECT_EQ(again.out, grown.out);
+    // "--keep class.csv > class.csv": the shell empties the class before
+    // the run, which says so.
+    {
+        std::FILE* out = std::fopen((dir / "class.csv").c_str(), "r+");
+        ASSERT_NE(out, nullptr);
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(fileno(out), 1);
+            int err = ::open((dir / ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            execl(KIT_CLASS_KIT, KIT_CLASS_KIT, "vary", "base.csv", "--students", "names.txt",
+                  "--keep", "class.csv", nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::fclose(out);
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(read_bytes(dir / ".err").find("class.csv is also standard output"),
+                  std::string::npos)
+            << read_bytes(dir / ".err");
+        EXPECT_EQ(read_bytes(dir / "class.csv"), edited);  // (opened without truncating here)
+        fs::remove(dir / ".err");
+    }
     kit_test::Run bad =
         class_kit({"vary", "base.csv", "--students", "names.txt", "--fixed", "m,Bp"}, dir);
     EXPECT_EQ(bad.status, 2);
