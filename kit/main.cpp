@@ -380,7 +380,14 @@ int run_make(const std::vector<std::string>& args) {
         } else {
             fs::remove(aside, ec);
             fs::rename(dir, aside, ec);
-            if (ec) {
+            if (ec == std::errc::device_or_resource_busy || ec == std::errc::cross_device_link) {
+                // A folder that a file system is mounted on keeps its name.
+                fail(shown_name(dir_word) +
+                     ": is a mount point, which the new key cannot take the place of; name a "
+                     "folder inside it (such as " +
+                     shown_name((dir / "key").string()) + ")");
+                aside.clear();
+            } else if (ec) {
                 fail(shown_name(dir_word) + ": cannot be renamed aside: " + ec.message());
                 aside.clear();
             }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -253,6 +254,37 @@ TEST_F(DealCommand, AFullDiskLeavesTheEarlierKeyExactly) {
     fs::remove(dir / ".err");
     EXPECT_FALSE(fs::exists(dir / "first"));
     EXPECT_EQ(listing(dir), folder);
+}
+
+// A disk that is really full (a small tmpfs, where this machine lets the
+// tests mount one): the earlier key stays exactly as it was, nothing of the
+// new one is left; the mount point itself keeps its name and is refused
+// after the key is written, the folder as it was.
+TEST_F(DealCommand, AFullTmpfsLeavesTheEarlierKeyExactly) {
+    class_of(2, "1", "old.csv");
+    class_of(10, "2", "new.csv");
+    fs::create_directories(dir / "disk");
+    std::string mount = "mount -t tmpfs -o size=600k tmpfs '" + (dir / "disk").string() + "'";
+    if (geteuid() != 0 || std::system((mount + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { (void)std::system(("umount '" + at.string() + "'").c_str()); }
+    } unmount{dir / "disk"};
+    ASSERT_EQ(class_kit({"make", "old.csv", "-o", "disk/key"}, dir).status, 0);
+    auto before = tree(dir / "disk" / "key");
+    kit_test::Run full = class_kit({"make", "new.csv", "-o", "disk/key"}, dir);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("disk/key: left as it was"), std::string::npos) << full.err;
+    EXPECT_TRUE(tree(dir / "disk" / "key") == before);
+    EXPECT_EQ(listing(dir / "disk"), std::vector<std::string>{"key"});
+
+    fs::remove_all(dir / "disk" / "key");
+    kit_test::Run mounted = class_kit({"make", "old.csv", "-o", "disk"}, dir);
+    EXPECT_EQ(mounted.status, 1);
+    EXPECT_NE(mounted.err.find("disk: is a mount point"), std::string::npos) << mounted.err;
+    EXPECT_TRUE(listing(dir / "disk").empty());
 }
 
 // SIGTERM, SIGINT, SIGHUP (or another signal that ends a program, such as
