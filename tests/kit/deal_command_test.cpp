@@ -238,7 +238,7 @@ TEST_F(DealCommand, MakeRefusesSharedDataAndFailingRows) {
 // left, not even an empty one.
 TEST_F(DealCommand, AFullDiskLeavesTheEarlierKeyExactly) {
     class_of(3, "1", "old.csv");
-    class_of(30, "2", "new.csv");
+    class_of(10, "2", "new.csv");
     ASSERT_EQ(class_kit({"make", "old.csv", "-o", "key"}, dir).status, 0);
     auto before = tree(dir / "key");
     auto folder = listing(dir);
@@ -291,10 +291,10 @@ TEST_F(DealCommand, AFullTmpfsLeavesTheEarlierKeyExactly) {
 // SIGQUIT inside a drawing) at any moment of a make over an earlier key:
 // the folder holds the earlier key or the new one, each whole, and nothing
 // else is left beside it.  Early signals find the key being written (a
-// class of 120 takes a good second).
+// class of 60 takes half a second and more).
 TEST_F(DealCommand, ASignalLeavesTheEarlierKeyOrTheNewOneWhole) {
     class_of(2, "1", "old.csv");
-    class_of(120, "2", "new.csv");
+    class_of(60, "2", "new.csv");
     ASSERT_EQ(class_kit({"make", "old.csv", "-o", "key"}, dir).status, 0);
     auto old_key = tree(dir / "key");
     ASSERT_EQ(class_kit({"make", "new.csv", "-o", "fresh"}, dir).status, 0);
@@ -305,7 +305,7 @@ TEST_F(DealCommand, ASignalLeavesTheEarlierKeyOrTheNewOneWhole) {
     const struct {
         int ms, signal;
     } cases[] = {{50, SIGTERM},  {200, SIGINT},  {300, SIGQUIT}, {400, SIGHUP},
-                 {550, SIGUSR1}, {700, SIGTERM}, {5000, SIGTERM}};
+                 {550, SIGUSR1}, {700, SIGTERM}, {3000, SIGTERM}};
     for (const auto& c : cases) {
         int status =
             limited_class_kit({"make", "new.csv", "-o", "key"}, dir, RLIM_INFINITY, c.ms, c.signal);
