@@ -239,8 +239,33 @@ std::vector<ExpectedLine> channel_results_lines(const Student& settings, const s
 
 struct Slip {
     bool default_p, default_b;
-    const char* says;
+    std::string says;
 };
+
+// The values of a program's options (their letters) that have the
+// program's defaults, in a sentence: with their defaults
+// "m1 = 1 and p = 0.033" (one default for all: "a = b = c = 3"), or their
+// names alone "m1, p and Bp".
+template <class Rows>
+std::string defaulted_values(const Rows& rows, std::string_view options, bool with_default) {
+    std::vector<std::string> names, defaults;
+    for (const auto& row : rows)
+        if (row.need == InputNeed::defaulted &&
+            options.find(row.option) != std::string_view::npos) {
+            names.push_back(std::string(row.column));
+            defaults.push_back(std::string(row.default_word));
+        }
+    bool one_default = with_default && !defaults.empty() &&
+                       std::count(defaults.begin(), defaults.end(), defaults[0]) ==
+                           static_cast<std::ptrdiff_t>(defaults.size());
+    std::string out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0) out += one_default ? " = " : k + 1 == names.size() ? " and " : ", ";
+        out += names[k];
+        if (with_default && !one_default) out += " = " + defaults[k];
+    }
+    return one_default ? out + " = " + defaults[0] : out;
+}
 
 void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, Verdict& v,
                    Findings& f) {
@@ -347,13 +372,15 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         // A slip that explains the results.
         bool own_p = !settings.channel_word[CH_M1].empty() || !settings.channel_word[CH_P].empty();
         bool own_b = !settings.channel_word[CH_BP].empty();
+        const std::string by_default = "the results are those of the program's default ";
         const Slip slips[] = {
             {true, false,
-             "the results are those of the program's default m1 = 1 and p = 0.033 (option p not used)"},
+             by_default + defaulted_values(CHANNEL_INPUT, "p", true) + " (option p not used)"},
             {false, true,
-             "the results are those of the program's default Bp = 60 (option b not used)"},
+             by_default + defaulted_values(CHANNEL_INPUT, "b", true) + " (option b not used)"},
             {true, true,
-             "the results are those of the program's default m1, p and Bp (options p and b not used)"},
+             by_default + defaulted_values(CHANNEL_INPUT, "pb", false) +
+                 " (options p and b not used)"},
         };
         std::string explained;
         for (const Slip& s : slips) {
@@ -545,8 +572,8 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
             compare(bend_results_lines(*owner, words, true, fail), lines, from, end, last).match ==
                 Match::same &&
             fail.empty())
-            explained =
-                "the results are those of the program's default a = b = c = 3 (option c not used)";
+            explained = "the results are those of the program's default " +
+                        defaulted_values(BEND_INPUT, "c", true) + " (option c not used)";
         if (explained.empty() && differ) {
             fail.clear();
             if (compare(bend_results_lines(*owner, owner->bend_word, false, fail), lines, from, end,

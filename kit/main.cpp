@@ -17,7 +17,7 @@
 
 namespace {
 
-const char USAGE[] =
+const char USAGE_HEAD[] =
     "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N]\n"
     "                      [--fixed COLUMNS] [--keep CLASS.csv] > CLASS.csv\n"
     "       class-kit make CLASS.csv -o DIR [--title TEXT] [--allow-failing]\n"
@@ -26,12 +26,8 @@ const char USAGE[] =
     "The teacher's kit for channel and bend: every student's own data, the key\n"
     "worked out by the programs' own computation and report writers, and the\n"
     "check of the reports handed in.\n"
-    "\n"
-    "The class file is CSV (UTF-8, a header row, as a spreadsheet saves it): the\n"
-    "column student (the name as the student types it), then channel's Q, I (per\n"
-    "mille), v1, b01, H1, m, d1 (mm), Akl, ALFAr, ALFAd and optionally m1, p, Bp,\n"
-    "and bend's rm, l and optionally a, b, c.  Empty optional cells take the\n"
-    "programs' defaults.\n"
+    "\n";
+const char USAGE_TAIL[] =
     "\n"
     "  vary    a class from one base row: each name of NAMES.txt (one a line) gets\n"
     "          the base data each scaled by a factor in [1 - spread, 1 + spread]\n"
@@ -61,6 +57,46 @@ const char USAGE[] =
     "written; check: a report is flagged; 2 unusable input or a bad command line,\n"
     "nothing written.\n";
 
+// The most characters of a line of the usage.
+constexpr std::size_t USAGE_COLUMNS = 78;
+
+// A paragraph filled into lines of at most USAGE_COLUMNS characters, broken
+// between words (a run of blanks is one break).
+std::string filled(const std::string& paragraph) {
+    std::string out, line;
+    std::size_t k = 0;
+    while (k < paragraph.size()) {
+        std::size_t blanks = paragraph.find_first_not_of(' ', k);
+        if (blanks == std::string::npos) break;
+        std::size_t end = paragraph.find(' ', blanks);
+        if (end == std::string::npos) end = paragraph.size();
+        std::string gap = paragraph.substr(k, blanks - k),
+                    word = paragraph.substr(blanks, end - blanks);
+        if (!line.empty() && line.size() + gap.size() + word.size() > USAGE_COLUMNS) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : gap) + word;
+        k = end;
+    }
+    return line.empty() ? out : out + line + "\n";
+}
+
+// The usage, its paragraph of the class file's columns taken from the
+// programs' tables of values.
+std::string usage() {
+    return USAGE_HEAD +
+           filled(
+               "The class file is CSV (UTF-8, a header row, as a spreadsheet saves it): the "
+               "column student (the name as the student types it), then channel's " +
+               input_names(CHANNEL_INPUT, InputsListed::required, ", ", true) + " and optionally " +
+               input_names(CHANNEL_INPUT, InputsListed::defaulted, ", ", true) + ", and bend's " +
+               input_names(BEND_INPUT, InputsListed::required, ", ", true) + " and optionally " +
+               input_names(BEND_INPUT, InputsListed::defaulted, ", ", true) +
+               ".  Empty optional cells take the programs' defaults.") +
+           USAGE_TAIL;
+}
+
 constexpr int DONE = 0, FLAGGED = 1, BAD_INPUT = 2;
 
 int bad(const std::string& message) {
@@ -75,7 +111,7 @@ int bad_usage(const std::string& message) { return bad(message + "; see class-ki
 constexpr int NOT_ASKED = -1;
 int answer(const std::string& a) {
     if (a == "-h" || a == "--help") {
-        std::cout << USAGE;
+        std::cout << usage();
         return DONE;
     }
     if (a == "--version") {
