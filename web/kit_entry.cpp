@@ -164,6 +164,15 @@ void key_parts(const ClassList& list, const std::string& title) {
         json_string(json, BEND_INPUT[k].column);
     }
     json += ']';
+    // Students whose reports nothing tells apart: the command makes no key
+    // of such a class.
+    json_field(json, "sameData");
+    json += '[';
+    for (const std::string& line : same_data(list)) {
+        if (json.back() != '[') json += ',';
+        json_string(json, line);
+    }
+    json += ']';
     json_field(json, "failures");
     json += '[';
     for (const std::string& f : key.failures) {
@@ -209,6 +218,41 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
     if (!vary_class(base_list, bytes_of(names, names_length), options, out, error))
         return fail(error);
     give("class.csv", class_csv(out));
+    return 1;
+}
+
+// vary --keep: the class file kept (every row of it stays as it is) and
+// the names, those not in it dealt from the base row as kit_vary deals
+// them: the part "class.csv", and "#dealt" (JSON, the names dealt); 0 with
+// "#error" on bad input.
+EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, const char* names,
+                                          int names_length, const char* kept, int kept_length,
+                                          const char* spread, const char* seed) {
+    parts.clear();
+    ClassList base_list, kept_list, out;
+    VaryOptions options;
+    std::string error;
+    if (!read_vary_spread(spread ? spread : "", options, error) ||
+        !read_vary_seed(seed ? seed : "", options, error))
+        return fail(error);
+    if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
+        static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES ||
+        static_cast<std::size_t>(kept_length) > MOST_CLASS_BYTES)
+        return fail("longer than 16 MB");
+    if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);
+    if (!read_class(bytes_of(kept, kept_length), kept_list, error)) return fail(error);
+    std::vector<std::string> dealt;
+    if (!vary_keeping(base_list, bytes_of(names, names_length), options, kept_list, out, dealt,
+                      error))
+        return fail(error);
+    give("class.csv", class_csv(out));
+    std::string json = "[";
+    for (const std::string& name : dealt) {
+        if (json.size() > 1) json += ',';
+        json_string(json, name);
+    }
+    json += ']';
+    give("#dealt", std::move(json));
     return 1;
 }
 

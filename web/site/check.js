@@ -241,6 +241,7 @@ var KtCheck = (function () {
         });
       });
       check(W.t('added', added, again));
+      if (added) KtClass.persist();
     }, function (e) {
       say(W.t('readFailed', W.excerpt(KtClass.why(e))), true);
     });
@@ -253,6 +254,7 @@ var KtCheck = (function () {
     clearTable();
     $('clear-reports-button').hidden = true;
     say(W.t('cleared'));
+    KtClass.persist();
   }
 
   // The legend of the verdicts: each one's name on the page and meaning.
@@ -276,12 +278,14 @@ var KtCheck = (function () {
   });
   KtClass.dropZone($('reports-drop'), take);
   $('clear-reports-button').addEventListener('click', clearReports);
-  // The hand-ins live in this page alone: leaving it asks first.
+  // Hand-ins of a class not kept (no passphrase given) live in this page
+  // alone: leaving it asks first.
   window.addEventListener('beforeunload', function (e) {
-    if (!reports.length) return;
+    if (!reports.length || KtClass.locked()) return;
     e.preventDefault();
     e.returnValue = W.t('leaveWithReports');
   });
+  KtClass.handIns(function () { return reports; }, function (kept) { reports = kept; });
   KtClass.onChange(function (shown) {
     if (!shown) {
       reports = [];

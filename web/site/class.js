@@ -305,9 +305,13 @@ var KtClass = (function () {
     return fflate.zipSync(entries, { level: 6 });
   }
 
-  function show(name, bytes, title, result) {
+  function classInfo(result) {
     var infoPart = result.parts.filter(function (p) { return p.name === '#class'; })[0];
-    var info = JSON.parse(KtKitCall.text(infoPart.bytes));
+    return JSON.parse(KtKitCall.text(infoPart.bytes));
+  }
+
+  function show(name, bytes, title, result) {
+    var info = classInfo(result);
     var files = [];
     var pages = [], keyPages = [];
     result.parts.forEach(function (p) {
@@ -355,25 +359,109 @@ var KtClass = (function () {
 
   // ---- The browser's storage ---------------------------------------------
 
-  // The class file's bytes kept as a string of one character per byte.
-  function keep(name, bytes, title) {
-    var chars = [];
-    for (var k = 0; k < bytes.length; k += 8192)
-      chars.push(String.fromCharCode.apply(null, bytes.subarray(k, k + 8192)));
-    try {
-      localStorage.setItem(STORE_KEY, JSON.stringify({ name: name, bytes: chars.join(''), title: title }));
-      return true;
-    } catch (e) {
-      // A class shown but not kept: the one kept before goes, so that the
-      // next visit never shows it as the current class.
-      try { localStorage.removeItem(STORE_KEY); } catch (e2) { /* barred */ }
-      return false;
-    }
+  // The lock of the class shown, { key, salt, id } (id: where it is kept,
+  // null before it is first written), or null while the teacher has given
+  // it no passphrase: a class is kept only locked.
+  var lock = null;
+  // The hand-ins of the check (check.js), kept with the class.
+  var handIns = { get: function () { return []; }, set: function () {} };
+
+  function sayStore(text, alarm) {
+    var status = $('store-status');
+    status.textContent = text;
+    status.classList.toggle('alarm', !!alarm);
   }
 
-  function kept() {
+  // The list of the classes kept, by the date each was written alone (the
+  // title is inside the lock), and the controls that fit.
+  function showStored() {
+    var list = KtLocked.list(), select = $('stored-list');
+    var chosen = select.value;
+    select.textContent = '';
+    list.slice().reverse().forEach(function (e) {
+      var o = document.createElement('option');
+      o.value = e.id;
+      o.textContent = W.t('lockedFrom', e.date.slice(0, 10) + ' ' + e.date.slice(11, 16));
+      if (e.id === chosen || (lock && lock.id === e.id)) o.selected = true;
+      select.appendChild(o);
+    });
+    $('stored-choice').hidden = list.length === 0;
+    $('open-button').hidden = list.length === 0;
+    $('lock-button').hidden = !shown || !!lock;
+    $('lock-panel').hidden = list.length === 0 && !shown;
+  }
+
+  // Writes the class shown and its hand-ins into its lock; says what came
+  // of it.  Without a lock, asks for a passphrase.
+  function persist() {
+    showStored();
+    if (!shown) return Promise.resolve(false);
+    if (!lock) {
+      sayStore(W.t('lockAsk'), true);
+      return Promise.resolve(false);
+    }
+    var reports = handIns.get().map(function (r) {
+      return r.unreadable ? { name: r.name, unreadable: r.unreadable } : { name: r.name, bytes: KtLocked.base64(r.bytes) };
+    });
+    var value = { name: shown.name, bytes: KtLocked.base64(shown.bytes), title: shown.title, reports: reports };
+    var held = lock;
+    return KtLocked.save(held.id, held, value).then(function (id) {
+      held.id = id;
+      showStored();
+      sayStore(W.t('storedLocked', reports.length));
+      return true;
+    }, function () {
+      showStored();
+      sayStore(W.t('notStored'), true);
+      return false;
+    });
+  }
+
+  // The passphrase given: a class shown without a lock is locked by it and
+  // kept; else the class chosen in the list is opened by it.
+  function passphraseGiven() {
+    var pass = $('passphrase').value;
+    if (pass === '') {
+      sayStore(W.t('noPassphrase'), true);
+      return;
+    }
+    if (shown && !lock) {
+      sayStore(W.t('locking'));
+      KtLocked.keyOf(pass).then(function (made) {
+        $('passphrase').value = '';
+        lock = { key: made.key, salt: made.salt, id: null };
+        return persist();
+      });
+      return;
+    }
+    var id = $('stored-list').value;
+    if (!id) return;
+    sayStore(W.t('opening'));
+    KtLocked.open(id, pass).then(function (got) {
+      if (!got) {
+        $('passphrase').value = '';
+        sayStore(W.t('wrongPassphrase'), true);
+        return;
+      }
+      $('passphrase').value = '';
+      if (shown && !(lock && lock.id === id) && !mayReplace()) return;
+      var v = got.value;
+      lock = { key: got.lock.key, salt: got.lock.salt, id: id };
+      handIns.set((v.reports || []).map(function (r) {
+        return r.unreadable ? { name: r.name, unreadable: r.unreadable } : { name: r.name, bytes: KtLocked.unbase64(r.bytes) };
+      }));
+      $('class-title').value = v.title || '';
+      sayStore(W.t('opened'));
+      use(String(v.name || 'klasa.csv'), KtLocked.unbase64(v.bytes), String(v.title || ''), W.t('fromStore'), '', true);
+    });
+  }
+
+  // A class kept unlocked by an earlier version of the page: shown once,
+  // and no longer kept until the teacher locks it.
+  function keptUnlocked() {
     try {
       var c = JSON.parse(localStorage.getItem(STORE_KEY) || 'null');
+      localStorage.removeItem(STORE_KEY);
       if (!c || typeof c.bytes !== 'string') return null;
       var bytes = new Uint8Array(c.bytes.length);
       for (var k = 0; k < bytes.length; k++) bytes[k] = c.bytes.charCodeAt(k);
@@ -398,20 +486,28 @@ var KtClass = (function () {
 
   // The key of the class file; from tells where it came from, for the status.
   // A class file the kit refuses leaves the class shown before as it was.
-  function use(name, bytes, title, from, note) {
+  // same: the class goes on (a title, students added, opened from its
+  // lock) and keeps its lock; otherwise a new class asks for a passphrase.
+  function use(name, bytes, title, from, note, same) {
     return callKit(function (kit) { return KtKitCall.make(kit, bytes, title); }).then(function (result) {
       if (!result.ok) {
         say(W.t('classRefused', W.excerpt(name), W.excerpt(name) + ': ' + W.excerpt(result.error)) +
             (shown ? W.t('classStill', W.excerpt(shown.name)) : ''), true);
         return false;
       }
+      var same = classInfo(result).sameData || [];
+      if (same.length) {
+        say(W.t('classRefused', W.excerpt(name), W.t('sameData') + ' ' + W.excerpt(same[0], 200)) +
+            (shown ? W.t('classStill', W.excerpt(shown.name)) : ''), true);
+        return false;
+      }
       show(name, bytes, title, result);
-      var stored = keep(name, bytes, title);
+      if (!same) lock = null;
       var n = shown.info.students.length;
       say(W.t('classShown', from, W.excerpt(name), n) + (note || '') +
-          (shown.info.failures.length ? W.t('someKeysFailed') : '') + (stored ? W.t('stored') : W.t('notStored')),
-          shown.info.failures.length > 0 || !stored);
+          (shown.info.failures.length ? W.t('someKeysFailed') : ''), shown.info.failures.length > 0);
       notify();
+      persist();
       return true;
     }, function (e) {
       say(W.t('keyFailed', W.excerpt(why(e))), true);
@@ -453,62 +549,33 @@ var KtClass = (function () {
     });
   }
 
-  // The rows of a class file without its header: its lines after the first.
-  function rowsOf(text) {
-    var at = text.indexOf('\n');
-    return at < 0 ? '' : text.slice(at + 1);
-  }
-
   // "Dodaj studentów": the class shown keeps every row as it is; the names
-  // typed that it does not hold yet get data of their own from the base
-  // row, drawn again (the next draw number) while one of them would have
-  // the data of a student already in the class.
+  // typed that it does not hold yet are dealt from the base row, each by
+  // its own draw, apart from the data of the rows kept.
   function addStudents() {
     if (!shown) return;
-    var have = {};
-    shown.info.students.forEach(function (s) { have[s.name] = true; });
-    var fresh = $('vary-names').value.split(/\r?\n/).map(function (n) { return n.trim(); })
-      .filter(function (n, k, all) { return n !== '' && !have[n] && all.indexOf(n) === k; });
-    if (!fresh.length) {
-      say(W.t('noNewNames'), true);
-      return;
-    }
-    var percent = $('vary-spread').value.trim(), spread = spreadOf(percent);
+    var percent = $('vary-spread').value.trim(), spread = spreadOf(percent), seed = $('vary-seed').value.trim();
     if (spread === null) {
       say(W.t('badSpread'), true);
       return;
     }
-    var before = shown, text = KtKitCall.text(before.bytes);
-    var header = text.slice(0, text.indexOf('\n') + 1);
-    var seed;
-    try { seed = BigInt($('vary-seed').value.trim() || '1'); } catch (e) { seed = 1n; }
-    var taken = {};
-    shown.info.students.forEach(function (s) { taken[s.channelWords.join(',') + '|' + s.bendWords.join(',')] = true; });
-    function attempt(kit, tries) {
-      var r = KtKitCall.vary(kit, baseCsv(), fresh.join('\n') + '\n', spread, String(seed + BigInt(tries)));
-      if (!r.ok) return r;
-      var drawn = KtKitCall.text(r.parts[0].bytes);
-      if (drawn.slice(0, drawn.indexOf('\n') + 1) !== header) {
-        return { ok: false, error: W.t('addOtherColumns') };
-      }
-      var merged = new TextEncoder().encode(text.replace(/\n?$/, '\n') + rowsOf(drawn));
-      var made = KtKitCall.make(kit, merged, $('class-title').value);
-      if (!made.ok) return made;
-      var info = JSON.parse(KtKitCall.text(made.parts.filter(function (p) { return p.name === '#class'; })[0].bytes));
-      var clash = info.students.slice(before.info.students.length).some(function (s) {
-        return taken[s.channelWords.join(',') + '|' + s.bendWords.join(',')];
-      });
-      if (clash && tries < 20) return attempt(kit, tries + 1);
-      return { ok: true, bytes: merged };
-    }
-    callKit(function (kit) { return attempt(kit, 1); }).then(function (r) {
+    var before = shown;
+    callKit(function (kit) {
+      return KtKitCall.varyKeeping(kit, baseCsv(), $('vary-names').value, before.bytes, spread, seed);
+    }).then(function (r) {
       if (shown !== before) return;
       if (!r.ok) {
         say(W.t('varyFailed', W.excerpt(r.error)), true);
         return;
       }
-      use(before.name, r.bytes, $('class-title').value, W.t('fromAdd'),
-          ' ' + W.t('addedNames', fresh.length, W.excerpt(fresh.join(', '), 200)));
+      var dealt = JSON.parse(KtKitCall.text(r.parts.filter(function (p) { return p.name === '#dealt'; })[0].bytes));
+      if (!dealt.length) {
+        say(W.t('noNewNames'), true);
+        return;
+      }
+      var csv = r.parts.filter(function (p) { return p.name === 'class.csv'; })[0].bytes;
+      use(before.name, csv, $('class-title').value, W.t('fromAdd'),
+          ' ' + W.t('addedNames', dealt.length, W.excerpt(dealt.join(', '), 200)), true);
     }, function (e) {
       say(W.t('varyFailed', W.excerpt(why(e))), true);
     });
@@ -516,10 +583,13 @@ var KtClass = (function () {
 
   function forget() {
     if (shown && !window.confirm(W.t('forgetClass', W.excerpt(shown.name)))) return;
-    try { localStorage.removeItem(STORE_KEY); } catch (e) { /* nothing kept */ }
+    if (lock && lock.id) KtLocked.remove(lock.id);
+    lock = null;
     clear();
     say(W.t('forgotten'));
+    sayStore('');
     notify();
+    showStored();
   }
 
   $('class-file').addEventListener('change', function () {
@@ -531,7 +601,7 @@ var KtClass = (function () {
   $('vary-button').addEventListener('click', vary);
   $('add-button').addEventListener('click', addStudents);
   $('class-title').addEventListener('change', function () {
-    if (shown) use(shown.name, shown.bytes, $('class-title').value, W.t('fromFile'));
+    if (shown) use(shown.name, shown.bytes, $('class-title').value, W.t('fromFile'), '', true);
   });
   $('print-button').addEventListener('click', function () { window.print(); });
   // The key printed alone: the page's print style shows the key's pages
@@ -542,13 +612,25 @@ var KtClass = (function () {
   });
   $('forget-button').addEventListener('click', forget);
 
-  var last = kept();
+  $('passphrase').addEventListener('keydown', function (e) {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      passphraseGiven();
+    }
+  });
+  // Enter in the field submits the form: nothing leaves the page.
+  $('lock-form').addEventListener('submit', function (e) { e.preventDefault(); });
+  $('lock-button').addEventListener('click', passphraseGiven);
+  $('open-button').addEventListener('click', passphraseGiven);
+
+  showStored();
+  var last = keptUnlocked();
   if (last) {
     $('class-title').value = last.title;
     use(last.name, last.bytes, last.title, W.t('fromStore'));
   } else {
     kitModule().then(function () {
-      say(W.t('ready'));
+      say(KtLocked.list().length ? W.t('readyLocked') : W.t('ready'));
     }, function (e) {
       say(W.t('kitFailed', W.excerpt(why(e))), true);
     });
@@ -557,6 +639,10 @@ var KtClass = (function () {
   return {
     current: function () { return shown; },
     onChange: function (fn) { listeners.push(fn); },
-    callKit: callKit, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES
+    callKit: callKit, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES,
+    // check.js's hand-ins: read when the class is kept, set when it is opened.
+    handIns: function (get, set) { handIns = { get: get, set: set }; },
+    persist: persist,
+    locked: function () { return !!(lock && lock.id); }
   };
 })();

@@ -48,6 +48,14 @@ var KtKitCall = (function () {
     });
   }
 
+  // vary keeping a class: the base row, the names, the class kept (bytes),
+  // the spread and the seed; the part "#dealt" names the names dealt.
+  function varyKeeping(kit, base, names, kept, spread, seed) {
+    return withBytes(kit, [encoder.encode(base), encoder.encode(names), kept, spread, seed], function (b, n, k, s, d) {
+      return answer(kit, kit._kit_vary_keeping(b[0], b[1], n[0], n[1], k[0], k[1], s[0], d[0]));
+    });
+  }
+
   // The base row the page offers: its class file as text.
   function baseExample(kit) {
     var got = answer(kit, kit._kit_base_example());
@@ -81,6 +89,6 @@ var KtKitCall = (function () {
     return withBytes(kit, [classBytes], function (c) { return answer(kit, kit._kit_check(c[0], c[1])); });
   }
 
-  return { vary: vary, baseExample: baseExample, baseFields: baseFields, make: make, check: check, text: text };
+  return { vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, check: check, text: text };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

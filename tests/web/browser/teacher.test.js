@@ -150,6 +150,18 @@ async function varyOnPage(page, names, spread, seed) {
   return changing(page, 'class-status', () => page.click('#vary-button'));
 }
 
+// The passphrase typed and confirmed by Enter: locking the class shown, or
+// opening the one chosen in the list; the storage's message after it.
+async function passphrase(page, pass) {
+  await page.$eval('#store-status', (e) => { e.textContent = ''; });
+  await page.focus('#passphrase');
+  await page.keyboard.type(pass);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /jest zapamiętana w|nie otwiera|nie udało/.test(document.getElementById('store-status').textContent),
+                             { timeout: TIMEOUT_MS });
+  return page.$eval('#store-status', (e) => e.textContent);
+}
+
 // The assignments table: the names as text, and how many elements they hold.
 function tableNames(page) {
   return page.$$eval('#assignments tbody tr', (rows) => rows.map((r) => {
@@ -277,9 +289,36 @@ async function main() {
       assert.ok(size && Math.abs(size[1] - 595.3) < 1 && Math.abs(size[2] - 841.9) < 1, size && size[0]);
     });
 
-    // Kept over a reload; forgotten at the button.
+    // Kept over a reload, locked: a reload shows that a class is kept and
+    // nothing of it; a wrong passphrase opens nothing, the right one opens it.
+    const locked = await passphrase(page, 'Tajne hasło 1');
     await page.reload();
+    await page.waitForFunction(() => /zapamiętaną klasę/.test(document.getElementById('class-status').textContent),
+                               { timeout: TIMEOUT_MS });
+    const lockedView = { text: await page.evaluate(() => document.body.innerText),
+                         options: await page.$$eval('#stored-list option', (l) => l.map((o) => o.textContent)),
+                         hidden: await page.$eval('#class-view', (e) => e.hidden),
+                         type: await page.$eval('#passphrase', (e) => e.type) };
+    const wrong = await passphrase(page, 'zle haslo');
+    const wrongHidden = await page.$eval('#class-view', (e) => e.hidden);
+    await passphrase(page, 'Tajne hasło 1');
     await classShown(page);
+    await check('a class is kept only locked: after a reload, a locked class from its date and nothing of it', () => {
+      assert.match(locked, /zamknięta hasłem/);
+      assert.equal(lockedView.hidden, true);
+      assert.equal(lockedView.type, 'password');
+      assert.equal(lockedView.options.length, 1);
+      assert.match(lockedView.options[0], /^zamknięta klasa z \d{4}-\d\d-\d\d \d\d:\d\d$/);
+      for (const n of NAMES.concat([TITLE])) assert.ok(!lockedView.text.includes(n), n);
+      const kept = JSON.stringify(Object.values(lockedView));
+      assert.ok(!kept.includes('Kowalski'));
+      assert.match(wrong, /nie otwiera/);
+      assert.equal(wrongHidden, true);
+    });
+    const storedRaw = await page.evaluate(() => JSON.stringify(localStorage));
+    await check('the browser\'s storage holds no name and no title in the clear', () => {
+      for (const n of ['Kowalski', 'Nowak', 'Ćwiczenie']) assert.ok(!storedRaw.includes(n), n);
+    });
     const afterReload = { status: await page.$eval('#class-status', (e) => e.textContent), names: await tableNames(page),
                           title: await page.$eval('#class-title', (e) => e.value) };
     await check('a reload keeps the last class', () => {
