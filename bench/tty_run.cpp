@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/tty_run.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bend/results.h"
 
 #include "bend/report_sections.h"

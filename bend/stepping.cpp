@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's stepping along the bend: the formulas of bend/stepping.h on
 // the checked real arithmetic.  Each function is a specialization, an
 // ordinary function of this file with its formula inlined, like those of

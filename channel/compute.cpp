@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's regime computation: the formulas of channel/compute.h on the
 // checked real arithmetic.  Each function is a specialization, an ordinary
 // function of this file with its formula inlined, so that every failing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "channel/results.h"
 
 #include "channel/report_sections.h"

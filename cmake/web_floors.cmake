@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The floors of the code compiled with em++ (Debian's Emscripten): runtime,
 # report_format, the console with the page's terminal, the report file and
 # each program's core.  Included by web/CMakeLists.txt (the web edition) and

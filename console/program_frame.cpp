@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/program_frame.h"
 
 #include "runtime/write.h"

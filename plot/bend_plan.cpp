@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/bend_plan.h"
 
 #include <algorithm>

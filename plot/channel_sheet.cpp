@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/channel_sheet.h"
 
 #include <algorithm>

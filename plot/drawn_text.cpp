@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/drawn_text.h"
 
 #include "runtime/cp852.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/format.h"
 
 bool format_from_name(const std::string& name, Format& format) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/look.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/number_text.h"
 
 #include "runtime/decimal_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/render.h"
 
 #include <cairo-pdf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/report_sheets.h"
 
 #include "plot/bend_plan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report_format/report_lines.h"
 
 #include "runtime/decimal_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/cp852.h"
 
 char32_t cp852_to_unicode(unsigned char byte) {

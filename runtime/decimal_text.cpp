@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/decimal_text.h"
 
 #include <cmath>

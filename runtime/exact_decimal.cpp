@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/exact_decimal.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs' files as the page meets them.  The programs of the web
 // edition are linked with -Wl,--wrap for open, close and create_report
 // (web/CMakeLists.txt), so that these three come here first:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/number_format.h"
 
 #include <gtest/gtest.h>
