@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The report file (report/report_file.h) through open, poll, write, close and
+// stat, so that a slow file never blocks the break key and each failure's errno
+// becomes the exit code.
 #include "report/report_file.h"
 
 #include <cerrno>
