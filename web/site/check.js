@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check of the reports handed in: files chosen or dropped, a folder,
 // ZIP files of a platform's "download all submissions", batch after batch,
 // each added to those before (a file already there, same name and bytes,
@@ -5,8 +6,8 @@
 // (class.js) as `class-kit check` checks them.  The verdicts as a table,
 // each flagged row in colour with its diagnosis, and as the command's CSV;
 // the roster of the class as a table and as the CSV of check --roster.
-// The reports are kept in memory alone, and checked again when the class
-// changes.
+// The reports are kept with the class in its lock (class.js), and
+// checked again when the class changes.
 'use strict';
 
 var KtCheck = (function () {
