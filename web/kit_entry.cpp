@@ -181,6 +181,15 @@ void key_parts(const ClassList& list, const std::string& title) {
         json_string(json, f);
     }
     json += ']';
+    // The drawings plot-report draws nothing of (the command names each).
+    json_field(json, "emptyDrawings");
+    json += '[';
+    for (const KitDrawing& d : key.drawings) {
+        if (!d.sheets.empty()) continue;
+        if (json.back() != '[') json += ',';
+        json_string(json, d.path);
+    }
+    json += ']';
     json_field(json, "files");
     json += '[';
     for (const KitFile& f : key.files) json_file(json, f.path);

@@ -340,7 +340,13 @@ var KtClass = (function () {
       li.textContent = f;
       failures.appendChild(li);
     });
-    failures.hidden = info.failures.length === 0;
+    // A drawing plot-report draws nothing of, named as the command names it.
+    (info.emptyDrawings || []).forEach(function (path) {
+      var li = document.createElement('li');
+      li.textContent = W.t('drawingNone', path);
+      failures.appendChild(li);
+    });
+    failures.hidden = failures.children.length === 0;
     showTable(info, files);
     showHandouts(pages, info);
     showKeyPages(keyPages);
@@ -602,7 +608,7 @@ var KtClass = (function () {
   $('vary-button').addEventListener('click', vary);
   $('add-button').addEventListener('click', addStudents);
   $('class-title').addEventListener('change', function () {
-    if (shown) use(shown.name, shown.bytes, $('class-title').value, W.t('fromFile'), '', true);
+    if (shown) use(shown.name, shown.bytes, $('class-title').value, W.t('fromTitle'), '', true);
   });
   $('print-button').addEventListener('click', function () { window.print(); });
   // The key printed alone: the page's print style shows the key's pages

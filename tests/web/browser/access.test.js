@@ -456,10 +456,23 @@ test('the teacher\'s page: axe-core finds nothing with a class and checked repor
     await page.waitForFunction(() => !document.getElementById('verdicts').hidden, { timeout: TIMEOUT_MS });
     const checked = await axeViolations(page);
     const live = await liveRegionOf(page, ['class-status', 'class-failures', 'check-status']);
+    const roster = await page.$eval('#roster', (e) => !e.hidden);
+    // Locked by a passphrase and reloaded: the locked class's state.
+    await page.focus('#passphrase');
+    await page.keyboard.type('hasło');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /jest zapamiętana w/.test(document.getElementById('store-status').textContent),
+                               { timeout: TIMEOUT_MS });
+    await page.reload();
+    await page.waitForFunction(() => /zapamiętaną klasę/.test(document.getElementById('class-status').textContent),
+                               { timeout: TIMEOUT_MS });
+    const lockedState = await axeViolations(page);
 
-    await t.test('axe-core: no violation with a class made, nor with the reports checked', () => {
+    await t.test('axe-core: no violation with a class made (its form), the reports checked (the roster), a class locked', () => {
       assert.deepEqual(made, []);
       assert.deepEqual(checked, []);
+      assert.equal(roster, true);
+      assert.deepEqual(lockedState, []);
     });
     await t.test('each key link is named by its student and exercise', () => {
       assert.equal(links.length, names.length * 4);  // two reports and two drawings each

@@ -4,7 +4,8 @@
 // browser test, photographed at one of the script's shots once the drawing
 // is shown; and the teacher's page with the teacher's guide's class of five made,
 // then with four of its reports handed in (one changed by hand, one cut
-// off) checked.
+// off) checked, its base row's form, its roster, and the class locked after a
+// reload.
 //
 //   node screenshots.js [OUT_DIR]      (default: docs/ of the tree)
 'use strict';
@@ -60,6 +61,22 @@ async function teacherPictures(page, origin) {
   await page.$eval('#check-panel', (e) => e.scrollIntoView());
   await page.screenshot({ path: path.join(OUT, 'web-teacher-check.png') });
   console.log(path.join(OUT, 'web-teacher-check.png'));
+
+  // The base row's form, the roster, and the class locked after a reload.
+  await page.$eval('#vary', (e) => e.scrollIntoView());
+  await page.screenshot({ path: path.join(OUT, 'web-teacher-form.png') });
+  console.log(path.join(OUT, 'web-teacher-form.png'));
+  await page.$eval('#roster', (e) => e.scrollIntoView());
+  await page.screenshot({ path: path.join(OUT, 'web-teacher-roster.png') });
+  console.log(path.join(OUT, 'web-teacher-roster.png'));
+  await page.focus('#passphrase');
+  await page.keyboard.type('hasło klasy');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /jest zapamiętana w/.test(document.getElementById('store-status').textContent));
+  await page.reload();
+  await page.waitForFunction(() => /zapamiętaną klasę/.test(document.getElementById('class-status').textContent));
+  await page.screenshot({ path: path.join(OUT, 'web-teacher-locked.png') });
+  console.log(path.join(OUT, 'web-teacher-locked.png'));
 }
 
 async function main() {
@@ -67,6 +84,7 @@ async function main() {
   const chromium = await launch();
   try {
     const page = await chromium.browser.newPage();
+    page.on('dialog', (d) => d.accept());
     await page.setViewport({ width: 1500, height: 1050 });
     for (const { program, shot, file } of PICTURES) {
       let taken = false;

@@ -232,6 +232,29 @@ async function main() {
       assert.ok(classFile.bytes.equals(varied.stdout), classFile.bytes.toString());
     });
 
+    // On a phone and a tablet: nothing wider than the screen, every control
+    // of the class within it (the tables scroll in their own regions).
+    const widths = [];
+    for (const width of [320, 390, 768]) {
+      await page.setViewport({ width, height: 800 });
+      widths.push(await page.evaluate(() => ({
+        width: innerWidth,
+        page: document.documentElement.scrollWidth,
+        outside: Array.from(document.querySelectorAll('#class-panel button, #class-panel input, #class-panel textarea,' +
+                                                      '#class-panel summary, #check-panel button, #check-panel input'))
+          .filter((e) => e.getClientRects().length && !e.closest('.scroll'))
+          .filter((e) => { const b = e.getBoundingClientRect(); return b.left < 0 || b.right > innerWidth || b.height < 24; })
+          .map((e) => e.id || e.tagName)
+      })));
+    }
+    await page.setViewport({ width: 1400, height: 1000 });
+    await check('at 320, 390 and 768 px no sideways scrolling; every control on the screen and tappable', () => {
+      for (const w of widths) {
+        assert.ok(w.page <= w.width, w.width + ' px: the page is ' + w.page + ' px wide');
+        assert.deepEqual(w.outside, [], w.width + ' px');
+      }
+    });
+
     const names = await tableNames(page);
     const handouts = await page.$$eval('.handout', (list) => list.map((h) => ({
       texts: Array.from(h.querySelectorAll('text'), (t) => t.textContent),
