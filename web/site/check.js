@@ -26,6 +26,7 @@ var KtCheck = (function () {
     var status = $('check-status');
     status.textContent = text;
     status.classList.toggle('alarm', !!alarm);
+    KtClass.idle();
   }
 
   function clearTable() {
@@ -148,7 +149,8 @@ var KtCheck = (function () {
       say(W.t('needClass'), true);
       return;
     }
-    KtClass.callKit(function (kit) { return KtKitCall.check(kit, shown.bytes, reports); }).then(function (r) {
+    KtClass.busy(W.t('checking', reports.length));
+    KtClass.kitCall('check', shown.bytes, reports).then(function (r) {
       if (KtClass.current() !== shown) return;  // a newer class checks them again
       if (!r.ok) {
         clearTable();

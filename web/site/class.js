@@ -17,30 +17,80 @@ var KtClass = (function () {
 
   // ---- The kit's module -----------------------------------------------------
 
-  // Created at the first call and kept; a call that fails inside the module
-  // gives it up, so that the next call has a fresh one.  The first module
-  // gives the base row its columns and example values (the programs' tables
-  // of values), where the teacher has typed none.
-  var kitReady = null;
-  function kitModule() {
-    if (!kitReady) {
-      kitReady = createKit().then(function (kit) {
-        if (!baseFields) showBaseForm(KtKitCall.baseFields(kit));
-        return kit;
+  // The module runs in a Web Worker (kit_worker.js), so that the page
+  // answers while it works; where no worker can be made (a page opened
+  // from a folder, file://), in the page itself.  kitCall(op, ...args) is
+  // KtKitCall[op](kit, ...args) (kit_call.js) wherever the module runs, as
+  // a promise.
+  var worker = null, waiting = {}, nextCall = 1;
+
+  function startWorker() {
+    try {
+      worker = new Worker('kit_worker.js');
+    } catch (e) {
+      worker = false;
+      return;
+    }
+    worker.onmessage = function (e) {
+      var call = waiting[e.data.id];
+      delete waiting[e.data.id];
+      if (!call) return;
+      if (e.data.ok) call.resolve(e.data.value);
+      else call.reject(new Error(e.data.error));
+    };
+    // A worker that cannot start: the calls waiting on it run in the page.
+    worker.onerror = function (e) {
+      e.preventDefault();
+      worker.terminate();
+      worker = false;
+      var calls = waiting;
+      waiting = {};
+      Object.keys(calls).forEach(function (id) {
+        inPage(calls[id].op, calls[id].args).then(calls[id].resolve, calls[id].reject);
       });
+    };
+  }
+
+  // The module in the page: created at the first call and kept; a call
+  // that fails inside it gives it up, so that the next has a fresh one.
+  var kitReady = null;
+  function inPage(op, args) {
+    if (!kitReady) {
+      kitReady = KtPage.loadScript('kit.js').then(function () { return createKit(); });
       kitReady.catch(function () { kitReady = null; });
     }
-    return kitReady;
-  }
-  function callKit(fn) {
-    return kitModule().then(function (kit) {
+    return kitReady.then(function (kit) {
       try {
-        return fn(kit);
+        return KtKitCall[op].apply(null, [kit].concat(args));
       } catch (e) {
         kitReady = null;
         throw e;
       }
     });
+  }
+
+  function kitCall(op) {
+    var args = Array.prototype.slice.call(arguments, 1);
+    if (worker === null) startWorker();
+    if (!worker) return inPage(op, args);
+    return new Promise(function (resolve, reject) {
+      var id = nextCall++;
+      waiting[id] = { resolve: resolve, reject: reject, op: op, args: args };
+      worker.postMessage({ id: id, op: op, args: args });
+    });
+  }
+
+  // The base row's form, from the module's tables of values: every call
+  // that reads the form waits for it.
+  var formReady = null;
+  function kitModule() {
+    if (!formReady) {
+      formReady = kitCall('baseFields').then(function (fields) {
+        if (!baseFields) showBaseForm(fields);
+      });
+      formReady.catch(function () { formReady = null; });
+    }
+    return formReady;
   }
 
   // What went wrong, in words: an error's message, or whatever the module
@@ -153,6 +203,18 @@ var KtClass = (function () {
     var status = $('class-status');
     status.textContent = text;
     status.classList.toggle('alarm', !!alarm);
+    idle();
+  }
+
+  // The module at work: said at once (a line of its own, apart from the
+  // messages of the class and of the check), while the page answers.
+  function busy(text) {
+    $('work-status').textContent = text;
+    $('work-status').hidden = false;
+  }
+  function idle() {
+    $('work-status').hidden = true;
+    $('work-status').textContent = '';
   }
 
   function revoke(view) {
@@ -496,7 +558,8 @@ var KtClass = (function () {
   // same: the class goes on (a title, students added, opened from its
   // lock) and keeps its lock; otherwise a new class asks for a passphrase.
   function use(name, bytes, title, from, note, same) {
-    return callKit(function (kit) { return KtKitCall.make(kit, bytes, title); }).then(function (result) {
+    busy(W.t('working'));
+    return kitCall('make', bytes, title).then(function (result) {
       if (!result.ok) {
         say(W.t('classRefused', W.excerpt(name), W.excerpt(name) + ': ' + W.excerpt(result.error)) +
             (shown ? W.t('classStill', W.excerpt(shown.name)) : ''), true);
@@ -543,8 +606,9 @@ var KtClass = (function () {
       return;
     }
     if (!mayReplace()) return;
-    callKit(function (kit) {
-      return KtKitCall.vary(kit, baseCsv(), names, spread, seed);
+    busy(W.t('working'));
+    kitModule().then(function () {
+      return kitCall('vary', baseCsv(), names, spread, seed);
     }).then(function (r) {
       if (!r.ok) {
         say(W.t('varyFailed', W.excerpt(r.error)), true);
@@ -567,8 +631,9 @@ var KtClass = (function () {
       return;
     }
     var before = shown;
-    callKit(function (kit) {
-      return KtKitCall.varyKeeping(kit, baseCsv(), $('vary-names').value, before.bytes, spread, seed);
+    busy(W.t('working'));
+    kitModule().then(function () {
+      return kitCall('varyKeeping', baseCsv(), $('vary-names').value, before.bytes, spread, seed);
     }).then(function (r) {
       if (shown !== before) return;
       if (!r.ok) {
@@ -646,7 +711,7 @@ var KtClass = (function () {
   return {
     current: function () { return shown; },
     onChange: function (fn) { listeners.push(fn); },
-    callKit: callKit, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES,
+    kitCall: kitCall, busy: busy, idle: idle, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES,
     // check.js's hand-ins: read when the class is kept, set when it is opened.
     handIns: function (get, set) { handIns = { get: get, set: set }; },
     persist: persist,

@@ -23,6 +23,8 @@ var KtWords = (function () {
 
   var TEXTS = {
     loading: 'Wczytywanie…',
+    working: 'Przygotowywanie klasy i klucza… (strona działa dalej)',
+    checking: 'Sprawdzanie raportów: {0}… (strona działa dalej)',
     ready: 'Otwórz plik klasy albo utwórz klasę z danych bazowych.',
     kitFailed: 'Moduł klasy nie dał się uruchomić: {0}',
     classRefused: 'Plik klasy {0} nie został przyjęty: {1}',

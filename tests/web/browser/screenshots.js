@@ -26,7 +26,7 @@ const NAMES = 'Kowalski Jan\nNowak Anna\nMichał Żółw\nWiśniewska Ewa\nZają
 
 // The key's reports of the class shown, from the page's own kit.
 function keyReports(page) {
-  return page.evaluate(() => KtClass.callKit((kit) => KtKitCall.make(kit, KtClass.current().bytes, ''))
+  return page.evaluate(() => KtClass.kitCall('make', KtClass.current().bytes, '')
     .then((r) => Object.fromEntries(r.parts.filter((p) => /\.txt$/.test(p.name))
       .map((p) => [p.name, btoa(String.fromCharCode.apply(null, p.bytes))]))));
 }

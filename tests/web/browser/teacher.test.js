@@ -451,10 +451,13 @@ async function main() {
     const forgotten = await page.$eval('#class-view', (e) => e.hidden);
     await check('the forget button forgets the class', () => assert.equal(forgotten, true));
 
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
     await check('the page asked for nothing beyond its own origin', () => {
       const foreign = requests.filter((u) => !u.startsWith(origin + '/') && !/^(data|blob):/.test(u));
       assert.deepEqual(foreign, []);
-      assert.ok(requests.some((u) => u.startsWith(origin + '/kit.js')));
+      // The kit in its worker: the page itself loads no kit.js.
+      assert.ok(loaded.includes(origin + '/kit_worker.js'), loaded.join('\n'));
+      assert.ok(!loaded.includes(origin + '/kit.js'), loaded.join('\n'));
     });
     await check('no script error and no refusal of the page\'s policy', () => assert.deepEqual(problems, []));
 
