@@ -230,9 +230,18 @@ var KtClass = (function () {
     return a;
   }
 
+  // A file of the key as a link; its address is made when it is first
+  // followed, so that a class of hundreds does not make thousands at once.
   function fileLink(path, bytes, text) {
     var a = document.createElement('a');
-    link(a, bytes, path.slice(path.lastIndexOf('/') + 1), /\.svg$/.test(path) ? 'image/svg+xml' : null);
+    var view = shown;
+    a.href = '#';
+    a.download = KtPage.downloadName(path.slice(path.lastIndexOf('/') + 1));
+    a.addEventListener('click', function () {
+      if (a.getAttribute('href') === '#' && shown === view) {
+        link(a, bytes, path.slice(path.lastIndexOf('/') + 1), /\.svg$/.test(path) ? 'image/svg+xml' : null);
+      }
+    });
     a.textContent = text;
     return a;
   }
@@ -265,6 +274,8 @@ var KtClass = (function () {
     if (info.channelColumns) programs.push('channel');
     if (info.bendColumns) programs.push('bend');
 
+    var byOwner = {};
+    files.forEach(function (f) { (byOwner[f.row + ' ' + f.program] = byOwner[f.row + ' ' + f.program] || []).push(f); });
     var head = $('assignments').tHead, body = $('assignments').tBodies[0];
     head.textContent = '';
     body.textContent = '';
@@ -282,7 +293,15 @@ var KtClass = (function () {
     columns.forEach(function (c) { cell(names, c.name, 'col'); });
     programs.forEach(function (p) { cell(names, p, 'col'); });
 
-    info.students.forEach(function (s) {
+    // The rows a few dozen at a time, the page answering between them.
+    var run = ++tableRun;
+    function some(from) {
+      if (run !== tableRun) return;
+      info.students.slice(from, from + 40).forEach(row);
+      if (from + 40 < info.students.length) setTimeout(function () { some(from + 40); }, 0);
+    }
+    some(0);
+    function row(s) {
       var r = body.insertRow();
       cell(r, String(s.row));
       cell(r, s.name, 'row');
@@ -293,7 +312,7 @@ var KtClass = (function () {
       programs.forEach(function (p) {
         var td = cell(r, '');
         if (!s[p]) return;
-        var own = files.filter(function (f) { return f.row === s.row && f.program === p; });
+        var own = byOwner[s.row + ' ' + p] || [];
         var report = own.filter(function (f) { return /\.txt$/.test(f.path); });
         if (!report.length) {
           td.textContent = 'brak klucza';
@@ -309,16 +328,25 @@ var KtClass = (function () {
           td.appendChild(fileLink(f.path, f.bytes, what)).setAttribute('aria-label', what + ': ' + s.name + ', ' + p);
         });
       });
-    });
+    }
   }
+  var tableRun = 0;
 
   // The handouts: each page as plot's SVG writer writes it for handouts.pdf,
   // taken into the page as elements (the SVG holds no script; every text
   // in it is escaped by the writer).
+  // Taken in a few at a time, the page answering between them: a class of
+  // hundreds has hundreds of pages.
+  var handoutRun = 0;
   function showHandouts(pages, info) {
-    var box = $('handouts');
+    var box = $('handouts'), run = ++handoutRun;
     box.textContent = '';
-    pages.forEach(function (bytes, k) {
+    function some(from) {
+      if (run !== handoutRun) return;
+      pages.slice(from, from + 8).forEach(function (bytes, j) { handout(bytes, from + j); });
+      if (from + 8 < pages.length) setTimeout(function () { some(from + 8); }, 0);
+    }
+    function handout(bytes, k) {
       var doc = new DOMParser().parseFromString(KtKitCall.text(bytes), 'image/svg+xml');
       var page = document.createElement('section');
       page.className = 'handout';
@@ -331,7 +359,8 @@ var KtClass = (function () {
         picture.setAttribute('aria-label', label);
       }
       box.appendChild(page);
-    });
+    }
+    some(0);
     $('handouts-panel').hidden = pages.length === 0;
   }
 
@@ -357,17 +386,6 @@ var KtClass = (function () {
     $('print-key-button').hidden = pages.length === 0;
   }
 
-  // The ZIP of the whole key: the class file and every file of the key
-  // beside it, as `class-kit make` writes them (the drawings as SVG).
-  function zipOf(className, bytes, files) {
-    var entries = {};
-    files.forEach(function (f) { entries[f.path] = f.bytes; });
-    var name = KtPage.downloadName(className);
-    if (entries[name]) name = 'class-' + name;
-    entries[name] = bytes;
-    return fflate.zipSync(entries, { level: 6 });
-  }
-
   function classInfo(result) {
     var infoPart = result.parts.filter(function (p) { return p.name === '#class'; })[0];
     return JSON.parse(KtKitCall.text(infoPart.bytes));
@@ -376,12 +394,13 @@ var KtClass = (function () {
   function show(name, bytes, title, result) {
     var info = classInfo(result);
     var files = [];
-    var pages = [], keyPages = [];
+    var pages = [], keyPages = [], filesByPath = {};
+    info.files.forEach(function (f) { filesByPath[f.path] = f; });
     result.parts.forEach(function (p) {
       if (p.name === '#handout') pages.push(p.bytes);
       else if (p.name === '#keypage') keyPages.push(p.bytes);
       else if (p.name[0] !== '#') {
-        var about = info.files.filter(function (f) { return f.path === p.name; })[0] || {};
+        var about = filesByPath[p.name] || {};
         files.push({ path: p.name, bytes: p.bytes, row: about.row, program: about.program });
       }
     });
@@ -394,7 +413,6 @@ var KtClass = (function () {
       if (f) link(a, f.bytes, f.path, 'text/csv');
       else a.hidden = true;
     });
-    link($('zip-download'), zipOf(name, bytes, files), 'klucz.zip', 'application/zip');
     var failures = $('class-failures');
     failures.textContent = '';
     info.failures.forEach(function (f) {
@@ -412,6 +430,8 @@ var KtClass = (function () {
     showTable(info, files);
     showHandouts(pages, info);
     showKeyPages(keyPages);
+    var zip = result.parts.filter(function (p) { return p.name === '#zip'; })[0];
+    link($('zip-download'), zip.bytes, 'klucz.zip', 'application/zip');
     $('class-view').hidden = false;
   }
 
@@ -559,7 +579,7 @@ var KtClass = (function () {
   // lock) and keeps its lock; otherwise a new class asks for a passphrase.
   function use(name, bytes, title, from, note, same) {
     busy(W.t('working'));
-    return kitCall('make', bytes, title).then(function (result) {
+    return kitCall('makeWithZip', bytes, title, KtPage.downloadName(name)).then(function (result) {
       if (!result.ok) {
         say(W.t('classRefused', W.excerpt(name), W.excerpt(name) + ': ' + W.excerpt(result.error)) +
             (shown ? W.t('classStill', W.excerpt(shown.name)) : ''), true);

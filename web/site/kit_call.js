@@ -77,6 +77,23 @@ var KtKitCall = (function () {
     return JSON.parse(text(got.parts.filter(function (p) { return p.name === '#fields'; })[0].bytes));
   }
 
+  // make, and the ZIP of the whole key beside it as the part "#zip": the
+  // class file (named as given, "class-" before a name the key has) beside
+  // every file of the key, as `class-kit make` writes them (the drawings as
+  // SVG).  Packed where the kit runs, so that the files need not travel;
+  // fflate must be loaded.
+  function makeWithZip(kit, classBytes, title, className) {
+    var got = make(kit, classBytes, title);
+    if (!got.ok) return got;
+    var entries = {};
+    got.parts.forEach(function (p) { if (p.name[0] !== '#') entries[p.name] = p.bytes; });
+    var name = className;
+    if (entries[name]) name = 'class-' + name;
+    entries[name] = classBytes;
+    got.parts.push({ name: '#zip', bytes: fflate.zipSync(entries, { level: 6 }) });
+    return got;
+  }
+
   // check: the class file's bytes and the reports [{ name, bytes }], or
   // [{ name, unreadable }] for a hand-in that could not be read (why).
   function check(kit, classBytes, reports) {
@@ -90,6 +107,6 @@ var KtKitCall = (function () {
     return withBytes(kit, [classBytes], function (c) { return answer(kit, kit._kit_check(c[0], c[1])); });
   }
 
-  return { vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, check: check, text: text };
+  return { vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

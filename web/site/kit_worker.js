@@ -18,6 +18,7 @@ function kitModule() {
 
 onmessage = function (e) {
   var m = e.data;
+  if (m.op === 'makeWithZip' && typeof fflate === 'undefined') importScripts('vendor/fflate.js');
   kitModule().then(function (kit) {
     var value;
     try {
