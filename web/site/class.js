@@ -365,11 +365,18 @@ var KtClass = (function () {
   }
 
   // The pages of key.pdf: the key tables as the command draws them, shown
-  // on screen and printed alone by "Drukuj klucz".
+  // on screen (a couple at a time) and printed alone by "Drukuj klucz".
+  var keyRun = 0;
   function showKeyPages(pages) {
-    var box = $('key-pages');
+    var box = $('key-pages'), run = ++keyRun;
     box.textContent = '';
-    pages.forEach(function (bytes, k) {
+    function some(from) {
+      if (run !== keyRun) return;
+      pages.slice(from, from + 2).forEach(function (bytes, j) { keyPage(bytes, from + j); });
+      if (from + 2 < pages.length) setTimeout(function () { some(from + 2); }, 0);
+    }
+    some(0);
+    function keyPage(bytes, k) {
       var doc = new DOMParser().parseFromString(KtKitCall.text(bytes), 'image/svg+xml');
       var page = document.createElement('section');
       page.className = 'key-page';
@@ -381,7 +388,7 @@ var KtClass = (function () {
         picture.setAttribute('aria-label', label);
       }
       box.appendChild(page);
-    });
+    }
     $('key-panel').hidden = pages.length === 0;
     $('print-key-button').hidden = pages.length === 0;
   }
