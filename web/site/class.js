@@ -315,14 +315,14 @@ var KtClass = (function () {
         var own = byOwner[s.row + ' ' + p] || [];
         var report = own.filter(function (f) { return /\.txt$/.test(f.path); });
         if (!report.length) {
-          td.textContent = 'brak klucza';
+          td.textContent = W.t('noKey');
           td.className = 'alarm';
           return;
         }
         own.forEach(function (f, k) {
           if (k) td.appendChild(document.createTextNode(' '));
           var svg = /\.svg$/.test(f.path);
-          var what = svg ? 'rysunek' + (own.length > 2 ? ' ' + k : '') : 'raport';
+          var what = svg ? W.t('drawing') + (own.length > 2 ? ' ' + k : '') : W.t('report');
           // Named for a screen reader by its student and exercise: the
           // table's hundred links are otherwise all "raport" and "rysunek".
           td.appendChild(fileLink(f.path, f.bytes, what)).setAttribute('aria-label', what + ': ' + s.name + ', ' + p);
@@ -351,7 +351,7 @@ var KtClass = (function () {
       var page = document.createElement('section');
       page.className = 'handout';
       var student = info.students[k];
-      var label = 'Kartka: ' + (student ? student.name : String(k + 1));
+      var label = W.t('handout', student ? student.name : String(k + 1));
       page.setAttribute('aria-label', label);
       if (doc.documentElement.localName === 'svg') {
         var picture = page.appendChild(document.importNode(doc.documentElement, true));
