@@ -266,7 +266,8 @@ int run_check(const std::vector<std::string>& args) {
     }
     std::vector<Verdict> verdicts = check_reports(list, reports);
     std::cout << verdict_table(verdicts) << std::flush;
-    if (!csv_path.empty() && !write_file(csv_path, verdict_csv(verdicts), error)) return bad(error);
+    if (!csv_path.empty() && !write_file(csv_path, verdict_csv(verdicts, list.style), error))
+        return bad(error);
     for (const Verdict& v : verdicts)
         if (v.verdict != "ok") return FLAGGED;
     return DONE;

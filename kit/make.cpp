@@ -29,10 +29,16 @@ KitDrawing drawing_of(const std::string& stem, const std::string& report) {
     return d;
 }
 
-std::string csv_row(const std::vector<std::string>& cells) {
-    std::string row;
-    for (std::size_t k = 0; k < cells.size(); ++k) row += (k ? "," : "") + csv_cell(cells[k]);
-    return row + "\r\n";
+// A line of a key CSV: the row and the student, then the student's extra
+// cells of the class file, then the results, which are numbers.
+std::string key_csv_row(const ClassList& list, std::vector<std::string> cells,
+                        const std::vector<std::string>& extra, bool header) {
+    std::vector<std::string> extras = header ? list.extra_columns : extra;
+    extras.resize(list.extra_columns.size());
+    cells.insert(cells.begin() + 2, extras.begin(), extras.end());
+    std::vector<bool> numeric(cells.size(), !header);
+    for (std::size_t k = 1; k < 2 + extras.size(); ++k) numeric[k] = false;
+    return csv_row(list.style, cells, numeric);
 }
 
 }  // namespace
@@ -79,8 +85,9 @@ Key make_key(const ClassList& list, const std::string& title) {
     KeyTables tables;
     tables.channel_header = channel_key_header();
     tables.bend_header = bend_key_header();
-    std::string channel_csv = csv_row(tables.channel_header);
-    std::string bend_csv = csv_row(tables.bend_header);
+    std::string channel_csv =
+        csv_head(list.style) + key_csv_row(list, tables.channel_header, {}, true);
+    std::string bend_csv = csv_head(list.style) + key_csv_row(list, tables.bend_header, {}, true);
     std::size_t rows = list.students.size();
     for (const Student& s : list.students) {
         int stop = 0;
@@ -92,7 +99,7 @@ Key make_key(const ClassList& list, const std::string& title) {
                 key.drawings.push_back(drawing_of(stem, report));
                 key.files.push_back({"reports/" + stem + ".txt", std::move(report)});
                 tables.channel_rows.push_back(channel_key_row(s, k));
-                channel_csv += csv_row(tables.channel_rows.back());
+                channel_csv += key_csv_row(list, tables.channel_rows.back(), s.extra, false);
             } else {
                 key.failures.push_back(failure_line(s, "channel", stop));
             }
@@ -105,7 +112,7 @@ Key make_key(const ClassList& list, const std::string& title) {
                 key.drawings.push_back(drawing_of(stem, report));
                 key.files.push_back({"reports/" + stem + ".txt", std::move(report)});
                 tables.bend_rows.push_back(bend_key_row(s, k));
-                bend_csv += csv_row(tables.bend_rows.back());
+                bend_csv += key_csv_row(list, tables.bend_rows.back(), s.extra, false);
             } else {
                 key.failures.push_back(failure_line(s, "bend", stop));
             }

@@ -118,6 +118,7 @@ bool vary_class(const ClassList& base_list, std::string_view names, const VaryOp
         return error = "the base row itself does not compute (a fatal stop or no result)", false;
 
     out = ClassList{};
+    out.style = base_list.style;  // the class file written as the base file was saved
     out.has_channel_columns = base.channel;
     out.has_bend_columns = base.bend;
     if (names.starts_with("\xEF\xBB\xBF")) names.remove_prefix(3);

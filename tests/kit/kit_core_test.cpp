@@ -134,7 +134,7 @@ TEST(ClassFile, FaultsNameTheLineAndTheColumn) {
          "line 3, column student: \"Anna Nowak-Wielicka\" and \"Anna Nowak-Wielka\" (line 2) are one name"},
         {"student,Q,I,v1\r\nJan,1,2,3\r\n", "line 1: no column b01"},
         {"student,rm,l,rm\r\n", "line 1, column 4: column rm twice"},
-        {"student,rm,l,R\r\n", "line 1, column 4: \"R\" is no column of a class file"},
+        {"student,rm,l,r m\r\n", "line 1, column 4: \"r m\" is not the column rm"},
         {"Q,I\r\n", "no column student"},
         {"student,rm,l\r\nJan,\"100,600\r\n", "line 2: a quoted cell is not closed"},
         {"student,rm,l\r\n", "no student rows"},
