@@ -213,20 +213,23 @@ std::string text_cell(std::string cell) {
     return cell;
 }
 
-std::string folded(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (folded(a[k]) != folded(b[k])) return false;
+    return true;
 }
 
-// A header cell folded and without spaces, underscores, dashes and points:
-// "A_kl" and "b 01" as what they were meant to name.
-std::string compact(std::string_view s) {
-    std::string out;
-    for (char c : folded(s))
-        if (c != ' ' && c != '_' && c != '-' && c != '.') out += c;
-    return out;
+// A header cell without spaces, underscores, dashes and points, as what it
+// was meant to name: "A_kl" as Akl, "b 01" as b01 (a long cell means none).
+bool compact_names(std::string_view cell, std::string_view column) {
+    if (cell.size() > 2 * column.size() + 4) return false;
+    std::string kept;
+    for (char c : cell)
+        if (c != ' ' && c != '_' && c != '-' && c != '.') kept += c;
+    return same_folded(kept, column);
 }
 
 }  // namespace
@@ -377,7 +380,7 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         int folded_count = 0;
         for (const Named& n : known) {
             if (name == n.name) slot = n.slot;
-            if (folded(name) == folded(n.name)) {
+            if (same_folded(name, n.name)) {
                 folded_slot = n.slot;
                 ++folded_count;
             }
@@ -387,7 +390,7 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
             "line " + std::to_string(head.line) + ", column " + std::to_string(k + 1);
         if (!slot) {
             for (const Named& n : known)
-                if (!name.empty() && compact(name) == folded(n.name))
+                if (!name.empty() && compact_names(name, n.name))
                     return error = where + ": " + quoted(name) + " is not the column " +
                                    std::string(n.name) + "; name it " + std::string(n.name) +
                                    " or give the column a name of its own",

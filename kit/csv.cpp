@@ -119,8 +119,8 @@ const char SAVE_AS_UTF8[] =
     "in LibreOffice \"Zapisz jako > Tekst CSV, zestaw znaków Unicode (UTF-8)\"";
 
 bool starts_formula(std::string_view text) {
-    return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' ||
-                             text[0] == '@' || text[0] == '\t' || text[0] == '\r');
+    return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
+                             text[0] == '\t' || text[0] == '\r');
 }
 
 }  // namespace
@@ -144,8 +144,9 @@ bool spreadsheet_text(std::string_view bytes, std::string& text, bool& bom, std:
     std::size_t fault = utf8_fault(bytes);
     if (fault == bytes.size()) {
         if (bytes.find('\0') != std::string_view::npos)
-            return error = std::string("the file holds zero bytes: UTF-16 text without its "
-                                       "byte-order mark, or no text at all; ") +
+            return error = std::string(
+                               "the file holds zero bytes: UTF-16 text without its "
+                               "byte-order mark, or no text at all; ") +
                            SAVE_AS_UTF8,
                    false;
         text.assign(bytes);
