@@ -205,8 +205,9 @@ bool typed_words_of(const std::vector<ReportLine>& lines, std::size_t first_valu
     }
     for (const FieldText& f : fields)
         for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-            if (f.name == CHANNEL_COLUMN[c])
-                words[c] = (c == CH_I || c == CH_D1) ? thousandfold(f.text) : f.text;
+            if (f.name == CHANNEL_INPUT[c].column)
+                words[c] =
+                    CHANNEL_INPUT[c].unit == InputUnit::thousandth ? thousandfold(f.text) : f.text;
     for (int c = 0; c < CHANNEL_REQUIRED; ++c) {
         double v;
         if (!parse_real(words[c], &v)) return false;
@@ -280,7 +281,7 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         Comparison data = compare(own, lines, start, end, last, true);
         std::size_t data_end = data.next;
         const Student* data_of = owner;
-        std::string typed[CHANNEL_COLUMNS];
+        std::string typed[CHANNEL_INPUTS];
         const std::string* words = owner->channel_word;
         bool data_differ = false;
         if (data.match == Match::cut) {
@@ -480,7 +481,7 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
         std::vector<ExpectedLine> own = bend_data_lines(owner->bend_word);
         Comparison data = compare(own, lines, start, end, last, true);
         std::size_t data_end = data.next;
-        std::string typed[BEND_COLUMNS];
+        std::string typed[BEND_INPUTS];
         const std::string* words = owner->bend_word;
         bool differ = false;
         if (data.match == Match::cut) {
@@ -496,8 +497,8 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
             fields_at(start + 1, got);
             fields_at(start + 2, got);
             for (const FieldText& g : got) {
-                if (g.name == "rm") typed[BE_RM] = g.text;
-                if (g.name == "l") typed[BE_L] = g.text;
+                if (g.name == BEND_INPUT[BE_RM].column) typed[BE_RM] = g.text;
+                if (g.name == BEND_INPUT[BE_L].column) typed[BE_L] = g.text;
             }
             double x;
             if (!parse_real(typed[BE_RM], &x) || !parse_real(typed[BE_L], &x)) {

@@ -138,11 +138,13 @@ std::string quoted(std::string_view s) { return "\"" + excerpt(s) + "\""; }
 // The columns of the header: -1 where absent.
 struct Columns {
     int student = -1;
-    int channel[CHANNEL_COLUMNS];
-    int bend[BEND_COLUMNS];
+    int channel[CHANNEL_INPUTS];
+    int bend[BEND_INPUTS];
 };
 
-bool integer_column(bool channel, int k) { return channel ? k == CH_M1 : k >= BE_A; }
+bool integer_column(bool channel, int k) {
+    return channel ? CHANNEL_INPUT[k].whole != nullptr : BEND_INPUT[k].whole != nullptr;
+}
 
 // A word of the data as the program reads it: one number in its syntax.
 // shown is the word as the file has it (a decimal comma read as a point).
@@ -369,8 +371,9 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         int* slot;
     };
     std::vector<Named> known = {{"student", &col.student}};
-    for (int c = 0; c < CHANNEL_COLUMNS; ++c) known.push_back({CHANNEL_COLUMN[c], &col.channel[c]});
-    for (int c = 0; c < BEND_COLUMNS; ++c) known.push_back({BEND_COLUMN[c], &col.bend[c]});
+    for (int c = 0; c < CHANNEL_INPUTS; ++c)
+        known.push_back({CHANNEL_INPUT[c].column, &col.channel[c]});
+    for (int c = 0; c < BEND_INPUTS; ++c) known.push_back({BEND_INPUT[c].column, &col.bend[c]});
     std::vector<int> extra_at;
     for (std::size_t k = 0; k < head.cells.size(); ++k) {
         std::string name = trimmed(head.cells[k]);
@@ -408,22 +411,22 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
     for (int c = 0; c < BEND_REQUIRED; ++c) bend_named += col.bend[c] >= 0;
     for (int c = 0; c < CHANNEL_REQUIRED && channel_named > 0; ++c)
         if (col.channel[c] < 0)
-            return error = "line 1: no column " + std::string(CHANNEL_COLUMN[c]) +
+            return error = "line 1: no column " + std::string(CHANNEL_INPUT[c].column) +
                            " (channel needs Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd)",
                    false;
     for (int c = 0; c < BEND_REQUIRED && bend_named > 0; ++c)
         if (col.bend[c] < 0)
-            return error = "line 1: no column " + std::string(BEND_COLUMN[c]) +
+            return error = "line 1: no column " + std::string(BEND_INPUT[c].column) +
                            " (bend needs rm and l)",
                    false;
-    for (int c = CHANNEL_REQUIRED; c < CHANNEL_COLUMNS; ++c)
+    for (int c = CHANNEL_REQUIRED; c < CHANNEL_INPUTS; ++c)
         if (col.channel[c] >= 0 && channel_named == 0)
-            return error = "line 1: column " + std::string(CHANNEL_COLUMN[c]) +
+            return error = "line 1: column " + std::string(CHANNEL_INPUT[c].column) +
                            " without the channel data columns",
                    false;
-    for (int c = BEND_REQUIRED; c < BEND_COLUMNS; ++c)
+    for (int c = BEND_REQUIRED; c < BEND_INPUTS; ++c)
         if (col.bend[c] >= 0 && bend_named == 0)
-            return error = "line 1: column " + std::string(BEND_COLUMN[c]) +
+            return error = "line 1: column " + std::string(BEND_INPUT[c].column) +
                            " without the columns rm and l",
                    false;
     if (channel_named == 0 && bend_named == 0)
@@ -462,9 +465,9 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         if ((need_student || !s.name.empty()) && !student_name(s.name, s.kept, why))
             return error = at + ", column student: " + why, false;
         for (int k : extra_at) s.extra.push_back(text_cell(cell(k)));
-        std::string channel_shown[CHANNEL_COLUMNS], bend_shown[BEND_COLUMNS];
+        std::string channel_shown[CHANNEL_INPUTS], bend_shown[BEND_INPUTS];
         int filled = 0;
-        for (int c = 0; c < CHANNEL_COLUMNS; ++c) {
+        for (int c = 0; c < CHANNEL_INPUTS; ++c) {
             channel_shown[c] = trimmed(cell(col.channel[c]));
             s.channel_word[c] = number_word(channel_shown[c], comma_read, seen_comma, seen_point);
             if (c < CHANNEL_REQUIRED) filled += !s.channel_word[c].empty();
@@ -472,11 +475,11 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         s.channel = filled > 0;
         for (int c = 0; c < CHANNEL_REQUIRED && s.channel; ++c)
             if (s.channel_word[c].empty())
-                return error = at + ", column " + std::string(CHANNEL_COLUMN[c]) +
+                return error = at + ", column " + std::string(CHANNEL_INPUT[c].column) +
                                ": empty, while the row's other channel data are given",
                        false;
         filled = 0;
-        for (int c = 0; c < BEND_COLUMNS; ++c) {
+        for (int c = 0; c < BEND_INPUTS; ++c) {
             bend_shown[c] = trimmed(cell(col.bend[c]));
             s.bend_word[c] = number_word(bend_shown[c], comma_read, seen_comma, seen_point);
             if (c < BEND_REQUIRED) filled += !s.bend_word[c].empty();
@@ -484,27 +487,27 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         s.bend = filled > 0;
         for (int c = 0; c < BEND_REQUIRED && s.bend; ++c)
             if (s.bend_word[c].empty())
-                return error = at + ", column " + std::string(BEND_COLUMN[c]) +
+                return error = at + ", column " + std::string(BEND_INPUT[c].column) +
                                ": empty, while the other of rm and l is given",
                        false;
-        for (int c = 0; c < CHANNEL_COLUMNS; ++c)
+        for (int c = 0; c < CHANNEL_INPUTS; ++c)
             if (!s.channel_word[c].empty() &&
                 !check_word(channel_shown[c], s.channel_word[c], integer_column(true, c), rec.line,
-                            CHANNEL_COLUMN[c], comma_read, error))
+                            CHANNEL_INPUT[c].column, comma_read, error))
                 return false;
-        for (int c = 0; c < BEND_COLUMNS; ++c)
+        for (int c = 0; c < BEND_INPUTS; ++c)
             if (!s.bend_word[c].empty() &&
                 !check_word(bend_shown[c], s.bend_word[c], integer_column(false, c), rec.line,
-                            BEND_COLUMN[c], comma_read, error))
+                            BEND_INPUT[c].column, comma_read, error))
                 return false;
-        for (int c = CHANNEL_REQUIRED; c < CHANNEL_COLUMNS && !s.channel; ++c)
+        for (int c = CHANNEL_REQUIRED; c < CHANNEL_INPUTS && !s.channel; ++c)
             if (!s.channel_word[c].empty())
-                return error = at + ", column " + std::string(CHANNEL_COLUMN[c]) +
+                return error = at + ", column " + std::string(CHANNEL_INPUT[c].column) +
                                ": given without the channel data",
                        false;
-        for (int c = BEND_REQUIRED; c < BEND_COLUMNS && !s.bend; ++c)
+        for (int c = BEND_REQUIRED; c < BEND_INPUTS && !s.bend; ++c)
             if (!s.bend_word[c].empty())
-                return error = at + ", column " + std::string(BEND_COLUMN[c]) +
+                return error = at + ", column " + std::string(BEND_INPUT[c].column) +
                                ": given without rm and l",
                        false;
         if (!s.channel && !s.bend)
@@ -536,8 +539,9 @@ std::string class_csv(const ClassList& list) {
     head.insert(head.end(), list.extra_columns.begin(), list.extra_columns.end());
     std::size_t text_cells = head.size();
     if (list.has_channel_columns)
-        head.insert(head.end(), CHANNEL_COLUMN, CHANNEL_COLUMN + CHANNEL_COLUMNS);
-    if (list.has_bend_columns) head.insert(head.end(), BEND_COLUMN, BEND_COLUMN + BEND_COLUMNS);
+        for (const ChannelInputRow& c : CHANNEL_INPUT) head.push_back(std::string(c.column));
+    if (list.has_bend_columns)
+        for (const BendInputRow& c : BEND_INPUT) head.push_back(std::string(c.column));
     std::vector<bool> numeric(head.size(), true);
     for (std::size_t k = 0; k < text_cells; ++k) numeric[k] = false;
     std::string out = csv_head(list.style) + csv_row(list.style, head, {});

@@ -19,6 +19,14 @@ std::int32_t integer_word(const std::string& word) {
     return v;
 }
 
+// The word of a row typed at its prompt, kept in the record as the program
+// keeps it.
+template <class Row, class Record>
+void keep_word(const Row& row, const std::string& word, Record& record) {
+    keep_input(
+        row, record, [&] { return real_word(word); }, [&] { return integer_word(word); });
+}
+
 struct ChannelCall {
     ChannelData* data;
     ChannelResult* result;
@@ -48,24 +56,18 @@ void bend_call(void* context) {
 }  // namespace
 
 void channel_typed_data(const std::string* w, ChannelData& d) {
-    d.Q = real_word(w[CH_Q]);
-    d.I = slope_from_per_mille(real_word(w[CH_I]));
-    d.v1 = real_word(w[CH_V1]);
-    d.b01 = real_word(w[CH_B01]);
-    d.H1 = real_word(w[CH_H1]);
-    d.m = real_word(w[CH_M]);
-    d.d1 = diameter_from_mm(real_word(w[CH_D1]));
-    d.Akl = real_word(w[CH_AKL]);
-    d.ALFAr = real_word(w[CH_ALFAR]);
-    d.ALFAd = real_word(w[CH_ALFAD]);
+    for (const ChannelInputRow& row : CHANNEL_INPUT)
+        if (row.need == InputNeed::required) keep_word(row, w[row.input], d);
 }
 
 void channel_settings(const Student& s, ChannelData& d, bool default_p, bool default_b) {
     set_channel_defaults(d);
-    if (!default_p && !s.channel_word[CH_M1].empty())
-        d.m1 = stream_count_from_typed(integer_word(s.channel_word[CH_M1]));
-    if (!default_p && !s.channel_word[CH_P].empty()) d.p = real_word(s.channel_word[CH_P]);
-    if (!default_b && !s.channel_word[CH_BP].empty()) d.Bp = real_word(s.channel_word[CH_BP]);
+    for (const ChannelInputRow& row : CHANNEL_INPUT) {
+        bool program_default = (row.option == 'p' && default_p) || (row.option == 'b' && default_b);
+        const std::string& word = s.channel_word[row.input];
+        if (row.need == InputNeed::defaulted && !program_default && !word.empty())
+            keep_word(row, word, d);
+    }
 }
 
 bool run_channel(ChannelData& data, ChannelResult& result, int& stop) {
@@ -78,15 +80,15 @@ bool run_channel(ChannelData& data, ChannelResult& result, int& stop) {
 void bend_settings(const Student& s, BendData& d, bool default_c) {
     set_bend_defaults(d);
     if (default_c) return;
-    std::uint8_t* count[3] = {&d.a, &d.b, &d.c};
-    for (int k = 0; k < 3; ++k)
-        if (!s.bend_word[BE_A + k].empty())
-            *count[k] = step_count_from_typed(integer_word(s.bend_word[BE_A + k]));
+    for (const BendInputRow& row : BEND_INPUT) {
+        const std::string& word = s.bend_word[row.input];
+        if (row.need == InputNeed::defaulted && !word.empty()) keep_word(row, word, d);
+    }
 }
 
 void bend_typed_data(const std::string* w, BendData& d) {
-    d.rm = real_word(w[BE_RM]);
-    d.l = real_word(w[BE_L]);
+    for (const BendInputRow& row : BEND_INPUT)
+        if (row.need == InputNeed::required) keep_word(row, w[row.input], d);
     d.sk = 2000;
 }
 

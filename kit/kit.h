@@ -13,37 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include "bend/inputs.h"
 #include "channel/channel.h"
+#include "channel/inputs.h"
 #include "plot/sheet.h"
 #include "report_format/report_lines.h"
 
-// The data columns of a class file, named as the programs' prompts name them
-// and in the units in which they are typed (I in per mille, d1 in mm).  The
-// first CHANNEL_REQUIRED of channel and BEND_REQUIRED of bend make an
-// exercise; the rest may stay empty (the programs' defaults).
-inline constexpr int CHANNEL_COLUMNS = 13;
-inline constexpr int CHANNEL_REQUIRED = 10;
-inline constexpr std::string_view CHANNEL_COLUMN[CHANNEL_COLUMNS] = {
-    "Q", "I", "v1", "b01", "H1", "m", "d1", "Akl", "ALFAr", "ALFAd", "m1", "p", "Bp"};
-enum ChannelColumn {
-    CH_Q,
-    CH_I,
-    CH_V1,
-    CH_B01,
-    CH_H1,
-    CH_M,
-    CH_D1,
-    CH_AKL,
-    CH_ALFAR,
-    CH_ALFAD,
-    CH_M1,
-    CH_P,
-    CH_BP
-};
-inline constexpr int BEND_COLUMNS = 5;
-inline constexpr int BEND_REQUIRED = 2;
-inline constexpr std::string_view BEND_COLUMN[BEND_COLUMNS] = {"rm", "l", "a", "b", "c"};
-enum BendColumn { BE_RM, BE_L, BE_A, BE_B, BE_C };
+// The data columns of a class file are the programs' values, named and in
+// the units in which they are typed (I in per mille, d1 in mm), in the order
+// of their tables (channel/inputs.h, bend/inputs.h).  The first
+// CHANNEL_REQUIRED of channel and BEND_REQUIRED of bend make an exercise; the
+// rest may stay empty (the programs' defaults).
 
 // How a class file was saved, and so how every CSV the kit writes for it is written.
 struct CsvStyle {
@@ -76,8 +56,8 @@ struct Student {
                            // STUDENT_NAME_MAX bytes
     bool channel = false;  // the channel columns are filled
     bool bend = false;     // rm and l are filled
-    std::string channel_word[CHANNEL_COLUMNS];
-    std::string bend_word[BEND_COLUMNS];
+    std::string channel_word[CHANNEL_INPUTS];
+    std::string bend_word[BEND_INPUTS];
     std::vector<std::string> extra;  // that student's extra cells, in the order of extra_columns
 };
 

@@ -91,24 +91,8 @@ void table_pages(std::vector<Sheet>& pages, const std::string& heading, const st
 }
 
 // One exercise on a handout: the program, then each option with the values
-// to type at its prompts, in their order and units.
-struct Prompt {
-    const char* label;  // as the prompt asks, in Polish
-    const char* unit;
-};
-constexpr Prompt CHANNEL_PROMPTS[CHANNEL_REQUIRED] = {
-    {"Przepływ", "m3/s"},
-    {"Spadek zwierciadła wody", "‰ (promile)"},
-    {"Prędkość średnia przed regulacją", "m/s"},
-    {"Szerokość dna przed regulacją", "m"},
-    {"Głębokość przed regulacją", "m"},
-    {"Nachylenie skarp 1:m", ""},
-    {"Średnica rumowiska przed regulacją", "mm"},
-    {"Parametr Akl", ""},
-    {"Współczynnik redukcyjny wydatku rumowiska", ""},
-    {"Współczynnik redukcyjny średnicy rumowiska", ""},
-};
-
+// to type at its prompts, in their order and units (the programs' tables of
+// values give the words and units).
 struct Writer {
     Sheet& s;
     double y;
@@ -130,6 +114,13 @@ struct Writer {
         if (!unit.empty()) add_text(s, {.at = {MARGIN + 160, y}, .text = unit, .size = size});
         y += size * 1.7;
     }
+    // A value of a program's table: its label, name and unit as typed, and
+    // the word (the program's default where the row gives none).
+    template <class Row>
+    void input(const Row& row, const std::string& word) {
+        value(std::string(row.label), std::string(row.column), std::string(row.typed_unit),
+              word.empty() ? std::string(row.default_word) : word);
+    }
 };
 
 void channel_handout(Writer& w, const Student& st) {
@@ -138,20 +129,16 @@ void channel_handout(Writer& w, const Student& st) {
     bool p = !st.channel_word[CH_M1].empty() || !st.channel_word[CH_P].empty();
     if (p) {
         w.text("opcja p (dane m1, p):", 3.6, true);
-        w.value("Liczba strumieni w korycie", "m1", "",
-                st.channel_word[CH_M1].empty() ? "1" : st.channel_word[CH_M1]);
-        w.value("Wskaźnik porowatości", "p", "",
-                st.channel_word[CH_P].empty() ? "0.033" : st.channel_word[CH_P]);
+        w.input(CHANNEL_INPUT[CH_M1], st.channel_word[CH_M1]);
+        w.input(CHANNEL_INPUT[CH_P], st.channel_word[CH_P]);
     }
     if (!st.channel_word[CH_BP].empty()) {
         w.text("opcja b (założenie Bp):", 3.6, true);
-        w.value("Szerokość założona", "Bp", "m", st.channel_word[CH_BP]);
+        w.input(CHANNEL_INPUT[CH_BP], st.channel_word[CH_BP]);
     }
     w.text("opcja d (dane główne):", 3.6, true);
     w.value("Nazwisko studenta", "", "", st.name);
-    for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-        w.value(CHANNEL_PROMPTS[c].label, std::string(CHANNEL_COLUMN[c]), CHANNEL_PROMPTS[c].unit,
-                st.channel_word[c]);
+    for (int c = 0; c < CHANNEL_REQUIRED; ++c) w.input(CHANNEL_INPUT[c], st.channel_word[c]);
     w.text("opcja o (obliczenia), Enter, potem opcja k (koniec).", 3.6, true);
     w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
 }
@@ -163,15 +150,11 @@ void bend_handout(Writer& w, const Student& st) {
         !st.bend_word[BE_A].empty() || !st.bend_word[BE_B].empty() || !st.bend_word[BE_C].empty();
     if (c) {
         w.text("opcja c (ilość przedziałów):", 3.6, true);
-        const char* label[3] = {"w 1. części", "w 2. części", "w 3. części"};
-        for (int k = 0; k < 3; ++k)
-            w.value(std::string("Ilość przedziałów ") + label[k],
-                    std::string(BEND_COLUMN[BE_A + k]), "",
-                    st.bend_word[BE_A + k].empty() ? "3" : st.bend_word[BE_A + k]);
+        for (int k = BE_A; k <= BE_C; ++k) w.input(BEND_INPUT[k], st.bend_word[k]);
     }
     w.text("opcja d (dane rm oraz l):", 3.6, true);
-    w.value("Promień minimalny", "rm", "m", st.bend_word[BE_RM]);
-    w.value("Długość zakola", "l", "m", st.bend_word[BE_L]);
+    w.input(BEND_INPUT[BE_RM], st.bend_word[BE_RM]);
+    w.input(BEND_INPUT[BE_L], st.bend_word[BE_L]);
     w.text("Enter, opcja o (obliczenia), potem opcja k (koniec).", 3.6, true);
     w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
 }

@@ -11,26 +11,13 @@
 
 namespace {
 
-// The fields of the records behind the columns typed as they are kept.
-constexpr Real ChannelData::*CHANNEL_FIELD[CHANNEL_REQUIRED] = {
-    &ChannelData::Q, &ChannelData::I,  &ChannelData::v1,  &ChannelData::b01,   &ChannelData::H1,
-    &ChannelData::m, &ChannelData::d1, &ChannelData::Akl, &ChannelData::ALFAr, &ChannelData::ALFAd};
-constexpr Real BendData::*BEND_FIELD[BEND_REQUIRED] = {&BendData::rm, &BendData::l};
-
-// The decimals the report prints for a field of its section.
-template <class Record, std::size_t N>
-int printed_decimals(const Section<Record, N>& section, Real Record::*field) {
-    for (const SectionLine<Record>& line : section)
-        for (int k = 0; line.layout && k < line.layout->fields; ++k)
-            if (line.field[k].real == field) return line.layout->field[k].decimals;
-    return 0;
-}
-
-// The decimals of a typed value that print exactly: I and d1 are typed in a
-// unit a thousand times the one printed.
-int typed_decimals(int column) {
-    int printed = printed_decimals(CHANNEL_DATA_VALUES<ChannelData>, CHANNEL_FIELD[column]);
-    if (column == CH_I || column == CH_D1) printed -= 3;
+// The decimals of a typed value that print exactly: the report's decimals
+// of the value, fewer for a value typed in a unit a thousandth of the one
+// printed (I, d1).
+template <class Row>
+int typed_decimals(const Row& row) {
+    int printed = row.printed->decimals;
+    if (row.unit == InputUnit::thousandth) printed -= 3;
     return printed < 0 ? 0 : printed;
 }
 
@@ -151,20 +138,19 @@ bool vary_class(const ClassList& base_list, std::string_view names, const VaryOp
         s.row = static_cast<int>(out.students.size()) + 1;
         s.channel = base.channel;
         s.bend = base.bend;
-        for (int c = 0; c < CHANNEL_COLUMNS; ++c) s.channel_word[c] = base.channel_word[c];
-        for (int c = 0; c < BEND_COLUMNS; ++c) s.bend_word[c] = base.bend_word[c];
+        for (int c = 0; c < CHANNEL_INPUTS; ++c) s.channel_word[c] = base.channel_word[c];
+        for (int c = 0; c < BEND_INPUTS; ++c) s.bend_word[c] = base.bend_word[c];
         bool drawn = false;
         for (int draw = 0; draw < MOST_DRAWS && !drawn; ++draw) {
             if (s.channel)
                 for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-                    s.channel_word[c] = varied_word(base.channel_word[c], typed_decimals(c),
-                                                    options.spread, random);
+                    s.channel_word[c] =
+                        varied_word(base.channel_word[c], typed_decimals(CHANNEL_INPUT[c]),
+                                    options.spread, random);
             if (s.bend)
                 for (int c = 0; c < BEND_REQUIRED; ++c)
-                    s.bend_word[c] =
-                        varied_word(base.bend_word[c],
-                                    printed_decimals(BEND_DATA_SECTION<BendData>, BEND_FIELD[c]),
-                                    options.spread, random);
+                    s.bend_word[c] = varied_word(base.bend_word[c], typed_decimals(BEND_INPUT[c]),
+                                                 options.spread, random);
             drawn = computes(s) && printed.insert(printed_data(s)).second;
         }
         if (!drawn)

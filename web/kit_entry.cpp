@@ -148,16 +148,16 @@ void key_parts(const ClassList& list, const std::string& title) {
     json += ']';
     json_field(json, "channelColumnNames");
     json += '[';
-    for (int k = 0; k < CHANNEL_COLUMNS; ++k) {
+    for (int k = 0; k < CHANNEL_INPUTS; ++k) {
         if (k) json += ',';
-        json_string(json, CHANNEL_COLUMN[k]);
+        json_string(json, CHANNEL_INPUT[k].column);
     }
     json += ']';
     json_field(json, "bendColumnNames");
     json += '[';
-    for (int k = 0; k < BEND_COLUMNS; ++k) {
+    for (int k = 0; k < BEND_INPUTS; ++k) {
         if (k) json += ',';
-        json_string(json, BEND_COLUMN[k]);
+        json_string(json, BEND_INPUT[k].column);
     }
     json += ']';
     json_field(json, "failures");

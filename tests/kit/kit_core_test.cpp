@@ -187,17 +187,18 @@ TEST(Vary, ThirtyStudentsOwnDataThatPrintAsDrawnAndCompute) {
             double typed;
             ASSERT_TRUE(parse_real(s.channel_word[c], &typed)) << s.channel_word[c];
             double base = word_value(base_class().students[0].channel_word[c]);
-            EXPECT_LE(typed, base * 1.2 + 0.5) << CHANNEL_COLUMN[c];
-            EXPECT_GE(typed, base * 0.8 - 0.5) << CHANNEL_COLUMN[c];
+            EXPECT_LE(typed, base * 1.2 + 0.5) << CHANNEL_INPUT[c].column;
+            EXPECT_GE(typed, base * 0.8 - 0.5) << CHANNEL_INPUT[c].column;
             bool whole = base_class().students[0].channel_word[c].find('.') == std::string::npos;
             if (whole) {
-                EXPECT_EQ(s.channel_word[c].find('.'), std::string::npos) << CHANNEL_COLUMN[c];
+                EXPECT_EQ(s.channel_word[c].find('.'), std::string::npos)
+                    << CHANNEL_INPUT[c].column;
             }
         }
         std::vector<FieldText> printed = section_field_texts(CHANNEL_DATA_VALUES<ChannelData>, d);
         for (const FieldText& f : printed)
             for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-                if (f.name == CHANNEL_COLUMN[c]) {
+                if (f.name == CHANNEL_INPUT[c].column) {
                     double shown = 0, typed = 0;
                     parse_real(f.text, &shown);
                     parse_real(s.channel_word[c], &typed);

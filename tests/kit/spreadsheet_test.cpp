@@ -102,8 +102,7 @@ TEST(PolishSpreadsheet, ClassFilesAsExcelAndLibreOfficeSaveThemAreRead) {
 TEST(PolishSpreadsheet, KeyTablesForASemicolonClassAreWrittenAsItsSpreadsheetReads) {
     ClassList list;
     std::string error;
-    ASSERT_TRUE(read_class("\xEF\xBB\xBF" + polish_class(";", MICHAL, true), list, error))
-        << error;
+    ASSERT_TRUE(read_class("\xEF\xBB\xBF" + polish_class(";", MICHAL, true), list, error)) << error;
     Key key = make_key(list, "");
     const KitFile* channel = file_of(key, "key-channel.csv");
     const KitFile* bend = file_of(key, "key-bend.csv");
@@ -204,7 +203,8 @@ TEST(PolishSpreadsheet, NoCellOfTheKitsCsvsRunsAsAFormula) {
     Key key = make_key(list, "");
     const KitFile* bend = file_of(key, "key-bend.csv");
     ASSERT_TRUE(bend);
-    for (const char* cell : {",\"'=HYPERLINK(\"\"http://x\"\")\",", ",'+48 Jan,", ",'-Ewa,", ",'@Ola,"})
+    for (const char* cell :
+         {",\"'=HYPERLINK(\"\"http://x\"\")\",", ",'+48 Jan,", ",'-Ewa,", ",'@Ola,"})
         EXPECT_NE(bend->bytes.find(cell), std::string::npos) << cell << "\n" << bend->bytes;
     std::string again = class_csv(list);
     EXPECT_NE(again.find("\r\n'-Ewa,95,600,"), std::string::npos) << again;
@@ -226,7 +226,8 @@ TEST(PolishSpreadsheet, AFileOfNoneOfTheseEncodingsSaysHowToSaveIt) {
         std::string bytes;
         const char* message;
     } cases[] = {
-        {"a byte Windows-1250 leaves unassigned", "student,rm,l\r\nJan\x81,100,600\r\n", "line 2: "},
+        {"a byte Windows-1250 leaves unassigned", "student,rm,l\r\nJan\x81,100,600\r\n",
+         "line 2: "},
         {"a control byte of Windows-1250", "student,rm,l\r\nJan\x9A\x8D\x80,100,600\r\n",
          "line 2: "},
         {"UTF-16 without its mark", std::string("s\0t\0u\0", 6), "zero bytes"},
@@ -273,12 +274,14 @@ TEST(PolishSpreadsheet, HostileClassFilesEndQuicklyWithAShortMessage) {
          "line 2, column rm: \"1000"},
         {"a name of megabytes without code page 852", "student;rm;l\r\n" + han + ";100;600\r\n",
          "has no character"},
-        {"megabytes of rows", "student;rm;l\r\n" + [] {
-             std::string rows;
-             for (int k = 0; rows.size() < (15u << 20); ++k)
-                 rows += "S" + std::to_string(k) + ";1;2\r\n";
-             return rows;
-         }(),
+        {"megabytes of rows",
+         "student;rm;l\r\n" +
+             [] {
+                 std::string rows;
+                 for (int k = 0; rows.size() < (15u << 20); ++k)
+                     rows += "S" + std::to_string(k) + ";1;2\r\n";
+                 return rows;
+             }(),
          "line 5002: more than 5000 students"},
         {"a quoted cell not closed", "student;rm;l\r\n\"" + std::string(BIG, 'x'),
          "line 2: a quoted cell is not closed"},
@@ -302,7 +305,8 @@ class SpreadsheetCommand : public ScratchDir {};
 
 TEST_F(SpreadsheetCommand, HostileClassFileWithinTheBounds) {
     std::string rows = "student;rm;l\r\n";
-    while (rows.size() < (15u << 20)) rows += ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;";
+    while (rows.size() < (15u << 20))
+        rows += ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;";
     place("rows.csv", rows);
     place("line.csv", std::string(15u << 20, ';'));
     for (const char* name : {"rows.csv", "line.csv"}) {

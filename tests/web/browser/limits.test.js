@@ -96,11 +96,12 @@ function storedRows(page) {
   })));
 }
 
-// Waits a while for the word below the stored list to match; the list is
-// shown again a moment after the section closed.
+// Waits for the word below the stored list to match; the list is shown
+// again a moment after the section closed, later on a busy machine (the
+// assertions after the wait say what was shown when it never matched).
 function said(page, pattern) {
   return page.waitForFunction((src) => new RegExp(src).test(document.getElementById('stored-info').textContent),
-                              { timeout: 5000 }, pattern.source).catch(() => {});
+                              { timeout: TIMEOUT_MS }, pattern.source).catch(() => {});
 }
 
 // What a refusal of the browser says: Polish words, the way to the whole

@@ -1,7 +1,7 @@
 // The web edition's pictures in docs/ (scripts/screenshots): the page in
 // headless chromium, each program typed through its key script as in the
 // browser test, photographed at one of the script's shots once the drawing
-// is shown; and the teacher's page with the README's class of five made,
+// is shown; and the teacher's page with the teacher's guide's class of five made,
 // then with four of its reports handed in (one changed by hand, one cut
 // off) checked.
 //

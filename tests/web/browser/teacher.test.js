@@ -23,7 +23,7 @@ const { SITE, nativeProgram } = require('../paths.js');
 const TIMEOUT_MS = 30000;
 const SITE_MOST_BYTES = 1.5 * 1024 * 1024;
 
-// The README's base row and a class whose names hold markup, quotes and a
+// The teacher's guide's base row and a class whose names hold markup, quotes and a
 // comma.
 const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
 const NAMES = ['Kowalski Jan', 'Nowak Anna', 'Michał <b>Żółw</b> "x"', 'Wiśniewska Ewa',
