@@ -209,7 +209,8 @@ std::string csv_row(const CsvStyle& style, const std::vector<std::string>& cells
                 for (char& c : text)
                     if (c == '.') c = ',';
         } else {
-            text = starts_formula(cell) ? "'" + cell : cell;
+            // A plain number as text (-7 among the teacher's own cells) runs nothing.
+            text = starts_formula(cell) && !plain_number(cell) ? "'" + cell : cell;
         }
         bool quote = text.find_first_of("\"\r\n") != std::string::npos ||
                      text.find(style.separator) != std::string::npos ||

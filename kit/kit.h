@@ -36,7 +36,8 @@ struct CsvStyle {
 // that are numbers in the programs' syntax written as numbers (a decimal
 // comma where the style has it), every other cell as text, with a leading
 // apostrophe when it begins with =, +, -, @, a tab or CR (so that a
-// spreadsheet never takes it for a formula), quoted by RFC 4180 where it
+// spreadsheet never takes it for a formula) and is no plain number (-7 runs
+// nothing and stays as it is), quoted by RFC 4180 where it
 // holds the separator, a quote or a line end (or begins or ends with a
 // space).
 std::string csv_row(const CsvStyle& style, const std::vector<std::string>& cells,

@@ -22,24 +22,32 @@ TEST(CsvRow, CellsAsEachConventionWritesThem) {
         std::string line;
     } cases[] = {
         {COMMA, {"1", "Jan", "0.5", "-0.3"}, {true, false, true, true}, "1,Jan,0.5,-0.3\r\n"},
-        {SEMICOLON, {"1", "Jan", "4.10", "-0.3", "1E-3", "+2"}, {true, false, true, true, true, true},
+        {SEMICOLON,
+         {"1", "Jan", "4.10", "-0.3", "1E-3", "+2"},
+         {true, false, true, true, true, true},
          "1;Jan;4,10;-0,3;1E-3;+2\r\n"},
         {TAB, {"4.10", "4.10"}, {true, false}, "4,10\t4.10\r\n"},  // text keeps its point
         {TAB_POINT, {"4.10"}, {true}, "4.10\r\n"},
         // Quoting by the separator: a comma needs none among semicolons.
         {COMMA, {"a,b", "a;b"}, {}, "\"a,b\",a;b\r\n"},
         {SEMICOLON, {"a,b", "a;b"}, {}, "a,b;\"a;b\"\r\n"},
-        {TAB, {"a\tb", "say \"hi\"", " x", "y ", "two\r\nlines"}, {},
+        {TAB,
+         {"a\tb", "say \"hi\"", " x", "y ", "two\r\nlines"},
+         {},
          "\"a\tb\"\t\"say \"\"hi\"\"\"\t\" x\"\t\"y \"\t\"two\r\nlines\"\r\n"},
         // What a spreadsheet would run as a formula gets an apostrophe.
-        {COMMA, {"=1+1", "+48 600", "-Ewa", "@SUM(A1)", "a=b"}, {}, "'=1+1,'+48 600,'-Ewa,'@SUM(A1),a=b\r\n"},
+        {COMMA,
+         {"=1+1", "+48 600", "-Ewa", "@SUM(A1)", "a=b", "-7", "+1.5"},
+         {},
+         "'=1+1,'+48 600,'-Ewa,'@SUM(A1),a=b,-7,+1.5\r\n"},
         {TAB, {"\tx", "\rx"}, {}, "\"'\tx\"\t\"'\rx\"\r\n"},
         // A number cell is a number only when it is one; else it is text.
-        {SEMICOLON, {"-12.5", "=1", "-", "", "1.2.3", "$FF"}, {true, true, true, true, true, true},
+        {SEMICOLON,
+         {"-12.5", "=1", "-", "", "1.2.3", "$FF"},
+         {true, true, true, true, true, true},
          "-12,5;'=1;'-;;1.2.3;$FF\r\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(csv_row(c.style, c.cells, c.numeric), c.line) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(csv_row(c.style, c.cells, c.numeric), c.line) << c.line;
     EXPECT_EQ(csv_head(SEMICOLON), "\xEF\xBB\xBF");
     EXPECT_EQ(csv_head(COMMA), "");
 }
@@ -61,7 +69,8 @@ TEST(ClassFileStyle, TheConventionReadIsTheOneWritten) {
         {"tabs, decimal points", "student\trm\tl\r\nJan\t100.5\t600\r\n", {'\t', false, true}},
         {"tabs, whole numbers", "student\trm\tl\r\nJan\t100\t600\r\n", {'\t', false, true}},
         {"a quoted header cell holding the other separator",
-         "\"a;b\",student,rm,l\r\nx,Jan,100.5,600\r\n", {',', false, false}},
+         "\"a;b\",student,rm,l\r\nx,Jan,100.5,600\r\n",
+         {',', false, false}},
     };
     for (const Case& c : cases) {
         ClassList list;
@@ -85,15 +94,16 @@ TEST(ClassFileStyle, TheConventionReadIsTheOneWritten) {
     EXPECT_NE(error.find("(a decimal point, not a comma: 1.5)"), std::string::npos) << error;
     // Among semicolons, a comma that makes no number is named as written.
     EXPECT_FALSE(read_class("student;rm;l;a\r\nJan;100;600;1,5\r\n", list, error));
-    EXPECT_NE(error.find("line 2, column a: \"1,5\" is no whole number"), std::string::npos) << error;
+    EXPECT_NE(error.find("line 2, column a: \"1,5\" is no whole number"), std::string::npos)
+        << error;
     EXPECT_EQ(error.find("not a comma"), std::string::npos) << error;
 }
 
 TEST(ClassFileStyle, ExtraColumnsAreKeptInFileOrderAndVaryKeepsTheConvention) {
     ClassList list;
     std::string error;
-    ASSERT_TRUE(read_class("Nr;student;RM;grupa;L;\r\nA1;Jan;100;g1;600;x\r\nA2;Ewa;90;;500\r\n", list,
-                           error))
+    ASSERT_TRUE(read_class("Nr;student;RM;grupa;L;\r\nA1;Jan;100;g1;600;x\r\nA2;Ewa;90;;500\r\n",
+                           list, error))
         << error;
     EXPECT_EQ(list.extra_columns, (std::vector<std::string>{"Nr", "grupa", ""}));
     EXPECT_EQ(list.students[0].extra, (std::vector<std::string>{"A1", "g1", "x"}));
