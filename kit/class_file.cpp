@@ -398,6 +398,10 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
                                    std::string(n.name) + "; name it " + std::string(n.name) +
                                    " or give the column a name of its own",
                            false;
+            if (out.extra_columns.size() >= MOST_EXTRA_COLUMNS)
+                return error = where + ": more than " + std::to_string(MOST_EXTRA_COLUMNS) +
+                               " columns of your own",
+                       false;
             out.extra_columns.push_back(text_cell(name));
             extra_at.push_back(static_cast<int>(k));
             continue;

@@ -203,18 +203,21 @@ std::string csv_row(const CsvStyle& style, const std::vector<std::string>& cells
         if (k) row += style.separator;
         const std::string& cell = cells[k];
         std::string text;
+        bool quote;
         if (k < numeric.size() && numeric[k] && plain_number(cell)) {
             text = cell;
             if (style.decimal_comma)
                 for (char& c : text)
                     if (c == '.') c = ',';
+            quote = text.find(style.separator) != std::string::npos;
         } else {
             // A plain number as text (-7 among the teacher's own cells) runs nothing.
             text = starts_formula(cell) && !plain_number(cell) ? "'" + cell : cell;
+            // Any of the three separators quoted, not only the style's: the
+            // header read back must tell the same separator.
+            quote = text.find_first_of("\"\r\n,;\t") != std::string::npos ||
+                    (!text.empty() && (text.front() == ' ' || text.back() == ' '));
         }
-        bool quote = text.find_first_of("\"\r\n") != std::string::npos ||
-                     text.find(style.separator) != std::string::npos ||
-                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
         if (!quote) {
             row += text;
             continue;

@@ -37,9 +37,8 @@ struct CsvStyle {
 // comma where the style has it), every other cell as text, with a leading
 // apostrophe when it begins with =, +, -, @, a tab or CR (so that a
 // spreadsheet never takes it for a formula) and is no plain number (-7 runs
-// nothing and stays as it is), quoted by RFC 4180 where it
-// holds the separator, a quote or a line end (or begins or ends with a
-// space).
+// nothing and stays as it is), quoted by RFC 4180 where it holds a comma,
+// semicolon or tab, a quote or a line end (or begins or ends with a space).
 std::string csv_row(const CsvStyle& style, const std::vector<std::string>& cells,
                     const std::vector<bool>& numeric);
 // What a CSV file in the style begins with: the byte-order mark, if any.
@@ -80,8 +79,10 @@ struct ClassList {
 // With need_student false the student column may be missing or empty (the
 // base row of vary).
 bool read_class(std::string_view csv, ClassList& out, std::string& error, bool need_student = true);
-// The most columns and students a class file may hold.
+// The most columns, columns of the teacher's own and students a class file
+// may hold (what class_csv writes for a class read is read again).
 inline constexpr std::size_t MOST_CLASS_COLUMNS = 200;
+inline constexpr std::size_t MOST_EXTRA_COLUMNS = 100;
 inline constexpr std::size_t MOST_CLASS_STUDENTS = 5000;
 
 // The class file of these students in the list's style: student, the extra

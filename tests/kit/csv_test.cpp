@@ -28,9 +28,10 @@ TEST(CsvRow, CellsAsEachConventionWritesThem) {
          "1;Jan;4,10;-0,3;1E-3;+2\r\n"},
         {TAB, {"4.10", "4.10"}, {true, false}, "4,10\t4.10\r\n"},  // text keeps its point
         {TAB_POINT, {"4.10"}, {true}, "4.10\r\n"},
-        // Quoting by the separator: a comma needs none among semicolons.
-        {COMMA, {"a,b", "a;b"}, {}, "\"a,b\",a;b\r\n"},
-        {SEMICOLON, {"a,b", "a;b"}, {}, "a,b;\"a;b\"\r\n"},
+        // Every separator quoted, whichever the style's, so that a header
+        // read back tells the same separator.
+        {COMMA, {"a,b", "a;b", "a\tb"}, {}, "\"a,b\",\"a;b\",\"a\tb\"\r\n"},
+        {SEMICOLON, {"a,b", "a;b"}, {}, "\"a,b\";\"a;b\"\r\n"},
         {TAB,
          {"a\tb", "say \"hi\"", " x", "y ", "two\r\nlines"},
          {},
