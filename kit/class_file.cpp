@@ -170,17 +170,20 @@ bool check_word(const std::string& shown, const std::string& word, bool integer,
 }
 
 // A number as the file writes it, in the programs' syntax: in a file of
-// semicolons or tabs one comma and no point is a decimal comma.
+// semicolons or tabs one comma between digits, and no point, is a decimal
+// comma.  Only the plain numbers a spreadsheet writes tell the convention.
 std::string number_word(const std::string& shown, bool comma_read, bool& seen_comma,
                         bool& seen_point) {
     std::size_t comma = shown.find(',');
-    if (shown.find('.') != std::string::npos) seen_point = true;
+    bool point = shown.find('.') != std::string::npos;
+    if (point && plain_number(shown)) seen_point = true;
     if (!comma_read || comma == std::string::npos ||
-        shown.find(',', comma + 1) != std::string::npos || shown.find('.') != std::string::npos)
+        shown.find(',', comma + 1) != std::string::npos || point)
         return shown;
-    seen_comma = true;
     std::string word = shown;
     word[comma] = '.';
+    if (!plain_number(word)) return shown;
+    seen_comma = true;
     return word;
 }
 

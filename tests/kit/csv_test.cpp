@@ -98,6 +98,9 @@ TEST(ClassFileStyle, TheConventionReadIsTheOneWritten) {
     EXPECT_NE(error.find("line 2, column a: \"1,5\" is no whole number"), std::string::npos)
         << error;
     EXPECT_EQ(error.find("not a comma"), std::string::npos) << error;
+    // A lone comma is no decimal comma (a lone point is the programs' 0).
+    EXPECT_FALSE(read_class("student\trm\tl\r\nJan\t,\t600\r\n", list, error));
+    EXPECT_NE(error.find("line 2, column rm: \",\" is no number"), std::string::npos) << error;
 }
 
 TEST(ClassFileStyle, ExtraColumnsAreKeptInFileOrderAndVaryKeepsTheConvention) {
