@@ -3,10 +3,12 @@
 // teacher's spreadsheet in the convention the class file came in.
 #include "kit/csv.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "kit/kit.h"
 #include "runtime/cp852.h"
+#include "runtime/number_parse.h"
 
 namespace {
 
@@ -118,6 +120,12 @@ const char SAVE_AS_UTF8[] =
     "save it as UTF-8: in Excel \"Plik > Zapisz jako > CSV UTF-8 (rozdzielany przecinkami)\", "
     "in LibreOffice \"Zapisz jako > Tekst CSV, zestaw znaków Unicode (UTF-8)\"";
 
+bool programs_number(const std::string& word) {
+    double real;
+    std::int32_t whole;
+    return parse_real(word, &real) || parse_integer(word, &whole);
+}
+
 bool starts_formula(std::string_view text) {
     return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
                              text[0] == '\t' || text[0] == '\r');
@@ -209,6 +217,11 @@ std::string csv_row(const CsvStyle& style, const std::vector<std::string>& cells
             if (style.decimal_comma)
                 for (char& c : text)
                     if (c == '.') c = ',';
+            quote = text.find(style.separator) != std::string::npos;
+        } else if (k < numeric.size() && numeric[k] && programs_number(cell)) {
+            // A number only the programs read as one (".e5", "$FF") stays as
+            // typed, so that it reads again as it was.
+            text = cell;
             quote = text.find(style.separator) != std::string::npos;
         } else {
             // A plain number as text (-7 among the teacher's own cells) runs nothing.

@@ -33,8 +33,9 @@ struct CsvStyle {
 };
 
 // One line of CSV in the style, CR LF at its end: the cells marked numeric
-// that are numbers in the programs' syntax written as numbers (a decimal
-// comma where the style has it), every other cell as text, with a leading
+// that are plain numbers written as numbers (a decimal comma where the style
+// has it), those that only the programs read as numbers (".e5", "$FF") as
+// they are, every other cell as text, with a leading
 // apostrophe when it begins with =, +, -, @, a tab or CR (so that a
 // spreadsheet never takes it for a formula) and is no plain number (-7 runs
 // nothing and stays as it is), quoted by RFC 4180 where it holds a comma,

@@ -42,11 +42,12 @@ TEST(CsvRow, CellsAsEachConventionWritesThem) {
          {},
          "'=1+1,'+48 600,'-Ewa,'@SUM(A1),a=b,-7,+1.5\r\n"},
         {TAB, {"\tx", "\rx"}, {}, "\"'\tx\"\t\"'\rx\"\r\n"},
-        // A number cell is a number only when it is one; else it is text.
+        // A number cell is a number only when it is one; else it is text,
+        // and a number of the programs' syntax alone stays as it is typed.
         {SEMICOLON,
-         {"-12.5", "=1", "-", "", "1.2.3", "$FF"},
-         {true, true, true, true, true, true},
-         "-12,5;'=1;'-;;1.2.3;$FF\r\n"},
+         {"-12.5", "=1", "-", "", "1.2.3", "$FF", "+.", ".e5"},
+         std::vector<bool>(8, true),
+         "-12,5;'=1;'-;;1.2.3;$FF;+.;.e5\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(csv_row(c.style, c.cells, c.numeric), c.line) << c.line;
     EXPECT_EQ(csv_head(SEMICOLON), "\xEF\xBB\xBF");
