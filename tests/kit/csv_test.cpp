@@ -54,6 +54,19 @@ TEST(CsvRow, CellsAsEachConventionWritesThem) {
     EXPECT_EQ(csv_head(COMMA), "");
 }
 
+TEST(CsvRow, VerdictsInTheClassFilesConvention) {
+    std::vector<Verdict> verdicts = {
+        {"in/jan.txt", "Jan Kowalski", "channel", "ok", ""},
+        {"in/anna.txt", "Nowak Anna", "channel", "data-differ",
+         "line 5, Q: assignment 406.00, report 460.00; the results are those of the data"}};
+    EXPECT_EQ(verdict_csv(verdicts, SEMICOLON),
+              "\xEF\xBB\xBFreport;student;program;verdict;details\r\n"
+              "in/jan.txt;Jan Kowalski;channel;ok;\r\n"
+              "in/anna.txt;Nowak Anna;channel;data-differ;\"line 5, Q: assignment 406.00, report "
+              "460.00; the results are those of the data\"\r\n");
+    EXPECT_EQ(verdict_csv(verdicts).substr(0, 40), "report,student,program,verdict,details\r\n");
+}
+
 TEST(ClassFileStyle, TheConventionReadIsTheOneWritten) {
     const std::string BOM = "\xEF\xBB\xBF";
     struct Case {

@@ -325,4 +325,27 @@ TEST_F(SpreadsheetCommand, HostileClassFileWithinTheBounds) {
     }
 }
 
+// The command writes every CSV of a semicolon class in its convention:
+// vary's class, the key's tables and check's verdicts.
+TEST_F(SpreadsheetCommand, EveryCsvOfASemicolonClassInItsConvention) {
+    place("base.csv", "\xEF\xBB\xBFstudent;rm;l\r\n;100,0;600\r\n");
+    place("names.txt", "Jan Kowalski\nEwa Nowak\n");
+    kit_test::Run vary = kit_test::class_kit({"vary", "base.csv", "--students", "names.txt"}, dir);
+    ASSERT_EQ(vary.status, 0) << vary.err;
+    EXPECT_EQ(vary.out.substr(0, 27), "\xEF\xBB\xBFstudent;rm;l;a;b;c\r\nJan ") << vary.out;
+    place("class.csv", vary.out);
+    ASSERT_EQ(kit_test::class_kit({"make", "class.csv", "-o", "key"}, dir).status, 0);
+    std::string bend = read_bytes(dir / "key" / "key-bend.csv");
+    EXPECT_EQ(bend.substr(0, 36), "\xEF\xBB\xBFrow;student;sm;fm;parts;S;X;Y\r\n1;") << bend;
+    kit_test::Run check =
+        kit_test::class_kit({"check", "class.csv", "key/reports/01-jan-kowalski-bend.txt",
+                             "key/reports/02-ewa-nowak-bend.txt", "--csv", "v.csv"},
+                            dir);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(read_bytes(dir / "v.csv"),
+              "\xEF\xBB\xBFreport;student;program;verdict;details\r\n"
+              "key/reports/01-jan-kowalski-bend.txt;Jan Kowalski;bend;ok;\r\n"
+              "key/reports/02-ewa-nowak-bend.txt;Ewa Nowak;bend;ok;\r\n");
+}
+
 }  // namespace
