@@ -142,11 +142,13 @@ bool spreadsheet_text(std::string_view bytes, std::string& text, bool& bom, std:
     } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         bom = true;
         bool big = bytes[0] == '\xFE';
-        if (!utf16_text(bytes.substr(2), big, text))
+        if (!utf16_text(bytes.substr(2), big, text) || text.find('\0') != std::string::npos) {
+            text.clear();
             return error = std::string("the file is not whole UTF-16 text (") +
                            (big ? "big" : "little") + " endian, as its byte-order mark says); " +
                            SAVE_AS_UTF8,
                    false;
+        }
         return true;
     }
     std::size_t fault = utf8_fault(bytes);

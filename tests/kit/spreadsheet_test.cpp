@@ -233,6 +233,7 @@ TEST(PolishSpreadsheet, AFileOfNoneOfTheseEncodingsSaysHowToSaveIt) {
         {"UTF-16 without its mark", std::string("s\0t\0u\0", 6), "zero bytes"},
         {"UTF-16 cut in a character", "\xFF\xFEs\0t", "not whole UTF-16"},
         {"UTF-16 with a lone surrogate", std::string("\xFF\xFE\x00\xD8s\0", 6), "not whole UTF-16"},
+        {"UTF-16 with a zero character", std::string("\xFF\xFEs\0\0\0t\0", 8), "not whole UTF-16"},
         {"a BOM before bytes that are not UTF-8", "\xEF\xBB\xBFstudent\xB3,rm,l\r\n", "line 1: "},
     };
     for (const Case& c : cases) {
