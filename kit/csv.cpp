@@ -208,6 +208,15 @@ std::string csv_head(const CsvStyle& style) { return style.bom ? "\xEF\xBB\xBF" 
 
 std::string csv_row(const CsvStyle& style, const std::vector<std::string>& cells,
                     const std::vector<bool>& numeric) {
+    return csv_line(style, cells, numeric, false);
+}
+
+std::string csv_header_row(const CsvStyle& style, const std::vector<std::string>& cells) {
+    return csv_line(style, cells, {}, true);
+}
+
+std::string csv_line(const CsvStyle& style, const std::vector<std::string>& cells,
+                     const std::vector<bool>& numeric, bool every_separator) {
     std::string row;
     for (std::size_t k = 0; k < cells.size(); ++k) {
         if (k) row += style.separator;
@@ -228,9 +237,10 @@ std::string csv_row(const CsvStyle& style, const std::vector<std::string>& cells
         } else {
             // A plain number as text (-7 among the teacher's own cells) runs nothing.
             text = starts_formula(cell) && !plain_number(cell) ? "'" + cell : cell;
-            // Any of the three separators quoted, not only the style's: the
-            // header read back must tell the same separator.
-            quote = text.find_first_of("\"\r\n,;\t") != std::string::npos ||
+            quote = text.find_first_of("\"\r\n") != std::string::npos ||
+                    text.find_first_of(every_separator ? std::string_view(",;\t")
+                                                       : std::string_view(&style.separator, 1)) !=
+                        std::string::npos ||
                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
         }
         if (!quote) {

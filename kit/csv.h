@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "kit/kit.h"
 
 // The bytes of a file as UTF-8 text: UTF-8 with or without a byte-order
 // mark, UTF-16 (little or big endian) with its mark, or else Windows-1250
@@ -20,3 +23,11 @@ bool plain_number(std::string_view word);
 // At most the first few characters of a cell, for a message: "…" marks the
 // cut, which falls between whole UTF-8 characters.
 std::string excerpt(std::string_view text);
+
+// A line as csv_row writes it, with every_separator a text cell holding any
+// of comma, semicolon and tab quoted, not only the style's separator.
+std::string csv_line(const CsvStyle& style, const std::vector<std::string>& cells,
+                     const std::vector<bool>& numeric, bool every_separator);
+// The header row of a file the kit reads again (the class file): quoted so
+// that its line tells the same separator when read back.
+std::string csv_header_row(const CsvStyle& style, const std::vector<std::string>& cells);

@@ -34,7 +34,7 @@ const char USAGE[] =
     "  --format F      pdf (default), svg or png; without it the extension of\n"
     "                  OUTPUT decides when it is one of these\n"
     "  --dpi N         resolution of a PNG, default 150; the pages of one run\n"
-    "                  together at most 200 million pixels (some 90 A4 pages at\n"
+    "                  together at most 100 million pixels (some 45 A4 pages at\n"
     "                  150 dpi), which are written within 10 seconds\n"
     "  -h, --help      this text\n"
     "  --version       the name and version\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/csv.h"
 #include "kit/kit.h"
 
 namespace {
@@ -28,10 +29,9 @@ TEST(CsvRow, CellsAsEachConventionWritesThem) {
          "1;Jan;4,10;-0,3;1E-3;+2\r\n"},
         {TAB, {"4.10", "4.10"}, {true, false}, "4,10\t4.10\r\n"},  // text keeps its point
         {TAB_POINT, {"4.10"}, {true}, "4.10\r\n"},
-        // Every separator quoted, whichever the style's, so that a header
-        // read back tells the same separator.
-        {COMMA, {"a,b", "a;b", "a\tb"}, {}, "\"a,b\",\"a;b\",\"a\tb\"\r\n"},
-        {SEMICOLON, {"a,b", "a;b"}, {}, "\"a,b\";\"a;b\"\r\n"},
+        // Quoting by the style's separator: a comma needs none among semicolons.
+        {COMMA, {"a,b", "a;b", "a\tb"}, {}, "\"a,b\",a;b,a\tb\r\n"},
+        {SEMICOLON, {"a,b", "a;b"}, {}, "a,b;\"a;b\"\r\n"},
         {TAB,
          {"a\tb", "say \"hi\"", " x", "y ", "two\r\nlines"},
          {},
@@ -50,6 +50,10 @@ TEST(CsvRow, CellsAsEachConventionWritesThem) {
          "-12,5;'=1;'-;;1.2.3;$FF;+.;.e5\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(csv_row(c.style, c.cells, c.numeric), c.line) << c.line;
+    // A header the kit reads again quotes every separator, so that its line
+    // tells the same one.
+    EXPECT_EQ(csv_header_row(COMMA, {"student", "a;b", "c\td"}), "student,\"a;b\",\"c\td\"\r\n");
+    EXPECT_EQ(csv_header_row(SEMICOLON, {"student", "a,b"}), "student;\"a,b\"\r\n");
     EXPECT_EQ(csv_head(SEMICOLON), "\xEF\xBB\xBF");
     EXPECT_EQ(csv_head(COMMA), "");
 }
@@ -60,11 +64,12 @@ TEST(CsvRow, VerdictsInTheClassFilesConvention) {
         {"in/anna.txt", "Nowak Anna", "channel", "data-differ",
          "line 5, Q: assignment 406.00, report 460.00; the results are those of the data"}};
     EXPECT_EQ(verdict_csv(verdicts, SEMICOLON),
-              "\xEF\xBB\xBFreport;student;program;verdict;details\r\n"
-              "in/jan.txt;Jan Kowalski;channel;ok;\r\n"
+              "\xEF\xBB\xBFreport;student;program;verdict;details;sender\r\n"
+              "in/jan.txt;Jan Kowalski;channel;ok;;\r\n"
               "in/anna.txt;Nowak Anna;channel;data-differ;\"line 5, Q: assignment 406.00, report "
-              "460.00; the results are those of the data\"\r\n");
-    EXPECT_EQ(verdict_csv(verdicts).substr(0, 40), "report,student,program,verdict,details\r\n");
+              "460.00; the results are those of the data\";\r\n");
+    EXPECT_EQ(verdict_csv(verdicts).substr(0, 47),
+              "report,student,program,verdict,details,sender\r\n");
 }
 
 TEST(ClassFileStyle, TheConventionReadIsTheOneWritten) {

@@ -216,8 +216,8 @@ TEST(PolishSpreadsheet, NoCellOfTheKitsCsvsRunsAsAFormula) {
     std::vector<Verdict> verdicts = {
         {"=cmd|' /C calc'!A0.txt", "-Ewa", "bend", "data-differ", "-3 in rm"}};
     EXPECT_EQ(verdict_csv(verdicts),
-              "report,student,program,verdict,details\r\n"
-              "'=cmd|' /C calc'!A0.txt,'-Ewa,bend,data-differ,'-3 in rm\r\n");
+              "report,student,program,verdict,details,sender\r\n"
+              "'=cmd|' /C calc'!A0.txt,'-Ewa,bend,data-differ,'-3 in rm,\r\n");
 }
 
 TEST(PolishSpreadsheet, AFileOfNoneOfTheseEncodingsSaysHowToSaveIt) {
@@ -344,9 +344,9 @@ TEST_F(SpreadsheetCommand, EveryCsvOfASemicolonClassInItsConvention) {
                             dir);
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_EQ(read_bytes(dir / "v.csv"),
-              "\xEF\xBB\xBFreport;student;program;verdict;details\r\n"
-              "key/reports/01-jan-kowalski-bend.txt;Jan Kowalski;bend;ok;\r\n"
-              "key/reports/02-ewa-nowak-bend.txt;Ewa Nowak;bend;ok;\r\n");
+              "\xEF\xBB\xBFreport;student;program;verdict;details;sender\r\n"
+              "key/reports/01-jan-kowalski-bend.txt;Jan Kowalski;bend;ok;;\r\n"
+              "key/reports/02-ewa-nowak-bend.txt;Ewa Nowak;bend;ok;;\r\n");
 }
 
 }  // namespace
