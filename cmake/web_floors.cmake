@@ -27,7 +27,7 @@ add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off
 include(${TOP}/cmake/version.cmake)
 add_compile_definitions(KT_VERSION="${KT_VERSION}")
 
-file(GLOB RUNTIME_SOURCES CONFIGURE_DEPENDS ${TOP}/runtime/*.cpp ${TOP}/runtime/libm/*.cpp)
+file(GLOB RUNTIME_SOURCES CONFIGURE_DEPENDS ${TOP}/runtime/*.cpp)
 add_library(runtime STATIC ${RUNTIME_SOURCES})
 target_include_directories(runtime PUBLIC ${TOP})
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/libm.h"
+#include "runtime/elementary.h"
 #include "runtime/real.h"
 
 namespace {

@@ -406,7 +406,7 @@ TEST_F(OutputFiles, SignalThatEndsTheRunLeavesNoNewFile) {
             sigemptyset(&all);
             sigprocmask(SIG_SETMASK, &all, nullptr);
             execl(program.c_str(), program.c_str(), report.c_str(), "-o", (dir / "out.png").c_str(),
-                  "--dpi", "100", static_cast<char*>(nullptr));
+                  "--dpi", "70", static_cast<char*>(nullptr));
             _exit(125);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -177,6 +177,7 @@ async function main() {
       execFileSync(nativeProgram('plot-report'), [path.join(key, 'reports', f), '--format', 'svg']);
     const keyFiles = filesUnder(key);
     for (const p of Object.keys(keyFiles)) if (p.endsWith('.pdf')) delete keyFiles[p];
+    delete keyFiles['.class-kit-key'];  // the command's mark on its key folder, no file of the key
 
     const page = await chromium.browser.newPage();
     await page.setViewport({ width: 1400, height: 1000 });
