@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the kit: the text of a file a spreadsheet saved, whatever encoding
 // it chose, as UTF-8, and the pieces of a CSV line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exercises of one student as the programs compute them after the key
 // sequence, and their reports written by the programs' section writers.
 #include "kit/exercise.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // class-kit, the teacher's kit: the exercises of a class of students worked
 // out with the programs' own computation and report writers, and the
 // reports the students hand in checked against them.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Exact conversions between doubles and decimal digits by integer arithmetic
+// alone (runtime/exact_decimal.h).
 #include "runtime/exact_decimal.h"
 
 #include <cstdint>
