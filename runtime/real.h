@@ -80,10 +80,18 @@ REAL_INLINE Real real_result(double r) {
 REAL_INLINE Real operator+(Real a, Real b) { return real_result(a.v + b.v); }
 REAL_INLINE Real operator-(Real a, Real b) { return real_result(a.v - b.v); }
 REAL_INLINE Real operator*(Real a, Real b) { return real_result(a.v * b.v); }
+// A quotient by zero is never a Real (an infinity, or NaN for 0/0), so the
+// divisor is tested on the rare path of the range test alone, before the
+// overflow: the usual quotient costs one test, not two.
 REAL_INLINE Real operator/(Real a, Real b) {
-    if (b.v == 0.0) [[unlikely]]
-        real_fault_division();
-    return real_result(a.v / b.v);
+    double r = a.v / b.v;
+    std::uint64_t magnitude = double_bits(r) & ~(std::uint64_t(1) << 63);
+    if (magnitude - REAL_MIN_BITS > REAL_MAX_BITS - REAL_MIN_BITS) [[unlikely]] {
+        if (b.v == 0.0) real_fault_division();
+        if (!(std::fabs(r) <= REAL_MAX)) real_fault_overflow();
+        return Real(real_underflow(r));
+    }
+    return Real(r);
 }
 REAL_INLINE Real operator-(Real a) { return Real(-a.v); }
 
