@@ -119,10 +119,12 @@ test('storage full: said in Polish, and a shorter stored copy says so, after a r
     const problems = [];
     const page = await newPage(browser, problems);
     await page.setViewport({ width: 1500, height: 1050 });
-    await page.goto(origin + '/index.html');
-    // Room for bend's first sections, not for its whole report.
+    // Room for bend's first sections, not for its whole report, set before
+    // the page opens its database: a database opened before the override
+    // may go on under the quota it was opened with.
     const cdp = await page.createCDPSession();
     await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 2000 });
+    await page.goto(origin + '/index.html');
     await play(page, origin, 'bend', async () => {});
     await said(page, /pełna/);
     const written = await page.$eval('#report-info', (e) => Number(/, (\d+) B\.$/.exec(e.textContent)[1]));
