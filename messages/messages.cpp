@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The pattern of a message filled with its values (messages/messages.h).
 #include "messages/messages.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one call of the drawing module (plot.js): the SVG of the last design a
 // report's bytes hold, or "" when none can be drawn.  The bytes and the
 // report's name go into the module's memory, the SVG comes back as text.
