@@ -269,7 +269,7 @@ RenderOutcome render_sheets(const std::vector<Sheet>& sheets, Format format,
                             const std::string& path, double png_dpi) {
     RenderOutcome outcome;
     if (sheets.empty()) {
-        outcome.error = "no sheet to draw";
+        outcome.error = tr("no sheet to draw");
         return outcome;
     }
     // The files: a PDF holds every sheet, SVG and PNG one each.  Each is
