@@ -17,7 +17,9 @@ std::uint32_t count = 0, originals = 0, translations = 0;
 
 std::uint32_t word(std::size_t at) {
     if (at + 4 > catalogue.size()) return 0;
-    auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(catalogue[at + k])); };
+    auto b = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(catalogue[at + k]));
+    };
     return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
 }
 
