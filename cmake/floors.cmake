@@ -14,6 +14,8 @@
 #   channel_core,      a program's dialogue (its results on the screen and
 #   bend_core          in the report), on its computation, the report and
 #                      the console: everything of the program but main.cpp
+#   messages           the messages of plot-report and class-kit in the
+#                      user's language
 #   plot_model         plot-report's drawing model: a report read back, its
 #                      sheets, the SVG writer (no cairo, no files)
 #   kit_core           the class kit: bytes in, bytes out
@@ -57,12 +59,25 @@ foreach(prog channel bend)
   target_link_libraries(${prog}_core PUBLIC ${prog}_compute report console report_format runtime)
 endforeach()
 
+# The messages of plot-report and class-kit in the user's language: glibc's
+# gettext natively, the catalogue the page hands over under Emscripten.
+if(EMSCRIPTEN)
+  add_library(messages STATIC EXCLUDE_FROM_ALL ${KT_TOP}/messages/messages.cpp
+              ${KT_TOP}/messages/catalogue.cpp)
+else()
+  include(GNUInstallDirs)
+  add_library(messages STATIC EXCLUDE_FROM_ALL ${KT_TOP}/messages/messages.cpp
+              ${KT_TOP}/messages/gettext.cpp)
+  target_compile_definitions(messages PRIVATE KT_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
+endif()
+target_link_libraries(messages PUBLIC runtime)
+
 # plot-report's drawing model; its command line, its cairo output and its
 # output files (cli, render, output_file) are plot_core's (plot/CMakeLists.txt).
 file(GLOB PLOT_MODEL_SOURCES CONFIGURE_DEPENDS ${KT_TOP}/plot/*.cpp)
 list(FILTER PLOT_MODEL_SOURCES EXCLUDE REGEX "/(main|cli|render|output_file)\\.cpp$")
 add_library(plot_model STATIC EXCLUDE_FROM_ALL ${PLOT_MODEL_SOURCES})
-target_link_libraries(plot_model PUBLIC report_format runtime)
+target_link_libraries(plot_model PUBLIC messages report_format runtime)
 
 # The class kit's core: the programs' computations and report sections, and
 # plot's drawing model; its command line (kit/main.cpp) is class-kit's.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "messages/messages.h"
 #include "plot/render.h"
 #include "runtime/command_line.h"
 
@@ -117,7 +118,9 @@ int bad(const std::string& message) {
     return BAD_INPUT;
 }
 
-int bad_usage(const std::string& message) { return bad(message + "; see class-kit --help"); }
+int bad_usage(const std::string& message) {
+    return bad(fill(tr("%1; see class-kit --help"), {message}));
+}
 
 // -h, --help and --version answer after a command as before it; NOT_ASKED
 // for any other argument.
@@ -144,13 +147,13 @@ std::string shown_name(const std::string& path) {
 bool read_bytes(const std::string& path, std::string& bytes, std::size_t most, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        return error = shown_name(path) + ": is a directory", false;
+        return error = fill(tr("%1: is a directory"), {shown_name(path)}), false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return error = shown_name(path) + ": cannot be read", false;
+    if (!in) return error = fill(tr("%1: cannot be read"), {shown_name(path)}), false;
     char chunk[65536];
     while (bytes.size() <= most && in.read(chunk, sizeof chunk).gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return error = shown_name(path) + ": cannot be read", false;
+    if (in.bad()) return error = fill(tr("%1: cannot be read"), {shown_name(path)}), false;
     return true;
 }
 
@@ -159,7 +162,7 @@ bool read_class_file(const std::string& path, ClassList& list, bool need_student
     std::string bytes;
     if (!read_bytes(path, bytes, MOST_CLASS_BYTES, error)) return false;
     if (bytes.size() > MOST_CLASS_BYTES)
-        return error = shown_name(path) + ": longer than 16 MB", false;
+        return error = fill(tr("%1: longer than 16 MB"), {shown_name(path)}), false;
     if (!read_class(bytes, list, error, need_student))
         return error = shown_name(path) + ": " + error, false;
     return true;
@@ -169,7 +172,7 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) return error = shown_name(path) + ": cannot be written", false;
+    if (!out) return error = fill(tr("%1: cannot be written"), {shown_name(path)}), false;
     return true;
 }
 
@@ -204,13 +207,13 @@ int read_arguments(const std::vector<std::string>& args, const std::vector<Value
         const ValueOption* option = nullptr;
         for (const ValueOption& o : options)
             if (a == o.name || (o.long_name && a == o.long_name)) option = &o;
-        if (!option) return bad_usage("unknown option " + shown_argument(a));
+        if (!option) return bad_usage(fill(tr("unknown option %1"), {shown_argument(a)}));
         std::string error;
         if (!option->takes_value) {
             if (!option->take("", error)) return bad_usage(error);
             continue;
         }
-        if (k + 1 >= args.size()) return bad_usage(a + " needs a value");
+        if (k + 1 >= args.size()) return bad_usage(fill(tr("%1 needs a value"), {a}));
         if (!option->take(args[++k], error)) return bad_usage(error);
     }
     return NOT_ASKED;
@@ -250,9 +253,9 @@ int run_vary(const std::vector<std::string>& args) {
         words);
     if (status == NOT_ASKED) status = one_file(words, "base file");
     if (status != NOT_ASKED) return status;
-    if (words.empty()) return bad_usage("vary needs the base file");
+    if (words.empty()) return bad_usage(tr("vary needs the base file"));
     const std::string& base_path = words[0];
-    if (names_path.empty()) return bad_usage("vary needs --students NAMES.txt");
+    if (names_path.empty()) return bad_usage(tr("vary needs --students NAMES.txt"));
     // An input that is also standard output ("> class.csv" of the class
     // kept) was emptied by the shell before the run: said as such.
     for (const std::string& input : {base_path, names_path, keep_path}) {
@@ -362,9 +365,9 @@ int run_make(const std::vector<std::string>& args) {
         words);
     if (status == NOT_ASKED) status = one_file(words, "class file");
     if (status != NOT_ASKED) return status;
-    if (words.empty()) return bad_usage("make needs the class file");
+    if (words.empty()) return bad_usage(tr("make needs the class file"));
     const std::string& class_path = words[0];
-    if (dir_word.empty()) return bad_usage("make needs -o DIR");
+    if (dir_word.empty()) return bad_usage(tr("make needs -o DIR"));
     fs::path dir = fs::path(dir_word).lexically_normal();
     if (dir.filename().empty()) dir = dir.parent_path();  // "key/" is "key"
     if (dir.empty() || dir.filename() == "." || dir.filename() == "..")
@@ -379,7 +382,7 @@ int run_make(const std::vector<std::string>& args) {
     if (!read_class_file(class_path, list, true, error)) return bad(error);
     std::vector<std::string> same = same_data(list);
     for (const std::string& line : same) std::cerr << "class-kit: " << line << "\n";
-    if (!same.empty()) return bad("every student needs data of their own; nothing written");
+    if (!same.empty()) return bad(tr("every student needs data of their own; nothing written"));
     Key key = make_key(list, title);
     for (const std::string& f : key.failures) std::cerr << "class-kit: " << f << "\n";
     if (!key.failures.empty() && !allow_failing)
@@ -608,10 +611,10 @@ int run_check(const std::vector<std::string>& args) {
             words);
         status != NOT_ASKED)
         return status;
-    if (words.empty()) return bad_usage("check needs the class file");
+    if (words.empty()) return bad_usage(tr("check needs the class file"));
     const std::string& class_path = words[0];
     std::vector<std::string> report_paths(words.begin() + 1, words.end());
-    if (report_paths.empty()) return bad_usage("check needs at least one report");
+    if (report_paths.empty()) return bad_usage(tr("check needs at least one report"));
 
     // What is to be read, before anything is: the files of every folder.
     std::vector<Found> found;
@@ -620,7 +623,7 @@ int run_check(const std::vector<std::string>& args) {
         std::filesystem::file_status st = std::filesystem::status(p, ec);
         // A name that is no file at all is a slip of the command line.
         if (st.type() == std::filesystem::file_type::not_found)
-            return bad(shown_name(p) + ": cannot be read");
+            return bad(fill(tr("%1: cannot be read"), {shown_name(p)}));
         if (st.type() == std::filesystem::file_type::directory)
             walk_folder(p, found);
         else
@@ -685,6 +688,7 @@ int run_check(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    messages_start();
     std::vector<std::string> args(argv + 1, argv + argc);
     // Before the command only -h, --help and --version, and "--" before a
     // command word that starts with '-'; the command decides what the
@@ -694,13 +698,14 @@ int main(int argc, char** argv) {
         k = 1;
     } else if (!args.empty() && is_option(args[0])) {
         if (int status = answer(args[0]); status != NOT_ASKED) return status;
-        return bad_usage("unknown option " + shown_argument(args[0]));
+        return bad_usage(fill(tr("unknown option %1"), {shown_argument(args[0])}));
     }
-    if (k >= args.size()) return bad_usage("no command (vary, make or check)");
+    if (k >= args.size()) return bad_usage(tr("no command (vary, make or check)"));
     const std::string& command = args[k];
     std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(k) + 1, args.end());
     if (command == "vary") return run_vary(rest);
     if (command == "make") return run_make(rest);
     if (command == "check") return run_check(rest);
-    return bad_usage("unknown command " + shown_argument(command) + " (vary, make or check)");
+    return bad_usage(
+        fill(tr("unknown command %1 (vary, make or check)"), {shown_argument(command)}));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bend/bend.h"
+#include "messages/messages.h"
 #include "plot/drafting.h"
 #include "plot/number_text.h"
 #include "plot/paper.h"
@@ -400,7 +401,7 @@ std::string farthest_out(const BendLayout& layout, const DrawnParts& drawn, doub
     std::string what = across ? "rm = " + short_text(layout.rm) + " m" : "";
     for (std::size_t k = 0; k < drawn.parts.size(); ++k) {
         const BendPart& p = *drawn.parts[k];
-        std::string part = " cm of part " + std::to_string(drawn.numbers[k]);
+        std::string number = std::to_string(drawn.numbers[k]);
         struct Candidate {
             bool given;
             const char* name;
@@ -411,11 +412,11 @@ std::string farthest_out(const BendLayout& layout, const DrawnParts& drawn, doub
         for (const Candidate& c : candidates) {
             if (c.given && !(std::abs(c.cm) <= far)) {
                 far = std::abs(c.cm);
-                what = std::string(c.name) + " = " + short_text(c.cm) + part;
+                what = fill(tr("%1 = %2 cm of part %3"), {c.name, short_text(c.cm), number});
             }
         }
     }
-    return what.empty() ? "the plan" : what;
+    return what.empty() ? std::string(tr("the plan")) : what;
 }
 
 // The minimum radius, dimensioned under the X axis from the origin to the

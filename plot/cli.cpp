@@ -13,45 +13,47 @@
 #include "plot/report.h"
 #include "plot/report_sheets.h"
 #include "report_format/report_lines.h"
+#include "messages/messages.h"
 #include "runtime/command_line.h"
 
 namespace {
 
+// The help (-h, --help); its translation in the catalogues.
 const char USAGE[] =
-    "usage: plot-report REPORT [-o OUTPUT] [--format pdf|svg|png] [--dpi N]\n"
-    "\n"
-    "Draws the design in a report of channel or bend (code page 852, CR LF).\n"
-    "  bend     one page per layout: the plan at the report's scale 1:2000, true\n"
-    "           to size when printed at 100 % (XS, YS in cm are cm on the paper),\n"
-    "           with the numbered part points, the offset points XO, YO, the axes\n"
-    "           from the centre of curvature of the apex, a scale bar and a title\n"
-    "           block with rm, l, sm, fm; the page is the smallest of A4 to A0 that\n"
-    "           holds the plan, or a page of its own beyond A0\n"
-    "  channel  one A4 page per results section: the cross-section before\n"
-    "           regulation (b01, H1, 1:m) and after it (b0, Hn, B, banks\n"
-    "           (B - b0) / (2 Hn)) to one scale, with a title block with the\n"
-    "           student, Q, I and the sediment discharges\n"
-    "\n"
-    "  -o OUTPUT       the file to write; by default the report's name with the\n"
-    "                  format's extension in place of .txt (or added), beside it\n"
-    "  --format F      pdf (default), svg or png; without it the extension of\n"
-    "                  OUTPUT decides when it is one of these\n"
-    "  --dpi N         resolution of a PNG, default 150; the pages of one run\n"
-    "                  together at most 100 million pixels (some 45 A4 pages at\n"
-    "                  150 dpi), which are written within 10 seconds\n"
-    "  -h, --help      this text\n"
-    "  --version       the name and version\n"
-    "\n"
-    "A PDF holds every page; SVG and PNG hold one page each, the second and later\n"
-    "ones going to OUTPUT with -2, -3 ... before the extension.  A report cut off\n"
-    "in the middle is drawn as far as its sections are complete; what was skipped\n"
-    "is told on standard error, as is a layout or design too big for the largest\n"
-    "sheet (5080 mm) or for A4 at 1:1000000000000: it is not drawn, the others are.\n"
-    "An OUTPUT that exists must be a regular file you may write; it is replaced\n"
-    "only when the new drawing is complete, and stays as it was on any failure.\n"
-    "Exit status: 0 drawn, 1 the output could not be written, 2 no report of\n"
-    "channel or bend, nothing to draw in it, a PNG of too many pixels, or a bad\n"
-    "command line.\n";
+    N_("usage: plot-report REPORT [-o OUTPUT] [--format pdf|svg|png] [--dpi N]\n"
+       "\n"
+       "Draws the design in a report of channel or bend (code page 852, CR LF).\n"
+       "  bend     one page per layout: the plan at the report's scale 1:2000, true\n"
+       "           to size when printed at 100 % (XS, YS in cm are cm on the paper),\n"
+       "           with the numbered part points, the offset points XO, YO, the axes\n"
+       "           from the centre of curvature of the apex, a scale bar and a title\n"
+       "           block with rm, l, sm, fm; the page is the smallest of A4 to A0 that\n"
+       "           holds the plan, or a page of its own beyond A0\n"
+       "  channel  one A4 page per results section: the cross-section before\n"
+       "           regulation (b01, H1, 1:m) and after it (b0, Hn, B, banks\n"
+       "           (B - b0) / (2 Hn)) to one scale, with a title block with the\n"
+       "           student, Q, I and the sediment discharges\n"
+       "\n"
+       "  -o OUTPUT       the file to write; by default the report's name with the\n"
+       "                  format's extension in place of .txt (or added), beside it\n"
+       "  --format F      pdf (default), svg or png; without it the extension of\n"
+       "                  OUTPUT decides when it is one of these\n"
+       "  --dpi N         resolution of a PNG, default 150; the pages of one run\n"
+       "                  together at most 100 million pixels (some 45 A4 pages at\n"
+       "                  150 dpi), which are written within 10 seconds\n"
+       "  -h, --help      this text\n"
+       "  --version       the name and version\n"
+       "\n"
+       "A PDF holds every page; SVG and PNG hold one page each, the second and later\n"
+       "ones going to OUTPUT with -2, -3 ... before the extension.  A report cut off\n"
+       "in the middle is drawn as far as its sections are complete; what was skipped\n"
+       "is told on standard error, as is a layout or design too big for the largest\n"
+       "sheet (5080 mm) or for A4 at 1:1000000000000: it is not drawn, the others are.\n"
+       "An OUTPUT that exists must be a regular file you may write; it is replaced\n"
+       "only when the new drawing is complete, and stays as it was on any failure.\n"
+       "Exit status: 0 drawn, 1 the output could not be written, 2 no report of\n"
+       "channel or bend, nothing to draw in it, a PNG of too many pixels, or a bad\n"
+       "command line.\n");
 
 struct Options {
     std::string report, output;
@@ -72,7 +74,7 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
         auto value = [&](std::string& into) {
-            if (k + 1 >= args.size()) return error = a + " needs a value", false;
+            if (k + 1 >= args.size()) return error = fill(tr("%1 needs a value"), {a}), false;
             into = args[++k];
             return true;
         };
@@ -99,7 +101,8 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
                 v = a.substr(9);
             }
             if (!format_from_name(v, o.format))
-                return error = "unknown format \"" + shown_argument(v) + "\" (pdf, svg or png)",
+                return error =
+                           fill(tr("unknown format \"%1\" (pdf, svg or png)"), {shown_argument(v)}),
                        false;
             o.format_given = true;
         } else if (a == "--dpi") {
@@ -107,17 +110,17 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
             int dpi = 0;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), dpi);
             if (ec != std::errc() || end != v.data() + v.size() || dpi < 10 || dpi > 2400)
-                return error = "--dpi takes a whole number from 10 to 2400", false;
+                return error = tr("--dpi takes a whole number from 10 to 2400"), false;
             o.dpi = dpi;
         } else {
-            return error = "unknown option " + shown_argument(a), false;
+            return error = fill(tr("unknown option %1"), {shown_argument(a)}), false;
         }
     }
     if (second)
-        return error = "one report at a time (" + shown_argument(o.report) + ", " +
-                       shown_argument(*second) + ")",
+        return error = fill(tr("one report at a time (%1, %2)"),
+                            {shown_argument(o.report), shown_argument(*second)}),
                false;
-    if (o.report.empty()) return error = "no report given", false;
+    if (o.report.empty()) return error = tr("no report given"), false;
     if (!o.format_given && !o.output.empty()) {
         for (Format f : {Format::pdf, Format::svg, Format::png})
             if (o.output.ends_with(format_extension(f))) o.format = f;
@@ -149,11 +152,11 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Options o;
     std::string error;
     if (!read_options(args, o, error)) {
-        err << "plot-report: " << error << "; see plot-report -h\n";
+        err << "plot-report: " << fill(tr("%1; see plot-report -h"), {error}) << "\n";
         return EXIT_BAD_INPUT;
     }
     if (o.help) {
-        out << USAGE;
+        out << tr(USAGE);
         return EXIT_DRAWN;
     }
     if (o.version) {
@@ -167,8 +170,9 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string shown = shown_argument(name, FILE_NAME_SHOWN_MAX);
     std::ifstream in(name, std::ios::binary);
     if (!in || std::filesystem::is_directory(name)) {
-        err << "plot-report: " << shown
-            << ": cannot be read; expected a report of channel or bend\n";
+        err << "plot-report: "
+            << fill(tr("%1: cannot be read; expected a report of channel or bend"), {shown})
+            << "\n";
         return EXIT_BAD_INPUT;
     }
     std::string bytes;
@@ -176,8 +180,10 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     while (bytes.size() <= REPORT_BYTES_MAX && in.read(chunk, sizeof chunk).gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > REPORT_BYTES_MAX) {
-        err << "plot-report: " << shown << ": longer than " << (REPORT_BYTES_MAX >> 20)
-            << " MB; no report of channel or bend is that long\n";
+        err << "plot-report: "
+            << fill(tr("%1: longer than %2 MB; no report of channel or bend is that long"),
+                    {shown, std::to_string(REPORT_BYTES_MAX >> 20)})
+            << "\n";
         return EXIT_BAD_INPUT;
     }
     ReportReading reading = read_report(bytes);
@@ -190,25 +196,29 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::string title = std::filesystem::path(name).filename().string();
     std::vector<std::string> notes = reading.report.notes;
     std::vector<Sheet> sheets = report_sheets(reading.report, title, notes);
-    const char* program = reading.report.kind == ReportKind::bend ? "bend" : "channel";
+    bool bend = reading.report.kind == ReportKind::bend;
     for (const std::string& note : notes) err << "plot-report: " << shown << ": " << note << "\n";
     if (sheets.empty()) {
-        err << "plot-report: " << shown << ": a report of " << program
-            << " with nothing complete to draw\n";
+        err << "plot-report: "
+            << fill((bend ? tr("%1: a report of bend with nothing complete to draw")
+                          : tr("%1: a report of channel with nothing complete to draw")),
+                    {shown})
+            << "\n";
         return EXIT_BAD_INPUT;
     }
 
     std::string output = o.output.empty() ? default_output(name, o.format) : o.output;
     for (std::size_t k = 0; k < sheets.size() && (o.format != Format::pdf || k == 0); ++k) {
         if (same_file(sheet_file(output, o.format, k), name)) {
-            err << "plot-report: " << shown_argument(output, FILE_NAME_SHOWN_MAX)
-                << ": is the report itself; give another -o\n";
+            err << "plot-report: "
+                << fill(tr("%1: is the report itself; give another -o"),
+                        {shown_argument(output, FILE_NAME_SHOWN_MAX)})
+                << "\n";
             return EXIT_BAD_INPUT;
         }
     }
     if (o.format == Format::png) {
-        const char* what = reading.report.kind == ReportKind::bend ? "layouts" : "results sections";
-        std::string refusal = png_run_refusal(sheets, o.dpi, what);
+        std::string refusal = png_run_refusal(sheets, o.dpi, bend);
         if (!refusal.empty()) {
             err << "plot-report: " << output << ": " << refusal << "\n";
             return EXIT_BAD_INPUT;
@@ -217,8 +227,10 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     RenderOutcome outcome = render_sheets(sheets, o.format, output, o.dpi);
     if (!outcome.ok) {
         const std::string& file = outcome.failed_file.empty() ? output : outcome.failed_file;
-        err << "plot-report: " << shown_argument(file, FILE_NAME_SHOWN_MAX)
-            << ": cannot be written: " << outcome.error << "\n";
+        err << "plot-report: "
+            << fill(tr("%1: cannot be written: %2"),
+                    {shown_argument(file, FILE_NAME_SHOWN_MAX), outcome.error})
+            << "\n";
         return EXIT_NOT_WRITTEN;
     }
     for (const std::string& file : outcome.files) out << file << "\n";

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "messages/messages.h"
 #include "plot/report_sheets.h"
 
 static_assert(OUTPUT_FILES_AT_ONCE >= MOST_PAGES, "every page of a drawing is a file under way");
@@ -24,11 +25,12 @@ std::string system_error(int code) { return std::strerror(code); }
 
 // What an existing file is, for the refusal.
 const char* kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a directory";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
-    if (S_ISFIFO(mode)) return "it is a pipe";
-    if (S_ISSOCK(mode)) return "it is a socket";
-    return "it is not a regular file";
+    if (S_ISDIR(mode)) return tr("it is a directory, and only a regular file is replaced");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return tr("it is a device, and only a regular file is replaced");
+    if (S_ISFIFO(mode)) return tr("it is a pipe, and only a regular file is replaced");
+    if (S_ISSOCK(mode)) return tr("it is a socket, and only a regular file is replaced");
+    return tr("it is not a regular file, and only a regular file is replaced");
 }
 
 // The file a name stands for, links followed; empty with error when it may
@@ -44,14 +46,13 @@ bool resolve(const std::string& name, std::string& target, bool& exists, mode_t&
     }
     struct stat st;
     if (stat(name.c_str(), &st) != 0) {
-        if (errno == ENOENT) return error = "it is a link to a file that does not exist", false;
+        if (errno == ENOENT) return error = tr("it is a link to a file that does not exist"), false;
         return error = system_error(errno), false;
     }
-    if (!S_ISREG(st.st_mode))
-        return error = std::string(kind_of(st.st_mode)) + ", and only a regular file is replaced",
-               false;
+    if (!S_ISREG(st.st_mode)) return error = kind_of(st.st_mode), false;
     if (access(name.c_str(), W_OK) != 0)
-        return error = errno == EACCES || errno == EROFS ? "it is read-only" : system_error(errno),
+        return error =
+                   errno == EACCES || errno == EROFS ? tr("it is read-only") : system_error(errno),
                false;
     target = name;
     if (S_ISLNK(link.st_mode)) {
@@ -81,7 +82,7 @@ void split(const std::string& path, std::string& folder, std::string& leaf) {
 std::string folder_shown(const OutputFile& file) {
     if (file.folder.empty()) {
         char here[PATH_MAX];
-        return getcwd(here, sizeof here) != nullptr ? here : "(the working folder)";
+        return getcwd(here, sizeof here) != nullptr ? here : tr("(the working folder)");
     }
     if (file.folder.size() > 1) return file.folder.substr(0, file.folder.size() - 1);
     return file.folder;
@@ -91,16 +92,17 @@ std::string folder_shown(const OutputFile& file) {
 // and what it means for the folder.  opening tells that the folder itself
 // could not be reached.
 std::string folder_error(const OutputFile& file, int code, bool opening) {
-    std::string why = system_error(code) + ": ";
+    std::string why = system_error(code);
     std::string folder = folder_shown(file);
     switch (code) {
     case EACCES:
-        return why +
-               (opening ? "you may not enter its folder " : "you may not write into its folder ") +
-               folder;
-    case EROFS: return why + "its folder " + folder + " is on a disk that may only be read";
-    case ENOENT: return why + "its folder " + folder + " does not exist";
-    case ENOTDIR: return why + folder + " is not a folder";
+        return fill((opening ? tr("%1: you may not enter its folder %2")
+                             : tr("%1: you may not write into its folder %2")),
+                    {why, folder});
+    case EROFS:
+        return fill(tr("%1: its folder %2 is on a disk that may only be read"), {why, folder});
+    case ENOENT: return fill(tr("%1: its folder %2 does not exist"), {why, folder});
+    case ENOTDIR: return fill(tr("%1: %2 is not a folder"), {why, folder});
     default: return system_error(code);
     }
 }
@@ -193,8 +195,9 @@ std::string replace_error(const OutputFile& file, int code) {
         (folder.st_mode & S_ISVTX) &&
         fstatat(file.dir, file.leaf.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         old.st_uid != geteuid() && folder.st_uid != geteuid())
-        return system_error(code) + ": it belongs to another user, and its folder " +
-               folder_shown(file) + " lets only a file's owner replace it";
+        return fill(tr("%1: it belongs to another user, and its folder %2 lets only a file's "
+                       "owner replace it"),
+                    {system_error(code), folder_shown(file)});
     if (code == EACCES || code == EROFS) return folder_error(file, code, false);
     return system_error(code);
 }
@@ -221,8 +224,8 @@ void put_back(OutputFile* files, std::size_t count, std::string& error) {
         OutputFile& f = files[k];
         if (f.kept.empty()) continue;
         if (renameat(f.dir, f.kept.c_str(), f.dir, f.leaf.c_str()) != 0) {
-            error += "; the old " + f.target + " could not be put back (" + system_error(errno) +
-                     ") and is kept as " + f.folder + f.kept;
+            error += fill(tr("; the old %1 could not be put back (%2) and is kept as %3"),
+                          {f.target, system_error(errno), f.folder + f.kept});
             continue;
         }
         f.kept.clear();
@@ -261,7 +264,7 @@ bool output_open(OutputFile& file, const std::string& name) {
     for (std::size_t k = 0; k < OUTPUT_FILES_AT_ONCE && file.slot < 0; ++k)
         if (!taken[k]) file.slot = static_cast<int>(k);
     if (file.slot < 0) {
-        file.error = "more than " + std::to_string(OUTPUT_FILES_AT_ONCE) + " files at once";
+        file.error = fill(tr("more than %1 files at once"), {std::to_string(OUTPUT_FILES_AT_ONCE)});
         output_discard(file);
         return false;
     }
@@ -280,7 +283,7 @@ bool output_open(OutputFile& file, const std::string& name) {
     }
     hold_off(before);
     if (fd < 0) {
-        file.error = code == EEXIST ? "no free name for a new file in its folder"
+        file.error = code == EEXIST ? tr("no free name for a new file in its folder")
                                     : folder_error(file, code, false);
         output_discard(file);
         return false;
@@ -304,7 +307,7 @@ bool write_pending(OutputFile& file) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             file.failed = true;
-            file.error = n < 0 ? system_error(errno) : "nothing written";
+            file.error = n < 0 ? system_error(errno) : tr("nothing written");
             break;
         }
         data += n;
@@ -355,7 +358,7 @@ bool output_commit_all(OutputFile* files, std::size_t count, std::size_t& failed
         OutputFile& f = files[k];
         if (f.fd >= 0) output_close(f);
         if (f.failed || f.temporary.empty()) {
-            if (f.error.empty()) f.error = "it was not drawn";
+            if (f.error.empty()) f.error = tr("it was not drawn");
             fail(k);
             break;
         }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "messages/messages.h"
 #include "plot/drawn_text.h"
 #include "plot/look.h"
 #include "plot/output_file.h"
@@ -230,23 +231,27 @@ PngRun png_run(const std::vector<Sheet>& sheets, double dpi) {
     return run;
 }
 
-std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, const char* what) {
+std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, bool bend) {
     PngRun run = png_run(sheets, dpi);
     if (run.fits) return {};
     auto millions = [](double pixels) {
         return std::to_string(static_cast<long long>(std::ceil(pixels / 1e6)));
     };
-    std::string at = std::to_string(static_cast<int>(dpi)) + " dpi";
+    std::string at = std::to_string(static_cast<int>(dpi));
     std::string count = std::to_string(sheets.size());
-    std::string text = count + " pages of PNG at " + at + " are " + millions(run.pixels) +
-                       " million pixels, more than the " + millions(PNG_MOST_RUN_PIXELS) +
-                       " million that can be written within 10 seconds: the first " +
-                       std::to_string(run.first_pages) + " " + what + " fit at " + at;
+    std::string text = fill(tr("%1 pages of PNG at %2 dpi are %3 million pixels, more than the %4 "
+                               "million that can be written within 10 seconds"),
+                            {count, at, millions(run.pixels), millions(PNG_MOST_RUN_PIXELS)});
+    std::string first = std::to_string(run.first_pages);
+    text += fill((bend ? tr(": the first %1 layouts fit at %2 dpi")
+                       : tr(": the first %1 results sections fit at %2 dpi")),
+                 {first, at});
     if (run.all_pages_dpi > 0)
-        text += ", all " + count + " at --dpi " + std::to_string(run.all_pages_dpi) + " or less";
+        text +=
+            fill(tr(", all %1 at --dpi %2 or less"), {count, std::to_string(run.all_pages_dpi)});
     else
-        text += ", all " + count + " at no --dpi from 10 up";
-    return text + "; a PDF (--format pdf) has no such limit";
+        text += fill(tr(", all %1 at no --dpi from 10 up"), {count});
+    return text + tr("; a PDF (--format pdf) has no such limit");
 }
 
 void draw_sheet(cairo_t* cr, const Sheet& sheet) {
@@ -264,7 +269,7 @@ RenderOutcome render_sheets(const std::vector<Sheet>& sheets, Format format,
                             const std::string& path, double png_dpi) {
     RenderOutcome outcome;
     if (sheets.empty()) {
-        outcome.error = "no sheet to draw";
+        outcome.error = tr("no sheet to draw");
         return outcome;
     }
     // The files: a PDF holds every sheet, SVG and PNG one each.  Each is

@@ -67,5 +67,6 @@ struct PngRun {
 PngRun png_run(const std::vector<Sheet>& sheets, double dpi);
 
 // Empty when the PNG run fits; otherwise why it is refused and what fits
-// (fewer pages, a lower --dpi, a PDF), the pages named as what (plural).
-std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, const char* what);
+// (fewer pages, a lower --dpi, a PDF), the pages named as a bend's layouts
+// or a channel's results sections.
+std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, bool bend);

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "bend/bend.h"
+#include "messages/messages.h"
 #include "channel/channel.h"
 #include "report_format/bend_format.h"
 #include "report_format/channel_format.h"
@@ -58,14 +59,14 @@ struct Reader {
     // Notes a section that could not be read at line bad and gives up the
     // rest of the report.
     void give_up(const std::string& what, std::size_t start, std::size_t bad) {
-        std::string note = what + " (line " + std::to_string(start + 1) + ")";
+        std::string at = std::to_string(start + 1);
         bool cut = bad >= lines.size() || (bad + 1 == lines.size() && !lines[bad].complete);
         if (cut)
-            note += " is cut off; skipped";
+            notes.push_back(fill(tr("%1 (line %2) is cut off; skipped"), {what, at}));
         else
-            note += " does not have the expected form at line " + std::to_string(bad + 1) +
-                    "; skipped, with the rest of the report";
-        notes.push_back(note);
+            notes.push_back(fill(tr("%1 (line %2) does not have the expected form at line %3; "
+                                    "skipped, with the rest of the report"),
+                                 {what, at, std::to_string(bad + 1)}));
         i = lines.size();
     }
 
@@ -73,11 +74,14 @@ struct Reader {
     // rest of the report.
     void give_up_unknown(std::size_t k, std::string_view program) {
         if (k + 1 == lines.size() && !lines[k].complete)
-            notes.push_back("the report ends in an incomplete line " + std::to_string(k + 1) +
-                            "; skipped");
+            notes.push_back(fill(tr("the report ends in an incomplete line %1; skipped"),
+                                 {std::to_string(k + 1)}));
         else
-            notes.push_back("no section of " + std::string(program) + " begins at line " +
-                            std::to_string(k + 1) + "; skipped, with the rest of the report");
+            notes.push_back(fill((program == "bend" ? tr("no section of bend begins at line %1; "
+                                                         "skipped, with the rest of the report")
+                                                    : tr("no section of channel begins at line %1; "
+                                                         "skipped, with the rest of the report")),
+                                 {std::to_string(k + 1)}));
         i = lines.size();
     }
 };
@@ -128,9 +132,9 @@ void read_channel_report(Reader& r, Report& report) {
     int data_count = 0, results_count = 0;
     auto note_undrawn_data = [&] {
         if (have_data && !data_drawn)
-            r.notes.push_back("data section " + std::to_string(data_count) + " (line " +
-                              std::to_string(data.line) + ") has no results section after it;" +
-                              " nothing to draw for it");
+            r.notes.push_back(fill(tr("data section %1 (line %2) has no results section after "
+                                      "it; nothing to draw for it"),
+                                   {std::to_string(data_count), std::to_string(data.line)}));
     };
     while (!r.at_end()) {
         std::size_t start = r.i, bad = 0;
@@ -138,13 +142,14 @@ void read_channel_report(Reader& r, Report& report) {
             ++results_count;
             ChannelResultsSection res;
             if (!read_channel_results(r, res, bad)) {
-                r.give_up("results section " + std::to_string(results_count), start, bad);
+                r.give_up(fill(tr("results section %1"), {std::to_string(results_count)}), start,
+                          bad);
                 break;
             }
             if (!have_data) {
-                r.notes.push_back("results section " + std::to_string(results_count) + " (line " +
-                                  line_number(start) +
-                                  ") has no data section before it; not drawn");
+                r.notes.push_back(fill(tr("results section %1 (line %2) has no data section "
+                                          "before it; not drawn"),
+                                       {std::to_string(results_count), line_number(start)}));
                 continue;
             }
             report.designs.push_back({data, res});
@@ -155,7 +160,7 @@ void read_channel_report(Reader& r, Report& report) {
             ChannelDataSection next;
             if (!read_channel_data(r, next, bad)) {
                 have_data = false;
-                r.give_up("data section " + std::to_string(data_count), start, bad);
+                r.give_up(fill(tr("data section %1"), {std::to_string(data_count)}), start, bad);
                 break;
             }
             data = next;
@@ -215,18 +220,20 @@ void read_bend_report(Reader& r, Report& report) {
         if (bend_data_starts(r, start)) {
             BendLayout layout;
             if (!read_bend_data(r, layout, bad)) {
-                r.give_up("the data of layout " + std::to_string(report.layouts.size() + 1), start,
-                          bad);
+                r.give_up(
+                    fill(tr("the data of layout %1"), {std::to_string(report.layouts.size() + 1)}),
+                    start, bad);
                 break;
             }
             report.layouts.push_back(std::move(layout));
         } else if (bend_part_starts(r, start)) {
             BendPart part;
             bool no_layout = report.layouts.empty();
-            std::string what =
-                no_layout ? std::string("a part")
-                          : "part " + std::to_string(report.layouts.back().parts.size() + 1) +
-                                " of layout " + std::to_string(report.layouts.size());
+            std::string what = no_layout
+                                   ? std::string(tr("a part"))
+                                   : fill(tr("part %1 of layout %2"),
+                                          {std::to_string(report.layouts.back().parts.size() + 1),
+                                           std::to_string(report.layouts.size())});
             bool offset_expected = !no_layout && !report.layouts.back().parts.empty() &&
                                    report.layouts.back().parts.back().has_offset;
             if (!read_bend_part(r, part, offset_expected, bad)) {
@@ -234,8 +241,9 @@ void read_bend_report(Reader& r, Report& report) {
                 break;
             }
             if (no_layout) {
-                r.notes.push_back("the part at line " + line_number(start) +
-                                  " comes before any bend data; skipped");
+                r.notes.push_back(
+                    fill(tr("the part at line %1 comes before any bend data; skipped"),
+                         {line_number(start)}));
                 continue;
             }
             report.layouts.back().parts.push_back(part);
@@ -255,7 +263,7 @@ bool holds(std::string_view bytes, std::string_view text) {
 ReportReading read_report(std::string_view bytes) {
     ReportReading reading;
     if (bytes.empty()) {
-        reading.error = "it is empty; expected a report of channel or bend";
+        reading.error = tr("it is empty; expected a report of channel or bend");
         return reading;
     }
     std::vector<ReportLine> lines = split_lines(bytes);
@@ -268,16 +276,15 @@ ReportReading read_report(std::string_view bytes) {
         read_bend_report(r, reading.report);
     } else {
         std::string data_heading = to_utf8(CHANNEL_DATA_HEADING.text[0]);
-        reading.error =
-            "it is no report of channel or bend: expected a report of channel (the student's "
-            "name, an empty line and \"" +
-            data_heading + "\") or of bend (an empty line and \"" + std::string(BEND_RM.text[0]) +
-            "...\"), in code page 852 with CR LF line ends";
+        reading.error = fill(tr("it is no report of channel or bend: expected a report of channel "
+                                "(the student's name, an empty line and \"%1\") or of bend (an "
+                                "empty line and \"%2...\"), in code page 852 with CR LF line ends"),
+                             {data_heading, BEND_RM.text[0]});
         // The texts of channel's report converted to UTF-8 by some tool.
         if (holds(bytes, data_heading) || holds(bytes, to_utf8(CHANNEL_RESULTS_B_H_B0.text[0])))
             reading.error +=
-                "; this file holds the channel texts in UTF-8, convert it back "
-                "with: iconv -f UTF-8 -t CP852";
+                tr("; this file holds the channel texts in UTF-8, convert it back "
+                   "with: iconv -f UTF-8 -t CP852");
         return reading;
     }
     reading.ok = true;

@@ -54,6 +54,17 @@ cases=(
   'kit/a.cpp|#include "plot/report.h"|pass'
   'kit/a.cpp|#include "channel/report_sections.h"|pass'
   'plot/a.cpp|#include "kit/kit.h"|fail'
+  # messages: the ground and the C library's gettext; plot and kit use it,
+  # channel, bend and the floors below them never.
+  'messages/a.cpp|#include <libintl.h>|pass'
+  'messages/a.cpp|#include "runtime/real.h"|pass'
+  'messages/a.cpp|#include "plot/sheet.h"|fail'
+  'plot/a.cpp|#include "messages/messages.h"|pass'
+  'kit/a.cpp|#include "messages/messages.h"|pass'
+  'channel/a.cpp|#include "messages/messages.h"|fail'
+  'bend/a.cpp|#include "messages/messages.h"|fail'
+  'console/a.cpp|#include "messages/messages.h"|fail'
+  'runtime/a.cpp|#include "messages/messages.h"|fail'
   # web: the programs and plot, never bench or tests.
   'web/a.cpp|#include "channel/channel.h"|pass'
   'web/a.cpp|#include "plot/svg_writer.h"|pass'

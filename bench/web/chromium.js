@@ -49,14 +49,17 @@ function serve(root, mounts = {}, headers = {}) {
 }
 
 // A headless chromium with a fresh profile; close() removes the profile.
-async function launch() {
+// Its language is Polish (the students' page then speaks Polish, as for
+// the class it is made for) unless lang names another.
+async function launch({ lang = 'pl' } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+                '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile,
+                '--lang=' + lang, '--accept-lang=' + lang];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   // File names in UTF-8 whatever the caller's locale: under the POSIX one
   // chromium saves a download named with Polish letters as "download".
-  const env = { ...process.env, LC_ALL: 'C.UTF-8' };
+  const env = { ...process.env, LC_ALL: 'C.UTF-8', LANGUAGE: lang };
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, env });
   return {
     browser,

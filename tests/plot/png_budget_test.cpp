@@ -77,7 +77,7 @@ TEST(PngRun, WhatARefusalOffersIsTheMostThatFits) {
     EXPECT_EQ(run.all_pages_dpi, 0);
     EXPECT_TRUE(png_run(first(sheets, run.first_pages), 10).fits);
     EXPECT_FALSE(png_run(first(sheets, run.first_pages + 1), 10).fits);
-    std::string refusal = png_run_refusal(sheets, 10, "layouts");
+    std::string refusal = png_run_refusal(sheets, 10, true);
     EXPECT_NE(refusal.find("the first " + std::to_string(run.first_pages) +
                            " layouts fit at 10 dpi, all 200 at no --dpi from 10 up"),
               std::string::npos)

@@ -15,7 +15,8 @@ var KtPage = (function () {
         var s = document.createElement('script');
         s.src = src;
         s.onload = resolve;
-        s.onerror = function () { delete loading[src]; reject(new Error('nie można wczytać ' + src)); };
+        s.onerror = function () { delete loading[src]; reject(new Error(window.KtLanguage ? KtLanguage.t('cannot load %1', src)
+                                                                                  : 'nie można wczytać ' + src)); };
         document.body.appendChild(s);
       });
     }

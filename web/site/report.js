@@ -16,6 +16,7 @@
 
 var KtReport = (function () {
   var $ = KtPage.$;
+  var say = KtLanguage.say;
 
   // The run whose report the panels show, or null before the first run:
   //   run, name       the run, the report's name (null before it is made)
@@ -121,16 +122,16 @@ var KtReport = (function () {
     $('report-download').hidden = true;
     var info = $('report-info');
     if (view.name === null) {
-      info.textContent = 'Jeszcze nie ma raportu.';
+      say(info, 'text', 'No report yet.');
     } else if (view.name === '') {
-      info.textContent = 'Bez nazwy zbioru raport idzie tylko na ekran programu: nie ma go tutaj ' +
-                         'i nie jest zapisywany w przeglądarce.';
+      say(info, 'text', 'Without a file name the report goes to the program\'s screen alone: it is ' +
+                        'not here and not stored in the browser.');
     } else if (view.onScreen) {
-      info.textContent = 'Raport ' + view.name + ' idzie na ekran programu, jak w terminalu: nie ma ' +
-                         'go tutaj i nie jest zapisywany w przeglądarce.';
+      say(info, 'text', 'The report %1 goes to the program\'s screen, as in a terminal: it is not ' +
+                        'here and not stored in the browser.', view.name);
     } else {
-      info.textContent = 'Raport ' + view.name + ' nie jest plikiem: nie ma go tutaj i nie jest ' +
-                         'zapisywany w przeglądarce.';
+      say(info, 'text', 'The report %1 is no file: it is not here and not stored in the browser.',
+          view.name);
     }
     showDrawing(view, null);
   }
@@ -157,9 +158,9 @@ var KtReport = (function () {
       view.text = '';
     }
     var link = $('report-download');
-    $('report-info').textContent = 'Raport ' + view.name + ', ' + KtPage.sizeText(view.length) + '.';
+    say($('report-info'), 'text', 'The report %1, %2.', view.name, KtPage.sizeText(view.length));
     link.download = KtPage.downloadName(view.name);
-    link.textContent = 'Pobierz raport (' + KtPage.downloadName(view.name) + ')';
+    say(link, 'text', 'Download the report (%1)', KtPage.downloadName(view.name));
     link.hidden = false;
     if (!view.url) linkReport(view);
     text.scrollTop = text.scrollHeight;
@@ -175,20 +176,20 @@ var KtReport = (function () {
       img.hidden = true;
       img.removeAttribute('src');
       link.hidden = true;
-      $('drawing-info').textContent = view.unkept ? 'Rysunek powstaje z pliku raportu: tu go nie będzie.'
-                                    : view.name ? 'W raporcie nie ma jeszcze czego narysować.'
-                                                : 'Rysunek pojawi się po zamknięciu sekcji wyników.';
+      if (view.unkept) say($('drawing-info'), 'text', 'The drawing is made from the report\'s file: it will not be here.');
+      else if (view.name) say($('drawing-info'), 'text', 'The report has nothing to draw yet.');
+      else say($('drawing-info'), 'text', 'The drawing appears once a results section is closed.');
       return;
     }
     var url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
     img.src = url;
-    img.alt = view.run.program === 'bend' ? 'Plan łuku z raportu ' + view.name
-                                          : 'Przekroje koryta z raportu ' + view.name;
+    if (view.run.program === 'bend') say(img, 'alt', 'The plan of the bend from the report %1', view.name);
+    else say(img, 'alt', 'The cross-sections of the channel from the report %1', view.name);
     img.hidden = false;
     link.href = url;
     link.download = drawingName(view.name);
     link.hidden = false;
-    $('drawing-info').textContent = 'Rysunek z raportu ' + view.name + '.';
+    say($('drawing-info'), 'text', 'The drawing from the report %1.', view.name);
     setUrl(view, 'drawingUrl', url);
   }
 
@@ -208,7 +209,7 @@ var KtReport = (function () {
         view.drawn = true;
       } else {
         plotModule().then(function () { if (shown === view) soon(view); }, function (e) {
-          if (shown === view) $('drawing-info').textContent = 'Rysunku nie udało się przygotować: ' + e.message;
+          if (shown === view) say($('drawing-info'), 'text', 'The drawing could not be made: %1', e.message);
         });
       }
     }

@@ -9,10 +9,11 @@
 
 (function () {
   var $ = KtPage.$;
+  var t = KtLanguage.t;
   var COLS = 80, ROWS = 25;
   var PROGRAMS = {
-    channel: { script: 'channel.js', factory: 'createChannel', what: 'koryto' },
-    bend: { script: 'bend.js', factory: 'createBend', what: 'łuk' }
+    channel: { script: 'channel.js', factory: 'createChannel' },
+    bend: { script: 'bend.js', factory: 'createBend' }
   };
 
   // The program of a name, or null: the names of the table alone, not
@@ -40,7 +41,7 @@
   term.open($('terminal'));
   // The keys go to the program through xterm.js's hidden text field: named
   // for a screen reader in the page's words, with the keys that leave it.
-  term.textarea.setAttribute('aria-label', 'Klawisze dla programu w terminalu');
+  KtLanguage.say(term.textarea, 'aria-label', 'Keys for the program in the terminal');
   term.textarea.setAttribute('aria-describedby', 'terminal-keys');
 
   // Tab and Shift+Tab are the browser's: they move the focus out of the
@@ -204,7 +205,19 @@
     else run.pending.push(data);
   });
 
-  function setStatus(text) { $('status').textContent = text; }
+  // The status line, in the page's language: its text (a msgid and its
+  // values) is kept, to be said anew when the language changes.
+  var status = null;
+  function setStatus() {
+    status = Array.prototype.slice.call(arguments);
+    $('status').textContent = t.apply(null, status);
+  }
+  // The titles name the program shown, in the page's language.
+  function setTitles(program) {
+    document.title = t('%1 in the browser', program);
+    $('title-program').textContent = program === 'bend' ? t('%1 (the bend)', program)
+                                                         : t('%1 (the channel)', program);
+  }
 
   // ---- A run -------------------------------------------------------------
 
@@ -213,15 +226,14 @@
     if (!entry) return;
     var old = run;
     if (old && !old.ended) {
-      if (!window.confirm('Program ' + old.program + ' jeszcze działa. Przerwać go?')) return;
+      if (!window.confirm(t('Program %1 is still running. Break it off?', old.program))) return;
       old.ended = true;
       if (old.module) old.module.ktInput('\x03');  // the break key ends it
     }
     var me = { program: program, started: new Date(), ended: false, module: null, pending: [] };
     run = me;
     try { history.replaceState(null, '', '?program=' + program); } catch (e) { /* file:// */ }
-    document.title = program + ' w przeglądarce';
-    $('title-program').textContent = program + ' (' + entry.what + ')';
+    setTitles(program);
     document.querySelectorAll('button.program').forEach(function (b) {
       b.setAttribute('aria-pressed', String(b.dataset.program === program));
     });
@@ -229,7 +241,7 @@
     screenCleared();
     term.focus();
     KtReport.begin(me);
-    setStatus('Program ' + program + ' działa.');
+    setStatus('Program %1 is running.', program);
 
     KtPage.loadScript(entry.script).then(function () {
       return window[entry.factory]({
@@ -256,17 +268,15 @@
     }).catch(function (e) {
       if (run === me && !me.ended) {
         me.ended = true;
-        setStatus('Programu ' + program + ' nie udało się uruchomić: ' + e.message);
+        setStatus('Program %1 could not be started: %2', program, e.message);
       }
     });
   }
 
   function ended(me, status) {
     me.ended = true;
-    var text = 'Program ' + me.program + ' zakończył się ze stanem ' + status +
-               '. Enter uruchamia go ponownie.';
-    setStatus(text);
-    term.write('\r\n\x1b[7m ' + text + ' \x1b[0m');
+    setStatus('Program %1 ended with status %2. Enter starts it again.', me.program, status);
+    term.write('\r\n\x1b[7m ' + $('status').textContent + ' \x1b[0m');
   }
 
   window.addEventListener('beforeunload', function (e) {
@@ -283,5 +293,15 @@
   });
   KtStored.start();
   if (programOf(asked)) start(asked);
-  else term.write('Wybierz program przyciskiem u góry strony: channel albo bend.\r\n');
+  else term.write(t('Choose a program with a button at the top of the page: channel or bend.') + '\r\n');
+
+  // ---- The language --------------------------------------------------------
+
+  var chooser = $('language');
+  chooser.value = KtLanguage.language();
+  chooser.addEventListener('change', function () { KtLanguage.switchTo(chooser.value); });
+  KtLanguage.onChange(function () {
+    if (run) setTitles(run.program);
+    if (status) $('status').textContent = t.apply(null, status);
+  });
 })();

@@ -85,11 +85,13 @@ var KtStored = (function () {
       all.forEach(function (r) { body.appendChild(row(r)); });
       $('stored').hidden = all.length === 0;
       var short = all.some(function (r) { return r.short; });
-      say(all.length === 0
-        ? 'Nie ma zapisanych raportów. Każda zamknięta sekcja raportu jest od razu zapisywana w przeglądarce.'
-        : 'Raporty zapisane w tej przeglądarce (każda zamknięta sekcja od razu):' +
-          (short ? ' raport oznaczony jako niepełny ma tylko pierwsze sekcje, na dalsze zabrakło miejsca.' : ''),
-          false);
+      if (all.length === 0)
+        tell(false, 'No stored reports. Every closed section of a report is stored in the browser at once.');
+      else if (short)
+        tell(false, 'Reports stored in this browser (every closed section at once): a report marked ' +
+                   'as short has only its first sections, there was no room for the rest.');
+      else
+        tell(false, 'Reports stored in this browser (every closed section at once):');
     });
   }
 
@@ -97,14 +99,13 @@ var KtStored = (function () {
     var tr = document.createElement('tr');
     tr.dataset.key = r.key;
     var size = KtPage.sizeText(r.size);
-    if (r.short) {
-      tr.className = 'short';
-      size += ' (niepełny: bez sekcji, na które zabrakło miejsca)';
-    }
-    [r.program, r.name, new Date(r.started).toLocaleString('pl-PL'), size]
-      .forEach(function (text) {
+    if (r.short) tr.className = 'short';
+    var begun = new Date(r.started).toLocaleString(KtLanguage.language() === 'pl' ? 'pl-PL' : 'en-GB');
+    [r.program, r.name, begun, size]
+      .forEach(function (text, k) {
         var td = document.createElement('td');
-        td.textContent = text;
+        if (k === 3 && r.short) KtLanguage.say(td, 'text', '%1 (short: without the sections there was no room for)', text);
+        else td.textContent = text;
         tr.appendChild(td);
       });
     var a = document.createElement('a');
@@ -115,8 +116,8 @@ var KtStored = (function () {
     a.textContent = KtPage.downloadName(r.name);
     var del = document.createElement('button');
     del.type = 'button';
-    del.textContent = 'Usuń';
-    del.setAttribute('aria-label', 'Usuń raport ' + r.name + ' z ' + tr.children[2].textContent);
+    KtLanguage.say(del, 'text', 'Delete');
+    KtLanguage.say(del, 'aria-label', 'Delete the report %1 of %2', r.name, begun);
     del.addEventListener('click', function () {
       request('readwrite', function (s) {
         s.delete(sealKey(r.key));
@@ -131,9 +132,10 @@ var KtStored = (function () {
     return tr;
   }
 
-  function say(text, alarm) {
+  // The line above the list: a msgid and its values, an alarm or not.
+  function tell(alarm) {
     var info = $('stored-info');
-    info.textContent = text;
+    KtLanguage.say.apply(null, [info, 'text'].concat(Array.prototype.slice.call(arguments, 1)));
     info.classList.toggle('alarm', alarm);
   }
 
@@ -141,19 +143,25 @@ var KtStored = (function () {
   // browser's language and names its machinery, so it is not shown.
   // Storage barred to the page (site data blocked in the settings, a
   // sandboxed frame) shows as a database that does not open.
-  var FULL = 'Pamięć przeglądarki na raporty jest pełna';
-  var BARRED = 'Przeglądarka nie pozwala tej stronie zapisywać raportów ' +
-               '(na przykład gdy dane witryn są zablokowane w jej ustawieniach)';
-  var KEEP = 'Cały raport jest pod linkiem „Pobierz raport” w panelu Raport: pobierz go, zanim zamkniesz stronę.';
-  var ROOM = 'Miejsce zwolnisz, usuwając z listy raporty już pobrane.';
   function isFull(e) {
     var cause = e && e.opening ? e.cause : e;
     return !!cause && cause.name === 'QuotaExceededError';
   }
+  // The refusal's msgid (marked for the catalogue, said by tell) and values.
+  function N_(msgid) { return msgid; }
   function refusal(e, name) {
-    if (isFull(e)) return FULL + ': raport ' + name + ' nie został w niej zapisany w całości. ' + KEEP + ' ' + ROOM;
-    if (e && e.opening) return BARRED + ': raport ' + name + ' nie został zapisany. ' + KEEP;
-    return 'Przeglądarka nie zapisała raportu ' + name + '. ' + KEEP;
+    if (isFull(e))
+      return [N_('The browser\'s memory for reports is full: the report %1 was not stored in it whole. ' +
+              'The whole report is under the link "Download the report" in the Report panel: ' +
+              'download it before you close the page. You free room by deleting reports already ' +
+              'downloaded from the list.'), name];
+    if (e && e.opening)
+      return [N_('The browser does not let this page store reports (for instance when site data ' +
+              'are blocked in its settings): the report %1 was not stored. The whole report is ' +
+              'under the link "Download the report" in the Report panel: download it before you ' +
+              'close the page.'), name];
+    return [N_('The browser did not store the report %1. The whole report is under the link ' +
+            '"Download the report" in the Report panel: download it before you close the page.'), name];
   }
 
   // Stores the report and shows the list again; a refusal of the browser
@@ -164,15 +172,22 @@ var KtStored = (function () {
     queue = queue.then(function () {
       return store(report).then(list, function (e) {
         var text = refusal(e, report.name);
-        return unseal(report).then(list).catch(function () {}).then(function () { say(text, true); });
+        return unseal(report).then(list).catch(function () {}).then(function () {
+          tell.apply(null, [true].concat(text));
+        });
       });
     }).catch(function () {});
   }
 
   function start() {
     list().catch(function (e) {
-      say((isFull(e) ? FULL : BARRED) + '. Raport programu pobierzesz linkiem „Pobierz raport” w panelu Raport.',
-          true);
+      if (isFull(e))
+        tell(true, 'The browser\'s memory for reports is full. You download the program\'s report ' +
+                  'with the link "Download the report" in the Report panel.');
+      else
+        tell(true, 'The browser does not let this page store reports (for instance when site data ' +
+                  'are blocked in its settings). You download the program\'s report with the link ' +
+                  '"Download the report" in the Report panel.');
     });
   }
 
