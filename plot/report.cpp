@@ -125,6 +125,7 @@ void read_channel_report(Reader& r, Report& report) {
     ChannelDataSection data;
     int data_count = 0, results_count = 0;
     auto note_undrawn_data = [&] {
+        if (have_data && !data_drawn) report.undrawn_data.push_back(data);
         if (have_data && !data_drawn)
             r.notes.push_back("data section " + std::to_string(data_count) + " (line " +
                               std::to_string(data.line) + ") has no results section after it;" +
