@@ -94,13 +94,15 @@ std::string named(Q q, const std::string& value) {
 
 std::string stop_text(int code) {
     std::string c = whole_text(code);
-    T why = code == 200 ? T::fatal_200 : code == 205 ? T::fatal_205 : code == 207 ? T::fatal_207
-                                                                                 : T::fatal_other;
+    T why = code == 200   ? T::fatal_200
+            : code == 205 ? T::fatal_205
+            : code == 207 ? T::fatal_207
+                          : T::fatal_other;
     return solution_text(T::fatal_stop, {c, solution_text(why), ""});
 }
 
 T legend_of(int zone) {
-    return zone == 1 ? T::legend_zone1
+    return zone == 1   ? T::legend_zone1
            : zone == 2 ? T::legend_zone2
            : zone == 3 ? T::legend_zone3
                        : T::legend_closing;
@@ -141,12 +143,17 @@ BendRun run_bend_traced(const BendData& data) {
 }
 
 void bend_items(const BendLayout& layout, int number, std::vector<SolutionItem>& items) {
-    BendRun run = run_bend_traced(bend_data_of(layout));
+    bend_items_of(bend_data_of(layout), layout, number, items);
+}
+
+void bend_items_of(const BendData& data, const BendLayout& layout, int number,
+                   std::vector<SolutionItem>& items) {
+    BendRun run = run_bend_traced(data);
     const BendData& d = run.data;
     const BendState& s = run.state;
 
-    items.push_back(heading(
-        solution_text(T::design_heading, {whole_text(number), whole_text(layout.line)})));
+    items.push_back(
+        heading(solution_text(T::design_heading, {whole_text(number), whole_text(layout.line)})));
     items.push_back(heading(solution_text(T::data_heading)));
     {
         SolutionItem rm = quantity(Q::rm, "", printed_text(d.rm.v, BEND_RM.field[0]));
@@ -161,16 +168,16 @@ void bend_items(const BendLayout& layout, int number, std::vector<SolutionItem>&
 
     items.push_back(heading(solution_text(T::fm_heading)));
     if (!run.counted && run.stop != 0) {
-        SolutionItem fm = quantity(Q::fm, named(Q::l, shown_text(d.l.v)) + ", " +
-                                              named(Q::rm, shown_text(d.rm.v)), "—");
+        SolutionItem fm = quantity(
+            Q::fm, named(Q::l, shown_text(d.l.v)) + ", " + named(Q::rm, shown_text(d.rm.v)), "—");
         items.push_back(fm);
         items.push_back(paragraph(stop_text(run.stop)));
         return;
     }
     {
-        SolutionItem fm = quantity(Q::fm, named(Q::l, shown_text(d.l.v)) + ", " +
-                                              named(Q::rm, shown_text(d.rm.v)),
-                                   printed_text(s.fm.v, BEND_SM_FM.field[1]));
+        SolutionItem fm = quantity(
+            Q::fm, named(Q::l, shown_text(d.l.v)) + ", " + named(Q::rm, shown_text(d.rm.v)),
+            printed_text(s.fm.v, BEND_SM_FM.field[1]));
         fm.printed = printed_text(layout.fm, BEND_SM_FM.field[1]);
         fm.printed_differs = fm.printed != fm.value;
         items.push_back(fm);
@@ -184,16 +191,16 @@ void bend_items(const BendLayout& layout, int number, std::vector<SolutionItem>&
     // The zones.
     items.push_back(heading(solution_text(T::zones_heading)));
     if (s.fm > Real(7.5))
-        items.push_back(paragraph(solution_text(
-            T::automatic_counts,
-            {shown_text(s.fm.v), whole_text(d.a), whole_text(d.b), whole_text(d.c)})));
+        items.push_back(
+            paragraph(solution_text(T::automatic_counts, {shown_text(s.fm.v), whole_text(d.a),
+                                                          whole_text(d.b), whole_text(d.c)})));
     const std::string fm_text = named(Q::fm, shown_text(s.fm.v));
-    items.push_back(quantity(Q::dfi1, fm_text + ", " + named(Q::a, whole_text(d.a)),
-                             shown_text(s.dfi1.v)));
-    items.push_back(quantity(Q::dfi2, fm_text + ", " + named(Q::b, whole_text(d.b)),
-                             shown_text(s.dfi2.v)));
-    items.push_back(quantity(Q::dfi3, fm_text + ", " + named(Q::c, whole_text(d.c)),
-                             shown_text(s.dfi3.v)));
+    items.push_back(
+        quantity(Q::dfi1, fm_text + ", " + named(Q::a, whole_text(d.a)), shown_text(s.dfi1.v)));
+    items.push_back(
+        quantity(Q::dfi2, fm_text + ", " + named(Q::b, whole_text(d.b)), shown_text(s.dfi2.v)));
+    items.push_back(
+        quantity(Q::dfi3, fm_text + ", " + named(Q::c, whole_text(d.c)), shown_text(s.dfi3.v)));
     items.push_back(quantity(Q::eps, fm_text, shown_text(s.eps.v)));
     int in_zone[5] = {};
     for (const PartTrace& p : run.parts) ++in_zone[p.zone < 1 || p.zone > 4 ? 0 : p.zone];
@@ -234,8 +241,10 @@ void bend_items(const BendLayout& layout, int number, std::vector<SolutionItem>&
                 if (run.curve[k].zone != z) continue;
                 if (line.x.empty()) {
                     double x0 = 0, y0 = 0;
-                    if (k > 0) x0 = run.curve[k - 1].X, y0 = run.curve[k - 1].Y;
-                    else x0 = d.rm.v, y0 = 0;
+                    if (k > 0)
+                        x0 = run.curve[k - 1].X, y0 = run.curve[k - 1].Y;
+                    else
+                        x0 = d.rm.v, y0 = 0;
                     line.x.push_back(x0);
                     line.y.push_back(y0);
                 }
@@ -282,38 +291,46 @@ void bend_items(const BendLayout& layout, int number, std::vector<SolutionItem>&
         if (p.zone < 1 || p.zone > 4 || shown_zone[p.zone]) continue;
         shown_zone[p.zone] = true;
         const PartResult& r = p.result;
-        items.push_back(paragraph(solution_text(
-            T::part_heading,
-            {whole_text(static_cast<long>(k + 1)), solution_text(legend_of(p.zone)),
-             shown_text(p.fi0.v), shown_text(r.fim.v), shown_text(p.dfi.v),
-             shown_text(((p.dfi / Real(100)) * Real(3.14159) / Real(180)).v)})));
-        items.push_back(paragraph(solution_text(
-            T::part_start,
-            {shown_text(p.th0.v), shown_text(p.Xc0.v), shown_text(p.Yc0.v), shown_text(p.R0.v)})));
+        items.push_back(paragraph(
+            solution_text(T::part_heading,
+                          {whole_text(static_cast<long>(k + 1)), solution_text(legend_of(p.zone)),
+                           shown_text(p.fi0.v), shown_text(r.fim.v), shown_text(p.dfi.v),
+                           shown_text(((p.dfi / Real(100)) * Real(3.14159) / Real(180)).v)})));
+        items.push_back(
+            paragraph(solution_text(T::part_start, {shown_text(p.th0.v), shown_text(p.Xc0.v),
+                                                    shown_text(p.Yc0.v), shown_text(p.R0.v)})));
         items.push_back(paragraph(solution_text(
             T::part_sum_x, {shown_text(p.Xc.v - p.Xc0.v), shown_text(r.R.v), shown_text(p.th.v),
                             shown_text(p.Xc0.v), shown_text(r.X.v)})));
         items.push_back(paragraph(solution_text(
             T::part_sum_y, {shown_text(p.Yc.v - p.Yc0.v), shown_text(r.R.v), shown_text(p.th.v),
                             shown_text(p.Yc0.v), shown_text(r.Y.v)})));
-        items.push_back(paragraph(solution_text(
-            T::part_end, {shown_text(r.R.v), shown_text(r.S.v), shown_text(r.XS.v),
-                          shown_text(r.YS.v)})));
+        items.push_back(
+            paragraph(solution_text(T::part_end, {shown_text(r.R.v), shown_text(r.S.v),
+                                                  shown_text(r.XS.v), shown_text(r.YS.v)})));
     }
 
     // Every part's end point beside the report's.
     items.push_back(heading(solution_text(T::part_table_heading)));
     SolutionItem table;
     table.kind = ItemKind::table;
-    table.columns = {solution_text(T::column_part), solution_text(T::column_zone),
-                     "fim [°]", "R [m]", "S [m]", "X [m]", "Y [m]", "XS [cm]", "YS [cm]"};
+    table.columns = {solution_text(T::column_part),
+                     solution_text(T::column_zone),
+                     "fim [°]",
+                     "R [m]",
+                     "S [m]",
+                     "X [m]",
+                     "Y [m]",
+                     "XS [cm]",
+                     "YS [cm]"};
     for (std::size_t k = 0; k < run.parts.size(); ++k) {
         const PartResult& r = run.parts[k].result;
         bool have = k < layout.parts.size();
         BendPart printed = have ? layout.parts[k] : BendPart{};
         table.rows.push_back({
             whole_text(static_cast<long>(k + 1)),
-            run.parts[k].zone == 4 ? solution_text(T::legend_closing) : whole_text(run.parts[k].zone),
+            run.parts[k].zone == 4 ? solution_text(T::closing_short)
+                                   : whole_text(run.parts[k].zone),
             compared(r.fim.v, printed.fim, have, BEND_PART_FIM.field[0]),
             compared(r.R.v, printed.R, have, BEND_PART_R_S.field[0]),
             compared(r.S.v, printed.S, have, BEND_PART_R_S.field[1]),

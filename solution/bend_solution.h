@@ -32,7 +32,7 @@ inline constexpr int BEND_PARTS_MAX = 1000;
 
 struct BendRun {
     BendData data;
-    BendState state;  // after option d's reset and the choice of the counts
+    BendState state;       // after option d's reset and the choice of the counts
     bool counted = false;  // the counts and zone steps were chosen
     std::vector<PartTrace> parts;
     std::vector<CurvePoint> curve;
@@ -48,3 +48,7 @@ BendRun run_bend_traced(const BendData& data);
 
 // The items of one layout.
 void bend_items(const BendLayout& layout, int number, std::vector<SolutionItem>& items);
+// The same from the data as the program keeps them (the step counts of
+// option c too), beside the layout's printed values.
+void bend_items_of(const BendData& data, const BendLayout& layout, int number,
+                   std::vector<SolutionItem>& items);

@@ -138,10 +138,10 @@ SolutionItem heading(std::string text) {
 
 std::string stop_reason(int code) {
     switch (code) {
-        case 200: return solution_text(T::fatal_200);
-        case 205: return solution_text(T::fatal_205);
-        case 207: return solution_text(T::fatal_207);
-        default: return solution_text(T::fatal_other);
+    case 200: return solution_text(T::fatal_200);
+    case 205: return solution_text(T::fatal_205);
+    case 207: return solution_text(T::fatal_207);
+    default: return solution_text(T::fatal_other);
     }
 }
 
@@ -166,8 +166,10 @@ ChannelRun run_channel_traced(const ChannelData& data) {
     // Not a number in every field: what stays so was not reached.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const Formed& f : FORMED) {
-        if (f.field) run.k.*f.field = Real(nan);
-        else run.k.c.*f.coefficient = Real(nan);
+        if (f.field)
+            run.k.*f.field = Real(nan);
+        else
+            run.k.c.*f.coefficient = Real(nan);
     }
     Call call{&run, data};
     FatalTrapped t = fatal_trap_call(coefficients_call, &call);
@@ -191,12 +193,17 @@ ChannelRun run_channel_traced(const ChannelData& data) {
 
 void channel_items(const ChannelDataSection& section, const ChannelResultsSection* results,
                    int number, std::vector<SolutionItem>& items) {
-    ChannelRun run = run_channel_traced(channel_data_of(section));
+    channel_items_of(channel_data_of(section), results, number, section.line, items);
+}
+
+void channel_items_of(const ChannelData& data, const ChannelResultsSection* results, int number,
+                      int line, std::vector<SolutionItem>& items) {
+    ChannelRun run = run_channel_traced(data);
     const ChannelData& d = run.data;
     Values values{};
 
-    items.push_back(heading(solution_text(T::design_heading, {whole_text(number),
-                                                              whole_text(section.line)})));
+    items.push_back(
+        heading(solution_text(T::design_heading, {whole_text(number), whole_text(line)})));
     items.push_back(heading(solution_text(T::data_heading)));
     items.push_back(paragraph(solution_text(T::data_note)));
     // The data, each as the report prints it.
@@ -206,11 +213,16 @@ void channel_items(const ChannelDataSection& section, const ChannelResultsSectio
         const LayoutField& field;
     };
     const DataField data_fields[] = {
-        {Q::Q, d.Q.v, CHANNEL_DATA_Q_I.field[0]},          {Q::I, d.I.v, CHANNEL_DATA_Q_I.field[1]},
-        {Q::v1, d.v1.v, CHANNEL_DATA_V1_B01.field[0]},     {Q::b01, d.b01.v, CHANNEL_DATA_V1_B01.field[1]},
-        {Q::H1, d.H1.v, CHANNEL_DATA_H1_M.field[0]},       {Q::m, d.m.v, CHANNEL_DATA_H1_M.field[1]},
-        {Q::d1, d.d1.v, CHANNEL_DATA_D1_AKL.field[0]},     {Q::Akl, d.Akl.v, CHANNEL_DATA_D1_AKL.field[1]},
-        {Q::ALFAd, d.ALFAd.v, CHANNEL_DATA_ALFA.field[0]}, {Q::ALFAr, d.ALFAr.v, CHANNEL_DATA_ALFA.field[1]},
+        {Q::Q, d.Q.v, CHANNEL_DATA_Q_I.field[0]},
+        {Q::I, d.I.v, CHANNEL_DATA_Q_I.field[1]},
+        {Q::v1, d.v1.v, CHANNEL_DATA_V1_B01.field[0]},
+        {Q::b01, d.b01.v, CHANNEL_DATA_V1_B01.field[1]},
+        {Q::H1, d.H1.v, CHANNEL_DATA_H1_M.field[0]},
+        {Q::m, d.m.v, CHANNEL_DATA_H1_M.field[1]},
+        {Q::d1, d.d1.v, CHANNEL_DATA_D1_AKL.field[0]},
+        {Q::Akl, d.Akl.v, CHANNEL_DATA_D1_AKL.field[1]},
+        {Q::ALFAd, d.ALFAd.v, CHANNEL_DATA_ALFA.field[0]},
+        {Q::ALFAr, d.ALFAr.v, CHANNEL_DATA_ALFA.field[1]},
     };
     for (const DataField& f : data_fields) {
         values.set(f.q, f.value);
@@ -232,8 +244,8 @@ void channel_items(const ChannelDataSection& section, const ChannelResultsSectio
             SolutionItem item = quantity(f.q, values);
             item.value = "—";
             items.push_back(item);
-            items.push_back(paragraph(
-                stop_text(run.stop, solution_text(T::fatal_at_start, {name}))));
+            items.push_back(
+                paragraph(stop_text(run.stop, solution_text(T::fatal_at_start, {name}))));
             return;
         }
         values.set(f.q, x);
@@ -241,8 +253,8 @@ void channel_items(const ChannelDataSection& section, const ChannelResultsSectio
     }
 
     if (run.below_v01) {
-        items.push_back(paragraph(
-            solution_text(T::below_v01, {shown_text(d.v1.v), shown_text(run.k.v01.v)})));
+        items.push_back(
+            paragraph(solution_text(T::below_v01, {shown_text(d.v1.v), shown_text(run.k.v01.v)})));
         if (results) items.push_back(paragraph(solution_text(T::no_results_section)));
         return;
     }
@@ -294,8 +306,8 @@ void channel_items(const ChannelDataSection& section, const ChannelResultsSectio
     if (run.stop != 0 && !converged) {
         Real from = run.steps.empty() ? d.Bp : run.steps.back().Bnext;
         std::string k = whole_text(static_cast<long>(run.steps.size() + 1));
-        items.push_back(
-            paragraph(stop_text(run.stop, solution_text(T::fatal_in_step, {k, shown_text(from.v)}))));
+        items.push_back(paragraph(
+            stop_text(run.stop, solution_text(T::fatal_in_step, {k, shown_text(from.v)}))));
         return;
     }
     const NewtonStepTrace& last = run.steps.back();
@@ -328,7 +340,8 @@ void channel_items(const ChannelDataSection& section, const ChannelResultsSectio
         {Q::Qr, &ChannelResult::Qr, &ChannelResultsSection::Qr, &CHANNEL_RESULTS_QR.field[0]},
         {Q::Qr1, &ChannelResult::Qr1, &ChannelResultsSection::Qr1, &CHANNEL_RESULTS_QR.field[1]},
         {Q::Qrd, &ChannelResult::Qrd, &ChannelResultsSection::Qrd, &CHANNEL_RESULTS_QRD.field[0]},
-        {Q::Qrd1, &ChannelResult::Qrd1, &ChannelResultsSection::Qrd1, &CHANNEL_RESULTS_QRD.field[1]},
+        {Q::Qrd1, &ChannelResult::Qrd1, &ChannelResultsSection::Qrd1,
+         &CHANNEL_RESULTS_QRD.field[1]},
     };
     for (const ResultField& f : result_fields) {
         values.set(f.q, (r.*f.value).v);
@@ -348,11 +361,15 @@ void channel_items(const ChannelDataSection& section, const ChannelResultsSectio
             items.push_back(quantity(f.q, values));
         }
     }
+    bool differs = false;
+    for (std::size_t k = items.size() - std::size(result_fields); k < items.size(); ++k)
+        differs |= items[k].printed_differs;
+    if (differs) items.push_back(paragraph(solution_text(T::start_differs, {shown_text(d.Bp.v)})));
     // The balance of the sediment discharges the width was chosen by.
     if (!(r.v0 > r.v)) {
         double target = d.ALFAr.v * r.Qr1.v;
-        items.push_back(paragraph(solution_text(
-            T::check_qr, {shown_text(r.Qr.v), shown_text(d.ALFAr.v), shown_text(r.Qr1.v),
-                          shown_text(target)})));
+        items.push_back(
+            paragraph(solution_text(T::check_qr, {shown_text(r.Qr.v), shown_text(d.ALFAr.v),
+                                                  shown_text(r.Qr1.v), shown_text(target)})));
     }
 }

@@ -10,10 +10,11 @@ struct Command {
     std::string_view tex, text;
 };
 constexpr Command COMMANDS[] = {
-    {"\\alpha", "α"}, {"\\pi", "π"}, {"\\delta", "δ"}, {"\\Delta", "Δ"}, {"\\theta", "θ"},
-    {"\\varepsilon", "ε"}, {"\\le", "≤"}, {"\\ge", "≥"}, {"\\cdot", "·"}, {"\\ldots", "…"},
-    {"\\sum", "Σ"}, {"\\cos", "cos"}, {"\\sin", "sin"}, {"\\arctan", "arctg"},
-    {"\\left", ""}, {"\\right", ""}, {"\\,", " "}, {"\\ ", " "},
+    {"\\alpha", "α"}, {"\\pi", "π"},         {"\\delta", "δ"}, {"\\Delta", "Δ"},
+    {"\\theta", "θ"}, {"\\varepsilon", "ε"}, {"\\le", "≤"},    {"\\ge", "≥"},
+    {"\\cdot", "·"},  {"\\ldots", "…"},      {"\\sum", "Σ"},   {"\\cos", "cos"},
+    {"\\sin", "sin"}, {"\\arctan", "arctg"}, {"\\left", ""},   {"\\right", ""},
+    {"\\,", " "},     {"\\ ", " "},
 };
 
 // The group in braces at k (its text converted), k moved past it; a single
@@ -25,7 +26,8 @@ std::string group(std::string_view t, std::size_t& k);
 std::string bracketed(const std::string& g) {
     bool letters = false, digits_first = !g.empty() && g[0] >= '0' && g[0] <= '9';
     for (char c : g) {
-        if (c == ' ' || c == '+' || c == '-' || c == '(' || c == '/' || c == '^') return "(" + g + ")";
+        if (c == ' ' || c == '+' || c == '-' || c == '(' || c == '/' || c == '^')
+            return "(" + g + ")";
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters = true;
     }
     if (g.find("−") != std::string::npos || g.find("·") != std::string::npos ||
@@ -56,7 +58,8 @@ std::string convert(std::string_view t) {
                     // A command of letters must not run into more letters.
                     std::size_t e = k + cmd.tex.size();
                     bool letters = cmd.tex.size() > 2;
-                    if (letters && e < t.size() && ((t[e] >= 'a' && t[e] <= 'z') || (t[e] >= 'A' && t[e] <= 'Z')))
+                    if (letters && e < t.size() &&
+                        ((t[e] >= 'a' && t[e] <= 'z') || (t[e] >= 'A' && t[e] <= 'Z')))
                         continue;
                     out += cmd.text;
                     k = e;
@@ -91,7 +94,8 @@ std::string group(std::string_view t, std::size_t& k) {
     if (t[k] != '{') {
         if (t[k] == '\\') {
             std::size_t e = k + 1;
-            while (e < t.size() && ((t[e] >= 'a' && t[e] <= 'z') || (t[e] >= 'A' && t[e] <= 'Z'))) ++e;
+            while (e < t.size() && ((t[e] >= 'a' && t[e] <= 'z') || (t[e] >= 'A' && t[e] <= 'Z')))
+                ++e;
             std::string g = convert(t.substr(k, e - k));
             k = e;
             return g;

@@ -24,8 +24,7 @@ std::string superscript(int e) {
     static const char* const DIGITS[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
     std::string out = e < 0 ? "⁻" : "";
     std::string digits;
-    for (int a = e < 0 ? -e : e; a > 0 || digits.empty(); a /= 10)
-        digits.insert(0, DIGITS[a % 10]);
+    for (int a = e < 0 ? -e : e; a > 0 || digits.empty(); a /= 10) digits.insert(0, DIGITS[a % 10]);
     return out + digits;
 }
 

@@ -36,19 +36,18 @@ std::string quantity_line(const SolutionItem& q) {
 }
 
 std::string numbers_line(const SolutionItem& q) {
-    return q.numbers.empty() ? std::string()
-                             : solution_text(T::numbers_label) + ": " + q.numbers;
+    return q.numbers.empty() ? std::string() : solution_text(T::numbers_label) + ": " + q.numbers;
 }
 
 std::string html_escape(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -108,17 +107,15 @@ void draw_plot(Sheet& sheet, const SolutionPlot& plot, double x, double y, doubl
     if (plot.log_y) {
         for (double e = y0; e <= y1; e += 1) {
             sheet.lines.push_back({{{left - 1, pyl(e)}, {left, pyl(e)}}, 0.2});
-            sheet.texts.push_back({{left - 1.5, pyl(e)},
-                                   "10^" + tick_text(e, 1),
-                                   2.5,
-                                   TextAlign::end,
-                                   true});
+            sheet.texts.push_back(
+                {{left - 1.5, pyl(e)}, "10^" + tick_text(e, 1), 2.5, TextAlign::end, true});
         }
     } else {
         double ys = round_step(y1 - y0, 5);
         for (double t = std::ceil(y0 / ys) * ys; t <= y1 + ys * 1e-9; t += ys) {
             sheet.lines.push_back({{{left - 1, pyl(t)}, {left, pyl(t)}}, 0.2});
-            sheet.texts.push_back({{left - 1.5, pyl(t)}, tick_text(t, ys), 2.5, TextAlign::end, true});
+            sheet.texts.push_back(
+                {{left - 1.5, pyl(t)}, tick_text(t, ys), 2.5, TextAlign::end, true});
         }
     }
     sheet.texts.push_back({{right_end, bottom + 8}, plot.x_axis, 2.5, TextAlign::end});
@@ -132,7 +129,8 @@ void draw_plot(Sheet& sheet, const SolutionPlot& plot, double x, double y, doubl
         if (s.marks)
             for (const PagePoint& p : points) sheet.dots.push_back({p, 0.6, true, s.ink});
         if (!s.label.empty()) {
-            sheet.lines.push_back({{{right - 30, legend_y - 1}, {right - 24, legend_y - 1}}, 0.6, s.ink});
+            sheet.lines.push_back(
+                {{{right - 30, legend_y - 1}, {right - 24, legend_y - 1}}, 0.6, s.ink});
             sheet.texts.push_back({{right - 22, legend_y}, s.label, 2.5});
             legend_y += 4;
         }
@@ -251,27 +249,27 @@ std::vector<std::string> solution_lines(const Solution& s) {
     std::vector<std::string> lines;
     for (const SolutionItem& item : s.items) {
         switch (item.kind) {
-            case ItemKind::title:
-            case ItemKind::heading:
-            case ItemKind::text:
-            case ItemKind::plot:
-                if (!item.text.empty()) lines.push_back(item.text);
-                break;
-            case ItemKind::quantity:
-                if (!item.value.empty()) lines.push_back(quantity_line(item));
-                if (!item.numbers.empty()) lines.push_back(numbers_line(item));
-                break;
-            case ItemKind::table: {
-                std::string head;
-                for (const std::string& c : item.columns) head += (head.empty() ? "" : " ") + c;
-                lines.push_back(head);
-                for (const auto& row : item.rows) {
-                    std::string line;
-                    for (const std::string& c : row) line += (line.empty() ? "" : " ") + c;
-                    lines.push_back(line);
-                }
-                break;
+        case ItemKind::title:
+        case ItemKind::heading:
+        case ItemKind::text:
+        case ItemKind::plot:
+            if (!item.text.empty()) lines.push_back(item.text);
+            break;
+        case ItemKind::quantity:
+            if (!item.value.empty()) lines.push_back(quantity_line(item));
+            if (!item.numbers.empty()) lines.push_back(numbers_line(item));
+            break;
+        case ItemKind::table: {
+            std::string head;
+            for (const std::string& c : item.columns) head += (head.empty() ? "" : " ") + c;
+            lines.push_back(head);
+            for (const auto& row : item.rows) {
+                std::string line;
+                for (const std::string& c : row) line += (line.empty() ? "" : " ") + c;
+                lines.push_back(line);
             }
+            break;
+        }
         }
     }
     return lines;
@@ -281,42 +279,42 @@ std::string solution_html(const Solution& s) {
     std::string out = "<div class=\"solution\">";
     for (const SolutionItem& item : s.items) {
         switch (item.kind) {
-            case ItemKind::title: out += "<h2>" + html_escape(item.text) + "</h2>"; break;
-            case ItemKind::heading: out += "<h3>" + html_escape(item.text) + "</h3>"; break;
-            case ItemKind::text: out += "<p>" + html_escape(item.text) + "</p>"; break;
-            case ItemKind::quantity:
-                out += "<div class=\"quantity\">";
-                if (!item.tex.empty())
-                    out += "<div class=\"formula\" data-tex=\"" + html_escape(item.tex) + "\">" +
-                           html_escape(formula_text(item.tex)) + "</div>";
-                if (!item.value.empty())
-                    out += "<div class=\"value" +
-                           std::string(item.printed_differs ? " differs" : "") + "\">" +
-                           html_escape(quantity_line(item)) + "</div>";
-                if (!item.numbers.empty())
-                    out += "<div class=\"numbers\">" + html_escape(numbers_line(item)) + "</div>";
-                out += "</div>";
-                break;
-            case ItemKind::table:
-                out += "<table><thead><tr>";
-                for (const std::string& c : item.columns) out += "<th>" + html_escape(c) + "</th>";
-                out += "</tr></thead><tbody>";
-                for (const auto& row : item.rows) {
-                    out += "<tr>";
-                    for (const std::string& c : row) out += "<td>" + html_escape(c) + "</td>";
-                    out += "</tr>";
-                }
-                out += "</tbody></table>";
-                break;
-            case ItemKind::plot: {
-                if (!item.text.empty()) out += "<p class=\"plot-title\">" + html_escape(item.text) + "</p>";
-                Sheet sheet;
-                sheet.width = PAGE_W - 2 * MARGIN;
-                sheet.height = PLOT_HEIGHT;
-                draw_plot(sheet, item.plot, 0, 0, sheet.width, sheet.height);
-                out += "<figure class=\"plot\">" + svg_of_sheet(sheet) + "</figure>";
-                break;
+        case ItemKind::title: out += "<h2>" + html_escape(item.text) + "</h2>"; break;
+        case ItemKind::heading: out += "<h3>" + html_escape(item.text) + "</h3>"; break;
+        case ItemKind::text: out += "<p>" + html_escape(item.text) + "</p>"; break;
+        case ItemKind::quantity:
+            out += "<div class=\"quantity\">";
+            if (!item.tex.empty())
+                out += "<div class=\"formula\" data-tex=\"" + html_escape(item.tex) + "\">" +
+                       html_escape(formula_text(item.tex)) + "</div>";
+            if (!item.value.empty())
+                out += "<div class=\"value" + std::string(item.printed_differs ? " differs" : "") +
+                       "\">" + html_escape(quantity_line(item)) + "</div>";
+            if (!item.numbers.empty())
+                out += "<div class=\"numbers\">" + html_escape(numbers_line(item)) + "</div>";
+            out += "</div>";
+            break;
+        case ItemKind::table:
+            out += "<table><thead><tr>";
+            for (const std::string& c : item.columns) out += "<th>" + html_escape(c) + "</th>";
+            out += "</tr></thead><tbody>";
+            for (const auto& row : item.rows) {
+                out += "<tr>";
+                for (const std::string& c : row) out += "<td>" + html_escape(c) + "</td>";
+                out += "</tr>";
             }
+            out += "</tbody></table>";
+            break;
+        case ItemKind::plot: {
+            if (!item.text.empty())
+                out += "<p class=\"plot-title\">" + html_escape(item.text) + "</p>";
+            Sheet sheet;
+            sheet.width = PAGE_W - 2 * MARGIN;
+            sheet.height = PLOT_HEIGHT;
+            draw_plot(sheet, item.plot, 0, 0, sheet.width, sheet.height);
+            out += "<figure class=\"plot\">" + svg_of_sheet(sheet) + "</figure>";
+            break;
+        }
         }
     }
     out += "</div>";
@@ -327,51 +325,64 @@ std::vector<Sheet> solution_sheets(const Solution& s) {
     Pages pages;
     for (const SolutionItem& item : s.items) {
         switch (item.kind) {
-            case ItemKind::title:
-                pages.text(item.text, 5.5, true);
-                pages.y += 2;
-                break;
-            case ItemKind::heading:
-                pages.room(14);
-                pages.y += 3;
-                pages.text(item.text, 4.2, true);
-                break;
-            case ItemKind::text: pages.text(item.text, 3.2); break;
-            case ItemKind::quantity:
-                pages.room(12);
-                if (!item.tex.empty()) pages.text(formula_text(item.tex), 3.2, false, Ink::blue);
-                if (!item.value.empty())
-                    pages.text(quantity_line(item), 3.2, true,
-                               item.printed_differs ? Ink::red : Ink::black, 4);
-                if (!item.numbers.empty()) pages.text(numbers_line(item), 2.8, false, Ink::grey, 4);
-                pages.y += 1;
-                break;
-            case ItemKind::table: {
-                // Columns of equal width; a row of heads, then the rows.
-                const std::size_t n = std::max<std::size_t>(item.columns.size(), 1);
-                const double cw = (PAGE_W - 2 * MARGIN) / static_cast<double>(n);
-                auto row = [&](const std::vector<std::string>& cells, bool bold) {
-                    pages.room(4.2);
-                    pages.y += 4.2;
-                    for (std::size_t c = 0; c < cells.size(); ++c) {
-                        SheetText st{{MARGIN + cw * static_cast<double>(c + 1) - 1, pages.y},
-                                     cells[c], 2.8, TextAlign::end};
-                        st.bold = bold;
-                        pages.sheets.back().texts.push_back(st);
-                    }
-                };
-                row(item.columns, true);
-                for (const auto& r : item.rows) row(r, false);
-                pages.y += 2;
-                break;
+        case ItemKind::title:
+            pages.text(item.text, 5.5, true);
+            pages.y += 2;
+            break;
+        case ItemKind::heading:
+            pages.room(14);
+            pages.y += 3;
+            pages.text(item.text, 4.2, true);
+            break;
+        case ItemKind::text: pages.text(item.text, 3.2); break;
+        case ItemKind::quantity:
+            pages.room(12);
+            if (!item.tex.empty()) pages.text(formula_text(item.tex), 3.2, false, Ink::blue);
+            if (!item.value.empty())
+                pages.text(quantity_line(item), 3.2, true,
+                           item.printed_differs ? Ink::red : Ink::black, 4);
+            if (!item.numbers.empty()) pages.text(numbers_line(item), 2.8, false, Ink::grey, 4);
+            pages.y += 1;
+            break;
+        case ItemKind::table: {
+            // Each column as wide as its longest text asks, the widths
+            // shared out over the line; a row of heads, then the rows.
+            auto chars = [](const std::string& t) {
+                std::size_t n = 0;
+                for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+                return static_cast<double>(n);
+            };
+            std::vector<double> ends(item.columns.size(), 0);
+            double total = 0;
+            for (std::size_t c = 0; c < item.columns.size(); ++c) {
+                double w = chars(item.columns[c]);
+                for (const auto& r : item.rows)
+                    if (c < r.size()) w = std::max(w, chars(r[c]));
+                total += w + 2;
+                ends[c] = total;
             }
-            case ItemKind::plot:
-                pages.room(PLOT_HEIGHT + 8);
-                if (!item.text.empty()) pages.text(item.text, 3.2, true);
-                draw_plot(pages.sheets.back(), item.plot, MARGIN, pages.y, PAGE_W - 2 * MARGIN,
-                          PLOT_HEIGHT);
-                pages.y += PLOT_HEIGHT;
-                break;
+            for (double& e : ends) e *= (PAGE_W - 2 * MARGIN) / std::max(total, 1.0);
+            auto row = [&](const std::vector<std::string>& cells, bool bold) {
+                pages.room(4.2);
+                pages.y += 4.2;
+                for (std::size_t c = 0; c < cells.size() && c < ends.size(); ++c) {
+                    SheetText st{{MARGIN + ends[c] - 1, pages.y}, cells[c], 2.8, TextAlign::end};
+                    st.bold = bold;
+                    pages.sheets.back().texts.push_back(st);
+                }
+            };
+            row(item.columns, true);
+            for (const auto& r : item.rows) row(r, false);
+            pages.y += 2;
+            break;
+        }
+        case ItemKind::plot:
+            pages.room(PLOT_HEIGHT + 8);
+            if (!item.text.empty()) pages.text(item.text, 3.2, true);
+            draw_plot(pages.sheets.back(), item.plot, MARGIN, pages.y, PAGE_W - 2 * MARGIN,
+                      PLOT_HEIGHT);
+            pages.y += PLOT_HEIGHT;
+            break;
         }
     }
     return pages.sheets;

@@ -27,19 +27,19 @@ struct PlotSeries {
     std::string label;  // in the legend; "" for none
     Ink ink = Ink::black;
     std::vector<double> x, y;
-    bool line = true;   // joined by a line
-    bool marks = false; // every point marked
+    bool line = true;    // joined by a line
+    bool marks = false;  // every point marked
 };
 struct SolutionPlot {
     std::string x_axis, y_axis;
-    bool log_y = false;       // the y axis in decades
-    bool equal_scale = false; // one unit is as long on both axes (a plan)
+    bool log_y = false;        // the y axis in decades
+    bool equal_scale = false;  // one unit is as long on both axes (a plan)
     std::vector<PlotSeries> series;
 };
 
 struct SolutionItem {
     ItemKind kind = ItemKind::text;
-    std::string text;     // title, heading, paragraph; quantity: its name in words
+    std::string text;  // title, heading, paragraph; quantity: its name in words
     // quantity
     std::string symbol, unit;
     std::string_view tex;  // the formula, "" for a value of the data

@@ -71,6 +71,8 @@ enum class SolutionText : int {
     column_zone,
     parts_missing,
     numbers_label,
+    start_differs,
+    closing_short,
     count
 };
 
@@ -139,6 +141,8 @@ inline constexpr std::string_view SOLUTION_TEXTS[] = {
     "strefa",
     "Raport nie ma części tego zakola: liczby kroków i kroki stref odtworzone z danych.",
     "liczby",
+    "Wartości raportu różnią się od odtworzonych. Iteracja kończy się przy względnej zmianie do 0,01, więc szerokość zależy od szerokości założonej Bp, której raport nie zapisuje: program liczył zapewne od innej Bp (opcja b), a nie od %1 m.",
+    "zamyk.",
 };
 // clang-format on
 static_assert(std::size(SOLUTION_TEXTS) == static_cast<std::size_t>(SolutionText::count));
@@ -148,7 +152,8 @@ inline std::string_view solution_message(SolutionText t) {
 }
 
 // The message with %1 ... %9 replaced by the values in order.
-inline std::string solution_text(SolutionText t, std::initializer_list<std::string_view> values = {}) {
+inline std::string solution_text(SolutionText t,
+                                 std::initializer_list<std::string_view> values = {}) {
     std::string_view m = solution_message(t);
     std::string out;
     for (std::size_t k = 0; k < m.size(); ++k) {
