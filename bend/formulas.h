@@ -10,11 +10,30 @@
 
 enum class BendQuantity : int {
     // The data as the report stores it; the step counts it leaves out.
-    rm, l, sk, a, b, c,
+    rm,
+    l,
+    sk,
+    a,
+    b,
+    c,
     // The bend as a whole and its zones.
-    fm, sm, dfi1, dfi2, dfi3, eps,
+    fm,
+    sm,
+    dfi1,
+    dfi2,
+    dfi3,
+    eps,
     // One part: the zone rule, its sub-steps and its end point.
-    zone_rule, dth, thi, q, Ri, Si, Xsum, Ysum, XS, YS,
+    zone_rule,
+    dth,
+    thi,
+    q,
+    Ri,
+    Si,
+    Xsum,
+    Ysum,
+    XS,
+    YS,
     count
 };
 
