@@ -54,11 +54,22 @@ void expect_channel_run_is_the_computations(const ChannelData& data) {
     ASSERT_EQ(run.stop, 0);
     ChannelCoefficients k;
     compute_coefficients(data, k);
-    for (auto [a, b] : {std::pair{run.k.d, k.d}, {run.k.Km1, k.Km1}, {run.k.v01, k.v01},
-                        {run.k.kn, k.kn}, {run.k.u0, k.u0}, {run.k.Gr, k.Gr}, {run.k.Sa, k.Sa},
-                        {run.k.B2H, k.B2H}, {run.k.m2, k.m2}, {run.k.c.c1, k.c.c1},
-                        {run.k.c.c2, k.c.c2}, {run.k.c.c3, k.c.c3}, {run.k.c.c4, k.c.c4},
-                        {run.k.c.c5, k.c.c5}, {run.k.c.c6, k.c.c6}, {run.k.c.c7, k.c.c7}})
+    for (auto [a, b] : {std::pair{run.k.d, k.d},
+                        {run.k.Km1, k.Km1},
+                        {run.k.v01, k.v01},
+                        {run.k.kn, k.kn},
+                        {run.k.u0, k.u0},
+                        {run.k.Gr, k.Gr},
+                        {run.k.Sa, k.Sa},
+                        {run.k.B2H, k.B2H},
+                        {run.k.m2, k.m2},
+                        {run.k.c.c1, k.c.c1},
+                        {run.k.c.c2, k.c.c2},
+                        {run.k.c.c3, k.c.c3},
+                        {run.k.c.c4, k.c.c4},
+                        {run.k.c.c5, k.c.c5},
+                        {run.k.c.c6, k.c.c6},
+                        {run.k.c.c7, k.c.c7}})
         EXPECT_EQ(bits(a), bits(b));
     ASSERT_FALSE(run.steps.empty());
     Real x = data.Bp;
@@ -79,9 +90,15 @@ void expect_channel_run_is_the_computations(const ChannelData& data) {
     EXPECT_EQ(bits(run.steps.back().Bnext), bits(r.B));
     // The width the last step started from is what the program leaves in Bp.
     EXPECT_EQ(bits(run.steps.back().Bk), bits(program.Bp));
-    for (auto [a, b] : {std::pair{run.result.H, r.H}, {run.result.b0, r.b0}, {run.result.Hn, r.Hn},
-                        {run.result.v, r.v}, {run.result.v0, r.v0}, {run.result.n, r.n},
-                        {run.result.Qr, r.Qr}, {run.result.Qr1, r.Qr1}, {run.result.Qrd, r.Qrd},
+    for (auto [a, b] : {std::pair{run.result.H, r.H},
+                        {run.result.b0, r.b0},
+                        {run.result.Hn, r.Hn},
+                        {run.result.v, r.v},
+                        {run.result.v0, r.v0},
+                        {run.result.n, r.n},
+                        {run.result.Qr, r.Qr},
+                        {run.result.Qr1, r.Qr1},
+                        {run.result.Qrd, r.Qrd},
                         {run.result.Qrd1, r.Qrd1}})
         EXPECT_EQ(bits(a), bits(b));
 }
@@ -131,9 +148,13 @@ TEST(BendSolution, PartsAndSubStepsAreTheSteppingsOwn) {
                 EXPECT_EQ(bits(p.Xc), bits(state.Xc));
                 EXPECT_EQ(bits(p.Yc), bits(state.Yc));
                 EXPECT_EQ(bits(p.th), bits(state.th));
-                for (auto [a, b] : {std::pair{p.result.fim, r.fim}, {p.result.R, r.R},
-                                    {p.result.S, r.S}, {p.result.X, r.X}, {p.result.Y, r.Y},
-                                    {p.result.XS, r.XS}, {p.result.YS, r.YS}})
+                for (auto [a, b] : {std::pair{p.result.fim, r.fim},
+                                    {p.result.R, r.R},
+                                    {p.result.S, r.S},
+                                    {p.result.X, r.X},
+                                    {p.result.Y, r.Y},
+                                    {p.result.XS, r.XS},
+                                    {p.result.YS, r.YS}})
                     EXPECT_EQ(bits(a), bits(b));
                 // The curve point after the last sub-step is the part's end.
                 EXPECT_EQ(run.curve[k * 100 - 1].X, r.X.v);
@@ -164,8 +185,8 @@ std::string message_start(SolutionText t) {
 // Each value the solution shows with the report's decimals is the report's
 // (the fixtures' runs started from the default Bp).
 TEST(Solution, PrintedValuesAreTheReports) {
-    for (const char* path : {CHANNEL_FIXTURES[0], BEND_FIXTURES[0], BEND_FIXTURES[1],
-                             BEND_FIXTURES[2]}) {
+    for (const char* path :
+         {CHANNEL_FIXTURES[0], BEND_FIXTURES[0], BEND_FIXTURES[1], BEND_FIXTURES[2]}) {
         SCOPED_TRACE(path);
         Solution s = solution_of_report(read_file(path), "r.txt");
         ASSERT_TRUE(s.ok);
@@ -266,7 +287,8 @@ TEST(Solution, EveryEndingRuleIsExplained) {
         EXPECT_TRUE(says(items, message_start(c.says)));
         if (!c.also.empty()) {
             bool found = false;
-            for (const SolutionItem& item : items) found |= item.text.find(c.also) != std::string::npos;
+            for (const SolutionItem& item : items)
+                found |= item.text.find(c.also) != std::string::npos;
             EXPECT_TRUE(found) << c.also;
         }
     }
@@ -311,7 +333,8 @@ std::string squeezed(const std::string& text) {
 TEST(Solution, ThePdfSaysWhatThePanelSays) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    auto dir = std::filesystem::temp_directory_path() / ("solution_test_" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("solution_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     for (const char* path : {CHANNEL_FIXTURES[1], BEND_FIXTURES[0]}) {
         SCOPED_TRACE(path);
@@ -338,12 +361,17 @@ TEST(Solution, ThePdfSaysWhatThePanelSays) {
         for (std::size_t k = 0; k < html.size(); ++k) {
             if (html.compare(k, 4, "<svg") == 0) in_svg = true;
             if (html.compare(k, 6, "</svg>") == 0) in_svg = false;
-            if (html[k] == '<') in_tag = true, text += ' ';
-            else if (html[k] == '>') in_tag = false;
-            else if (!in_tag && !in_svg) text += html[k];
+            if (html[k] == '<')
+                in_tag = true, text += ' ';
+            else if (html[k] == '>')
+                in_tag = false;
+            else if (!in_tag && !in_svg)
+                text += html[k];
         }
-        for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-            for (std::size_t p; (p = text.find(from)) != std::string::npos;) text.replace(p, std::string(from).size(), to);
+        for (auto [from, to] :
+             {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+            for (std::size_t p; (p = text.find(from)) != std::string::npos;)
+                text.replace(p, std::string(from).size(), to);
         text = squeezed(text);
         at = 0;
         for (const std::string& line : solution_lines(s)) {
