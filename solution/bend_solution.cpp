@@ -270,6 +270,8 @@ void bend_items_of(const BendData& data, const BendLayout& layout, int number,
         graph.text = which == 0 ? solution_text(T::fi_R_heading) : std::string();
         graph.plot.x_axis = solution_text(T::S_axis);
         graph.plot.y_axis = solution_text(which == 0 ? T::fi_axis : T::R_axis);
+        // R grows without bound towards the end of the bend: in decades.
+        graph.plot.log_y = which == 1;
         PlotSeries line;
         line.ink = which == 0 ? Ink::blue : Ink::red;
         line.marks = true;
