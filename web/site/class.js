@@ -132,7 +132,7 @@ var KtClass = (function () {
     head.textContent = '';
     body.textContent = '';
     var groups = head.insertRow(), names = head.insertRow();
-    var first = cell(groups, '', 'col');
+    var first = cell(groups, 'Student', 'colgroup');
     first.colSpan = 2;
     programs.forEach(function (p) {
       var n = columns.filter(function (c) { return c.program === p; }).length;
@@ -166,7 +166,10 @@ var KtClass = (function () {
         own.forEach(function (f, k) {
           if (k) td.appendChild(document.createTextNode(' '));
           var svg = /\.svg$/.test(f.path);
-          td.appendChild(fileLink(f.path, f.bytes, svg ? 'rysunek' + (own.length > 2 ? ' ' + k : '') : 'raport'));
+          var what = svg ? 'rysunek' + (own.length > 2 ? ' ' + k : '') : 'raport';
+          // Named for a screen reader by its student and exercise: the
+          // table's hundred links are otherwise all "raport" and "rysunek".
+          td.appendChild(fileLink(f.path, f.bytes, what)).setAttribute('aria-label', what + ': ' + s.name + ', ' + p);
         });
       });
     });
@@ -183,8 +186,13 @@ var KtClass = (function () {
       var page = document.createElement('section');
       page.className = 'handout';
       var student = info.students[k];
-      page.setAttribute('aria-label', 'Kartka: ' + (student ? student.name : String(k + 1)));
-      if (doc.documentElement.localName === 'svg') page.appendChild(document.importNode(doc.documentElement, true));
+      var label = 'Kartka: ' + (student ? student.name : String(k + 1));
+      page.setAttribute('aria-label', label);
+      if (doc.documentElement.localName === 'svg') {
+        var picture = page.appendChild(document.importNode(doc.documentElement, true));
+        picture.setAttribute('role', 'img');
+        picture.setAttribute('aria-label', label);
+      }
       box.appendChild(page);
     });
     $('handouts-panel').hidden = pages.length === 0;

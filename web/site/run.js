@@ -37,6 +37,19 @@
     scrollback: 0
   });
   term.open($('terminal'));
+  // The keys go to the program through xterm.js's hidden text field: named
+  // for a screen reader in the page's words, with the keys that leave it.
+  term.textarea.setAttribute('aria-label', 'Klawisze dla programu w terminalu');
+  term.textarea.setAttribute('aria-describedby', 'terminal-keys');
+
+  // Tab and Shift+Tab are the browser's: they move the focus out of the
+  // terminal, forward and back, so that the report and the rest of the page
+  // are reached by keyboard.  The programs' line editor takes no Tab (the
+  // key gives nothing there, and Shift+Tab's sequence is dropped whole by the
+  // key decoder), so the programs lose nothing.
+  term.attachCustomKeyEventHandler(function (e) {
+    return !(e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey);
+  });
 
   // On a narrow screen (a phone held upright) the 80 columns at 15 px are
   // wider than the page: the letters are made smaller until the whole
@@ -81,6 +94,94 @@
   window.addEventListener('orientationchange', refit);
   if (document.fonts && document.fonts.ready) document.fonts.ready.then(fitTerminal);
 
+  // ---- The screen for a screen reader -----------------------------------
+  //
+  // xterm.js's DOM renderer hides its rows from assistive technology: the
+  // page keeps the 25 rows as text of its own (#screen-text, updated at the
+  // next frame after each write, the line being typed with them), and says
+  // in a polite log (#screen-said) the rows the program has changed since
+  // it last spoke.  It speaks at most once every SAY_MS, the rows changed in
+  // between together, so that a pasted session's screens come as a few
+  // announcements and not as a flood.  The echo of the keys typed is not
+  // said again (the screen reader says the keys itself): a change of the
+  // cursor's row made of the keys typed since, or a rub-out, is left out.
+  var SAY_MS = 250, SAY_SETTLE_MS = 60, SAID_KEPT = 20;
+  var rowNodes = [];
+  for (var y = 0; y < ROWS; y++) rowNodes.push($('screen-text').appendChild(document.createElement('div')));
+  var spoken = [];     // each row as last said
+  var typed = '';      // the printable keys typed since then
+  var sayTimer = null, saidAt = -Infinity, copying = false;
+
+  // A row's text, cell by cell: xterm.js's translateToString steps back on
+  // a cell whose code has its top bit set and never ends (a RangeError once
+  // its text is too long); a report written to /dev/tty leaves such cells
+  // from its code page 852 bytes.  The second cell of a wide letter has no
+  // width and is skipped.
+  var cell;
+  function rowText(y) {
+    var buffer = term.buffer.active;
+    var line = buffer.getLine(buffer.viewportY + y);
+    if (!line) return '';
+    var chars = [];
+    for (var x = 0; x < line.length; x++) {
+      cell = line.getCell(x, cell);
+      if (cell.getWidth() !== 0) chars.push(cell.getChars() || ' ');
+    }
+    return chars.join('').replace(/ +$/, '');
+  }
+
+  function copyScreen() {
+    if (!copying) return;
+    copying = false;
+    for (var y = 0; y < ROWS; y++) {
+      var text = rowText(y);
+      if (rowNodes[y].textContent !== text) rowNodes[y].textContent = text;
+    }
+  }
+
+  function isEcho(y, before, after) {
+    if (typed === '' || y !== term.buffer.active.cursorY) return false;
+    var common = 0;
+    while (common < before.length && common < after.length && before[common] === after[common]) common++;
+    var added = after.slice(common);
+    return added === '' || typed.indexOf(added) >= 0;
+  }
+
+  function say() {
+    sayTimer = null;
+    var lines = [];
+    for (var y = 0; y < ROWS; y++) {
+      var text = rowText(y);
+      if (text === spoken[y]) continue;
+      if (!isEcho(y, spoken[y], text) && text.trim() !== '') lines.push(text.trim());
+      spoken[y] = text;
+    }
+    typed = '';
+    if (lines.length === 0) return;
+    saidAt = performance.now();
+    var log = $('screen-said');
+    var said = document.createElement('p');
+    said.textContent = lines.join('\n');
+    log.appendChild(said);
+    while (log.childNodes.length > SAID_KEPT) log.removeChild(log.firstChild);
+  }
+
+  function screenChanged() {
+    if (!copying) {
+      copying = true;
+      requestAnimationFrame(copyScreen);
+      setTimeout(copyScreen, 100);  // a hidden page draws no frames
+    }
+    if (!sayTimer) sayTimer = setTimeout(say, Math.max(SAY_SETTLE_MS, saidAt + SAY_MS - performance.now()));
+  }
+
+  function screenCleared() {
+    for (var y = 0; y < ROWS; y++) spoken[y] = '';
+    typed = '';
+  }
+  screenCleared();
+  term.onWriteParsed(screenChanged);
+
   // The run shown in the terminal: {program, started, ended, module,
   // pending (keys typed before its module is there)}.
   var run = null;
@@ -92,6 +193,7 @@
 
   term.onData(function (data) {
     if (timing) timing.key(performance.now());
+    typed += data.replace(/\x1b\[[0-9;]*[A-Za-z~]|[\x00-\x1f\x7f]/g, '');
     if (!run) return;
     if (run.ended) {
       if (data === '\r') start(run.program);
@@ -123,6 +225,7 @@
       b.setAttribute('aria-pressed', String(b.dataset.program === program));
     });
     term.reset();
+    screenCleared();
     term.focus();
     KtReport.begin(me);
     setStatus('Program ' + program + ' działa.');

@@ -99,18 +99,17 @@ async function drawingShown(page) {
   }, { timeout: TIMEOUT_MS });
 }
 
-// Opens the page with the program and types its key script; at each "shot"
-// step awaits onShot(name), and onOpened() (when given) once the page is
-// open, before the first step.  Resolves with the status line after the
-// run's end, or null when the script does not end the run.
-async function play(page, origin, program, onShot, onOpened) {
-  await page.goto(origin + '/index.html?program=' + program);
-  if (onOpened) await onOpened();
+// Types the program's key script into the page as it is: at each "shot"
+// step awaits onShot(name), and after each "wait" step onWait(text) (when
+// given).  Resolves with the status line after the run's end, or null when
+// the script does not end the run.
+async function playKeys(page, program, onShot, onWait) {
   let before;
   let status = null;
   for (const { step, arg } of readScript(keyScript(program))) {
     if (step === 'wait') {
       await waitScreen(page, arg, before);
+      if (onWait) await onWait(arg);
     } else if (step === 'keys') {
       before = await watchScreen(page);
       for (const p of keyPieces(arg)) {
@@ -131,6 +130,15 @@ async function play(page, origin, program, onShot, onOpened) {
   return status;
 }
 
+// Opens the page with the program and types its key script (playKeys);
+// onOpened() (when given) is awaited once the page is open, before the
+// first step.
+async function play(page, origin, program, onShot, onOpened, onWait) {
+  await page.goto(origin + '/index.html?program=' + program);
+  if (onOpened) await onOpened();
+  return playKeys(page, program, onShot, onWait);
+}
+
 module.exports = {
-  TIMEOUT_MS, sleep, keyScript, screenRows, watchScreen, waitScreen, waitStatus, drawingShown, play
+  TIMEOUT_MS, sleep, keyScript, screenRows, watchScreen, waitScreen, waitStatus, drawingShown, playKeys, play
 };
