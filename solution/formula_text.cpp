@@ -1,6 +1,7 @@
 // A formula of the tables (channel/formulas.h, bend/formulas.h) as a line of
-// plain text, for a page or a sheet that does not typeset TeX: fractions as
-// (a) / (b), roots as √(x), powers and indices as ^ and plain letters.
+// plain text, the text alternative of the typeset formula on the page:
+// fractions as (a) / (b), roots as √(x), powers and indices as ^ and plain
+// letters.
 #include <string>
 #include <string_view>
 

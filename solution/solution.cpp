@@ -11,6 +11,7 @@
 #include "runtime/decimal_text.h"
 #include "solution/bend_solution.h"
 #include "solution/channel_solution.h"
+#include "solution/formula_svg.h"
 #include "solution/texts.h"
 
 namespace {
@@ -51,6 +52,25 @@ std::string html_escape(std::string_view text) {
         }
     }
     return out;
+}
+
+// The typeset formula inline, its em the text's about it, read aloud as its
+// plain text.  number keeps the ids of its glyphs apart from the others'.
+// Every formula of the tables is typeset (tests/solution checks it).
+std::string formula_html(std::string_view tex, int number) {
+    const TypesetFormula* f = typeset_formula(tex);
+    if (!f) return {};
+    std::string text = html_escape(formula_text(tex));
+    char buf[DECIMAL_TEXT_MAX];
+    auto em = [&](double units) {
+        int n = decimal_fixed(buf, units / 1000, 3);
+        return std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0)) + "em";
+    };
+    return "<div class=\"formula\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" role=\"img\" aria-label=\"" +
+           text + "\" width=\"" + em(f->width) + "\" height=\"" + em(f->height) + "\" viewBox=\"" +
+           formula_view_box(*f) + "\">" +
+           formula_svg_content(*f, "f" + std::to_string(number) + "-") + "</svg></div>";
 }
 
 // --- plots -----------------------------------------------------------------
@@ -142,6 +162,9 @@ constexpr double PLOT_HEIGHT = 70;
 // --- the A4 pages --------------------------------------------------------------
 
 constexpr double PAGE_W = 210, PAGE_H = 297, MARGIN = 15;
+// The em of the typeset formulas, mm: a little above the text's 3.2 mm, as
+// a formula's letters are set smaller than its em.
+constexpr double FORMULA_EM = 4.2;
 
 // How many characters of a text of this size fit on a line: the mean
 // advance of the sans-serif face is about half its height.
@@ -191,6 +214,22 @@ struct Pages {
         s.paper = "A4";
         sheets.push_back(s);
         y = MARGIN;
+    }
+    // The typeset formula, its em FORMULA_EM high, narrowed to the line
+    // where it is longer.
+    void formula(std::string_view tex) {
+        const TypesetFormula* f = typeset_formula(tex);
+        if (!f) return;
+        SheetPicture p;
+        p.width = std::min(f->width / 1000 * FORMULA_EM, PAGE_W - 2 * MARGIN);
+        p.view_x = f->min_x, p.view_y = f->min_y;
+        p.view_width = f->width, p.view_height = f->height;
+        p.content = formula_svg_content(*f, "g-");
+        double h = picture_height(p);
+        room(h + 2);
+        p.at = {MARGIN, y + 1};
+        y += h + 2;
+        sheets.back().pictures.push_back(std::move(p));
     }
     void text(const std::string& t, double size, bool bold = false, Ink ink = Ink::black,
               double indent = 0) {
@@ -277,6 +316,7 @@ std::vector<std::string> solution_lines(const Solution& s) {
 
 std::string solution_html(const Solution& s) {
     std::string out = "<div class=\"solution\">";
+    int formulas = 0;
     for (const SolutionItem& item : s.items) {
         switch (item.kind) {
         case ItemKind::title: out += "<h2>" + html_escape(item.text) + "</h2>"; break;
@@ -284,9 +324,7 @@ std::string solution_html(const Solution& s) {
         case ItemKind::text: out += "<p>" + html_escape(item.text) + "</p>"; break;
         case ItemKind::quantity:
             out += "<div class=\"quantity\">";
-            if (!item.tex.empty())
-                out += "<div class=\"formula\" data-tex=\"" + html_escape(item.tex) + "\">" +
-                       html_escape(formula_text(item.tex)) + "</div>";
+            if (!item.tex.empty()) out += formula_html(item.tex, ++formulas);
             if (!item.value.empty())
                 out += "<div class=\"value" + std::string(item.printed_differs ? " differs" : "") +
                        "\">" + html_escape(quantity_line(item)) + "</div>";
@@ -337,7 +375,7 @@ std::vector<Sheet> solution_sheets(const Solution& s) {
         case ItemKind::text: pages.text(item.text, 3.2); break;
         case ItemKind::quantity:
             pages.room(12);
-            if (!item.tex.empty()) pages.text(formula_text(item.tex), 3.2, false, Ink::blue);
+            if (!item.tex.empty()) pages.formula(item.tex);
             if (!item.value.empty())
                 pages.text(quantity_line(item), 3.2, true,
                            item.printed_differs ? Ink::red : Ink::black, 4);

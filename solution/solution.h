@@ -64,8 +64,8 @@ struct Solution {
 // title.
 Solution solution_of_report(std::string_view bytes, std::string_view name);
 
-// The page's panel: HTML of the items, the formulas as TeX in <span
-// class="tex"> for the page to typeset, the plots as inline SVG.
+// The page's panel: HTML of the items, the formulas and the plots as inline
+// SVG (the formulas typeset at build time, formula_svg.h).
 std::string solution_html(const Solution& s);
 
 // The plain text of the items, in order, one line each: what the page's
@@ -73,7 +73,7 @@ std::string solution_html(const Solution& s);
 std::vector<std::string> solution_lines(const Solution& s);
 
 // A formula of the tables as one line of plain text (fractions a/b, roots
-// √(x), powers ^), where it is not typeset.
+// √(x), powers ^): the words a screen reader says for the typeset formula.
 std::string formula_text(std::string_view tex);
 
 // The name of the solution's PDF beside the report: "r.txt" -> "r-solution.pdf".

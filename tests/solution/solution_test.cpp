@@ -12,9 +12,15 @@
 #include <string>
 #include <unistd.h>
 
+#include <cairo.h>
+
+#include "bend/formulas.h"
 #include "channel/channel.h"
+#include "channel/formulas.h"
 #include "bend/bend.h"
+#include "plot/render.h"
 #include "plot/report.h"
+#include "solution/formula_svg.h"
 #include "solution/bend_solution.h"
 #include "solution/channel_solution.h"
 #include "solution/solution.h"
@@ -381,6 +387,83 @@ TEST(Solution, ThePdfSaysWhatThePanelSays) {
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+// Every formula of the two tables is typeset, and every glyph its drawing
+// uses is defined in its picture: a formula changed without
+// scripts/gen-formulas run, or a glyph table cut short, shows here.
+TEST(Formulas, EveryFormulaOfTheTablesIsTypesetWithAllItsGlyphs) {
+    std::vector<std::string_view> texts;
+    for (const ChannelFormula& f : CHANNEL_FORMULAS)
+        if (!f.tex.empty()) texts.push_back(f.tex);
+    for (const BendFormula& f : BEND_FORMULAS)
+        if (!f.tex.empty()) texts.push_back(f.tex);
+    ASSERT_GT(texts.size(), 40u);
+    for (std::string_view tex : texts) {
+        SCOPED_TRACE(tex);
+        const TypesetFormula* f = typeset_formula(tex);
+        ASSERT_NE(f, nullptr) << "not typeset: run scripts/gen-formulas";
+        EXPECT_GT(f->width, 0);
+        EXPECT_GT(f->height, 0);
+        EXPECT_LT(f->min_y, 0);  // something stands above the baseline
+        std::string svg = formula_svg_content(*f, "p-");
+        std::size_t uses = 0;
+        for (std::size_t at = 0; (at = svg.find("xlink:href=\"#", at)) != std::string::npos;) {
+            at += 13;
+            std::string id = svg.substr(at, svg.find('"', at) - at);
+            EXPECT_EQ(id.rfind("p-", 0), 0u) << id;
+            EXPECT_NE(svg.find("<path id=\"" + id + "\""), std::string::npos) << id;
+            ++uses;
+        }
+        EXPECT_GT(uses, 0u);
+    }
+    EXPECT_EQ(typeset_formula("x = \\notatable"), nullptr);
+}
+
+// The PDF's formulas are drawn (librsvg): the pixels of each picture's box
+// on a PNG of the first page are not all paper.  The page's HTML has them
+// inline, one picture per formula, each read aloud by its plain text.
+TEST(Formulas, DrawnOnThePagesAndInlineInThePanel) {
+    Solution s = solution_of_report(read_file(CHANNEL_FIXTURES[0]), "channel_q350.txt");
+    std::vector<Sheet> sheets = solution_sheets(s);
+    ASSERT_FALSE(sheets.empty());
+    ASSERT_GT(sheets[0].pictures.size(), 3u);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("solution_png_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string png = (dir / "page.png").string();
+    const double dpi = 100;
+    RenderOutcome outcome = render_sheets({sheets[0]}, Format::png, png, dpi);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(outcome.files.at(0).c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    for (const SheetPicture& p : sheets[0].pictures) {
+        int inked = 0;
+        int x0 = static_cast<int>(p.at.x * dpi / 25.4),
+            x1 = static_cast<int>((p.at.x + p.width) * dpi / 25.4);
+        int y0 = static_cast<int>(p.at.y * dpi / 25.4),
+            y1 = static_cast<int>((p.at.y + picture_height(p)) * dpi / 25.4);
+        for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+                const unsigned char* px = data + y * stride + 4 * x;
+                inked += px[0] < 128 && px[1] < 128 && px[2] < 128;
+            }
+        EXPECT_GT(inked, 20) << "a formula at y = " << p.at.y << " mm is not drawn";
+    }
+    cairo_surface_destroy(image);
+    std::filesystem::remove_all(dir);
+
+    std::string html = solution_html(s);
+    std::size_t formulas = 0, quantities = 0;
+    for (const SolutionItem& item : s.items) quantities += !item.tex.empty();
+    for (std::size_t at = 0;
+         (at = html.find("<div class=\"formula\"><svg", at)) != std::string::npos; ++at)
+        ++formulas;
+    EXPECT_EQ(formulas, quantities);
+    EXPECT_NE(html.find("role=\"img\" aria-label=\"d = αd"), std::string::npos);
 }
 
 }  // namespace
