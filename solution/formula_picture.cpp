@@ -16,8 +16,9 @@ namespace {
 // The glyphs are sorted by id.
 const FormulaGlyph* glyph(std::string_view id) {
     const FormulaGlyph* end = FORMULA_GLYPHS + FORMULA_GLYPH_COUNT;
-    const FormulaGlyph* g = std::lower_bound(
-        FORMULA_GLYPHS, end, id, [](const FormulaGlyph& a, std::string_view b) { return a.id < b; });
+    const FormulaGlyph* g =
+        std::lower_bound(FORMULA_GLYPHS, end, id,
+                         [](const FormulaGlyph& a, std::string_view b) { return a.id < b; });
     return g != end && g->id == id ? g : nullptr;
 }
 
@@ -31,29 +32,30 @@ std::string number(double v) {
 
 std::string formula_svg_content(const TypesetFormula& f, std::string_view prefix) {
     // Each glyph the drawing names, once, in the order of its first use.
-    const std::string_view mark = "xlink:href=\"#@";
     std::string defs, used, body;
     std::size_t at = 0;
     while (true) {
-        std::size_t k = f.body.find(mark, at);
-        body += f.body.substr(at, k == std::string_view::npos ? k : k + mark.size() - 1 - at);
+        std::size_t k = f.body.find('@', at);
+        body += f.body.substr(at, k == std::string_view::npos ? k : k - at);
         if (k == std::string_view::npos) break;
-        body += prefix;
-        std::size_t start = k + mark.size(), end = f.body.find('"', start);
-        std::string_view id = f.body.substr(start, end - start);
-        std::string key = " " + std::string(id) + " ";
-        if (used.find(key) == std::string::npos) {
-            used += key;
+        std::size_t end = f.body.find('/', k);
+        std::string id(f.body.substr(k + 1, end - k - 1));
+        body += "xlink:href=\"#" + std::string(prefix) + id + "\"";
+        if (used.find(" " + id + " ") == std::string::npos) {
+            used += " " + id + " ";
             if (const FormulaGlyph* g = glyph(id))
-                defs += "<path id=\"" + std::string(prefix) + std::string(id) + "\" d=\"" +
-                        std::string(g->d) + "\"/>";
+                defs += "<path id=\"" + std::string(prefix) + id + "\" d=\"" + std::string(g->d) +
+                        "\"/>";
         }
-        at = start;
+        at = end;
     }
-    return "<defs>" + defs + "</defs>" + body;
+    // MathJax's drawing is y upwards.
+    return "<defs>" + defs +
+           "</defs><g stroke=\"currentColor\" fill=\"currentColor\" stroke-width=\"0\" "
+           "transform=\"scale(1,-1)\">" +
+           body + "</g>";
 }
 
 std::string formula_view_box(const TypesetFormula& f) {
-    return number(f.min_x) + " " + number(f.min_y) + " " + number(f.width) + " " +
-           number(f.height);
+    return number(f.min_x) + " " + number(f.min_y) + " " + number(f.width) + " " + number(f.height);
 }

@@ -9,13 +9,13 @@
 
 // One glyph's outline, in the font's units (1000 to the em), y upwards.
 struct FormulaGlyph {
-    std::string_view id;  // "TEX-I-1D451": MathJax's font, variant, code point
+    std::string_view id;  // "I-1D451": the variant of MathJax's font, the code point
     std::string_view d;   // the path
 };
 
 // One typeset formula: its box in the units of its glyphs (1000 to the em;
 // y downwards, the baseline at 0, so min_y is minus the height above it)
-// and its drawing, in which a glyph is used as "#@" + its id.
+// and its drawing, y upwards, in which a glyph is used as <use @id/>.
 struct TypesetFormula {
     std::string_view tex;
     double min_x, min_y, width, height;

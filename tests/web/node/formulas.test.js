@@ -25,7 +25,7 @@ test('formulas: solution/formula_svg.cpp as scripts/gen-formulas writes it', () 
     // One picture for each formula of the tables, each with its drawing.
     const tex = (t) => [...fs.readFileSync(path.join(top, t), 'utf8').matchAll(/R"\((.*?)\)"/g)];
     const count = tex('channel/formulas.h').length + tex('bend/formulas.h').length;
-    assert.equal((written.match(/R"svg\(<g /g) || []).length, count);
+    assert.equal((written.match(/R"svg\(/g) || []).length, count);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
