@@ -132,6 +132,7 @@ var KtReport = (function () {
                          'zapisywany w przeglądarce.';
     }
     showDrawing(view, null);
+    KtSolution.show(view.unkept ? null : '', '');
   }
 
   // The panel's text goes in pieces of about PIECE characters, each a block
@@ -204,6 +205,7 @@ var KtReport = (function () {
     if (!view.drawn) {
       if (plot) {
         showDrawing(view, svgOfReport(plot, bytes, view.name));
+        KtSolution.show(view.name, solutionOfReport(plot, bytes, view.name));
         view.drawn = true;
       } else {
         plotModule().then(function () { if (shown === view) soon(view); }, function (e) {
@@ -264,6 +266,7 @@ var KtReport = (function () {
       setUrl(view, 'url', null);
       $('report-text').textContent = '';
       if (view.drawingUrl) showDrawing(view, null);
+      KtSolution.show('', '');
     }
     append(view, bytes);
     view.quiet = false;
