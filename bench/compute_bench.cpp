@@ -17,7 +17,9 @@
 #include "bench/plain_bend.h"
 #include "bench/plain_channel.h"
 #include "bend/bend.h"
+#include "bend/inputs.h"
 #include "channel/channel.h"
+#include "channel/inputs.h"
 #include "runtime/number_format.h"
 #include "runtime/number_parse.h"
 
@@ -25,32 +27,29 @@ namespace {
 
 // --- data --------------------------------------------------------------------
 
+// The values typed of a program's record onto the plain twin's, row by row
+// of the program's table of values over each record.
+template <class Rows, class PlainRows, class Data, class Plain>
+void copy_inputs(const Rows& rows, const PlainRows& plain_rows, const Data& d, Plain& p) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (rows[k].real)
+            p.*plain_rows[k].real = (d.*rows[k].real).v;
+        else
+            p.*plain_rows[k].whole = d.*rows[k].whole;
+    }
+}
+
 // The same data on plain doubles.
 PlainChannelData plain_of(const ChannelData& d) {
     PlainChannelData p;
-    p.Q = d.Q.v;
-    p.I = d.I.v;
-    p.v1 = d.v1.v;
-    p.b01 = d.b01.v;
-    p.H1 = d.H1.v;
-    p.m = d.m.v;
-    p.d1 = d.d1.v;
-    p.Akl = d.Akl.v;
-    p.ALFAr = d.ALFAr.v;
-    p.ALFAd = d.ALFAd.v;
-    p.m1 = d.m1;
-    p.p = d.p.v;
-    p.Bp = d.Bp.v;
+    copy_inputs(CHANNEL_INPUT, CHANNEL_INPUT_OF<PlainChannelData>, d, p);
     return p;
 }
 
+// The same data on plain doubles, with the scale option d sets.
 PlainBendData plain_of(const BendData& d) {
     PlainBendData p;
-    p.rm = d.rm.v;
-    p.l = d.l.v;
-    p.a = d.a;
-    p.b = d.b;
-    p.c = d.c;
+    copy_inputs(BEND_INPUT, BEND_INPUT_OF<PlainBendData>, d, p);
     p.sk = d.sk;
     return p;
 }

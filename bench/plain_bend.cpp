@@ -6,24 +6,9 @@
 
 namespace bend_stepping {
 
-template <>
-void set_bend_defaults<double>(PlainBendData& data) {
-    formulas::set_bend_defaults(data);
-}
-
-template <>
-void reset_bend_state<double>(const PlainBendData& data, PlainBendState& state) {
-    formulas::reset_bend_state(data, state);
-}
-
-template <>
-void choose_step_counts<double>(PlainBendData& data, PlainBendState& state) {
-    formulas::choose_step_counts(data, state);
-}
-
-template <>
-PlainPartResult next_part<double>(const PlainBendData& data, PlainBendState& state) {
-    return formulas::next_part(data, state);
-}
+template void set_bend_defaults<double>(PlainBendData& data);
+template void reset_bend_state<double>(const PlainBendData& data, PlainBendState& state);
+template void choose_step_counts<double>(PlainBendData& data, PlainBendState& state);
+template PlainPartResult next_part<double>(const PlainBendData& data, PlainBendState& state);
 
 }  // namespace bend_stepping

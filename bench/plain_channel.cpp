@@ -7,29 +7,12 @@
 
 namespace channel_computation {
 
-template <>
-void set_channel_defaults<double>(PlainChannelData& data) {
-    formulas::set_channel_defaults(data);
-}
-
-template <>
-void compute_coefficients<double>(const PlainChannelData& data, PlainChannelCoefficients& k) {
-    formulas::compute_coefficients(data, k);
-}
-
-template <>
-void width_equation<double>(const PlainWidthCoefficients& c, double x, double& f, double& fprime) {
-    formulas::width_equation(c, x, f, fprime);
-}
-
-template <>
-double newton_step<double>(const PlainWidthCoefficients& c, double x) {
-    return formulas::newton_step(c, x);
-}
-
-template <>
-bool compute_channel<double>(PlainChannelData& data, PlainChannelResult& result) {
-    return formulas::compute_channel(data, result);
-}
+template void set_channel_defaults<double>(PlainChannelData& data);
+template void compute_coefficients<double>(const PlainChannelData& data,
+                                           PlainChannelCoefficients& k);
+template void width_equation<double>(const PlainWidthCoefficients& c, double x, double& f,
+                                     double& fprime);
+template double newton_step<double>(const PlainWidthCoefficients& c, double x);
+template bool compute_channel<double>(PlainChannelData& data, PlainChannelResult& result);
 
 }  // namespace channel_computation

@@ -3,7 +3,7 @@
 // is the program's own source (channel/compute.h) on double, defined in
 // bench/plain_channel.cpp, so that on data that meet no failure both give the
 // same results to the last bit.  The functions are those of channel/channel.h,
-// called with these records.
+// called with these records (instantiated for double there).
 #pragma once
 
 #include "channel/channel.h"
@@ -12,18 +12,3 @@ using PlainChannelData = ChannelDataOf<double>;
 using PlainChannelResult = ChannelResultOf<double>;
 using PlainWidthCoefficients = WidthCoefficientsOf<double>;
 using PlainChannelCoefficients = ChannelCoefficientsOf<double>;
-
-namespace channel_computation {
-
-template <>
-void set_channel_defaults<double>(PlainChannelData& data);
-template <>
-void compute_coefficients<double>(const PlainChannelData& data, PlainChannelCoefficients& k);
-template <>
-void width_equation<double>(const PlainWidthCoefficients& c, double x, double& f, double& fprime);
-template <>
-double newton_step<double>(const PlainWidthCoefficients& c, double x);
-template <>
-bool compute_channel<double>(PlainChannelData& data, PlainChannelResult& result);
-
-}  // namespace channel_computation

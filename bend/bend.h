@@ -18,8 +18,9 @@
 // without range checks, runtime/plain_real.h) is the baseline the benchmarks
 // measure it against.  The records below are templates over N, and the names
 // the program uses (BendData, BendState, PartResult) are their Real
-// instances.  The formulas are in bend/stepping.h; bend/stepping.cpp makes
-// the functions of them for Real, bench/plain_bend.cpp for double.
+// instances.  The formulas are in bend/stepping.h; bend/stepping.cpp
+// instantiates the functions of them for Real, bench/plain_bend.cpp for
+// double.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +43,8 @@ struct BendDataOf {
     std::int16_t sk = 0;  // denominator of the drawing scale 1:sk
 };
 
-// A step count as typed: the 8-bit field keeps the low 8 bits of the integer.
-inline std::uint8_t step_count_from_typed(std::int32_t typed) {
-    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(typed));
-}
+// The step counts as typed (the 8-bit fields keep the low 8 bits of the
+// integer) are in the table of values, bend/inputs.h.
 
 // The stepping state: one for the whole run, all zero at start.
 template <class N>
@@ -87,7 +86,8 @@ using BendState = BendStateOf<Real>;
 using PartResult = PartResultOf<Real>;
 
 // The functions, templates over the number type deduced from the records,
-// each defined for Real (below) and for double (bench/plain_bend.h).
+// declared once here, defined in bend/stepping.h and instantiated for Real
+// (bend/stepping.cpp) and for double (bench/plain_bend.cpp).
 namespace bend_stepping {
 
 // The start-up step counts a = b = c = 3.  Nothing else changes.
@@ -109,16 +109,6 @@ void choose_step_counts(BendDataOf<N>& data, BendStateOf<N>& state);
 // the part that closes the layout.
 template <class N>
 PartResultOf<N> next_part(const BendDataOf<N>& data, BendStateOf<N>& state);
-
-// The program's functions (bend/stepping.cpp).
-template <>
-void set_bend_defaults<Real>(BendData& data);
-template <>
-void reset_bend_state<Real>(const BendData& data, BendState& state);
-template <>
-void choose_step_counts<Real>(BendData& data, BendState& state);
-template <>
-PartResult next_part<Real>(const BendData& data, BendState& state);
 
 }  // namespace bend_stepping
 

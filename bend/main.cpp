@@ -8,6 +8,7 @@
 
 #include "bend/bend.h"
 #include "bend/help.h"
+#include "bend/inputs.h"
 #include "bend/report_sections.h"
 #include "bend/results.h"
 #include "console/console.h"
@@ -63,19 +64,12 @@ void draw_menu(Console& con) {
     write_text(con, "wybierz opcje - ");
 }
 
-std::uint8_t read_count(Console& con) { return step_count_from_typed(read_integer(con)); }
-
 void option_step_counts(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
     write_line(con, "          Zwykle jest a=5,b=5,c=5");
     write_line_end(con);
-    write_text(con, "Ilosc przedzialow a w 1-szej czesci :  ");
-    p.data.a = read_count(con);
-    write_text(con, "  -        -      b w 2-giej   -    :  ");
-    p.data.b = read_count(con);
-    write_text(con, "  -        -      c w 3-ciej   -    :  ");
-    p.data.c = read_count(con);
+    ask_inputs<BEND_INPUT, 'c'>(con, p.data);
 }
 
 void option_info(Program& p) {
@@ -87,10 +81,7 @@ void read_bend_data(Program& p) {
     Console& con = *p.con;
     ReportFile& rep = p.report;
     clear_screen(con);
-    write_text(con, "promien minimalny  rm=  ");
-    p.data.rm = read_number(con);
-    write_text(con, "dlugosc zakola      l=  ");
-    p.data.l = read_number(con);
+    ask_inputs<BEND_INPUT, 'd'>(con, p.data);
     open_section(rep);
     write_bend_data(rep, p.data);
     close_section(rep);

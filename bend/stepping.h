@@ -1,10 +1,10 @@
 // Stepping along the cosine bend, over the number type N (Real or double,
 // see bend/bend.h): the maximum angle from rm and l, the step counts and zone
 // steps, and one part of 100 sub-steps at a time.  Included by the files
-// that define the functions of bend/bend.h for one number type:
+// that instantiate the functions of bend/bend.h for one number type:
 // bend/stepping.cpp for the program, bench/plain_bend.cpp for the plain
 // twin.  Each of those functions is the formula of the same name below,
-// inlined into it.
+// inlined into it (their definitions close this file).
 //
 // pi enters as 3.14159, 2 pi as 6.28318 and 2 pi^2 as 19.7391754562; every
 // formula is evaluated in the order written, through the arithmetic of N.
@@ -207,4 +207,26 @@ template <class N>
 }
 
 }  // namespace formulas
+
+// The functions of bend/bend.h: each its formula above, inlined.
+template <class N>
+void set_bend_defaults(BendDataOf<N>& data) {
+    formulas::set_bend_defaults(data);
+}
+
+template <class N>
+void reset_bend_state(const BendDataOf<N>& data, BendStateOf<N>& state) {
+    formulas::reset_bend_state(data, state);
+}
+
+template <class N>
+void choose_step_counts(BendDataOf<N>& data, BendStateOf<N>& state) {
+    formulas::choose_step_counts(data, state);
+}
+
+template <class N>
+PartResultOf<N> next_part(const BendDataOf<N>& data, BendStateOf<N>& state) {
+    return formulas::next_part(data, state);
+}
+
 }  // namespace bend_stepping

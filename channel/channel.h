@@ -13,7 +13,8 @@
 // benchmarks measure it against.  The records below are templates over N,
 // and the names the program uses (ChannelData, ChannelResult, ...) are their
 // Real instances.  The formulas are in channel/compute.h; channel/compute.cpp
-// makes the functions of them for Real, bench/plain_channel.cpp for double.
+// instantiates the functions of them for Real, bench/plain_channel.cpp for
+// double.
 #pragma once
 
 #include <cstdint>
@@ -44,14 +45,10 @@ struct ChannelDataOf {
     N Bp{};               // assumed width: start of the width iteration, m
 };
 
-// The values as typed and as the record keeps them: the slope is typed in
-// per mille, the sediment diameter in millimetres, and the 16-bit stream
-// count keeps the low 16 bits of the integer typed.
-[[gnu::always_inline]] inline Real slope_from_per_mille(Real typed) { return typed / 1000.0; }
-[[gnu::always_inline]] inline Real diameter_from_mm(Real typed) { return typed / 1000.0; }
-inline std::int16_t stream_count_from_typed(std::int32_t typed) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(typed));
-}
+// The values as typed and as the record keeps them (the slope typed in per
+// mille, the sediment diameter in millimetres, the 16-bit stream count the
+// low 16 bits of the integer typed) are in the table of values,
+// channel/inputs.h.
 
 // The regulated channel, all eleven fields written together.
 template <class N>
@@ -105,8 +102,9 @@ using ChannelCoefficients = ChannelCoefficientsOf<Real>;
 inline constexpr int MAX_NEWTON_STEPS = 1000;
 
 // The functions, templates over the number type deduced from the records,
-// each defined for Real (below) and for double (bench/plain_channel.h); the
-// width passed to width_equation and newton_step takes the records' type (a
+// declared once here, defined in channel/compute.h and instantiated for Real
+// (channel/compute.cpp) and for double (bench/plain_channel.cpp); the width
+// passed to width_equation and newton_step takes the records' type (a
 // literal such as 60.0 becomes a Real for Real coefficients).
 namespace channel_computation {
 
@@ -136,18 +134,6 @@ N newton_step(const WidthCoefficientsOf<N>& c, std::type_identity_t<N> x);
 // (fatal_stop, codes 200, 205, 207).
 template <class N>
 bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result);
-
-// The program's functions (channel/compute.cpp).
-template <>
-void set_channel_defaults<Real>(ChannelData& data);
-template <>
-void compute_coefficients<Real>(const ChannelData& data, ChannelCoefficients& k);
-template <>
-void width_equation<Real>(const WidthCoefficients& c, Real x, Real& f, Real& fprime);
-template <>
-Real newton_step<Real>(const WidthCoefficients& c, Real x);
-template <>
-bool compute_channel<Real>(ChannelData& data, ChannelResult& result);
 
 }  // namespace channel_computation
 

@@ -1,10 +1,11 @@
 // The regime computation of the regulated channel, over the number type N
-// (Real or double, see channel/channel.h).  Included by the files that define
-// the functions of channel/channel.h for one number type: channel/compute.cpp
-// for the program, bench/plain_channel.cpp for the plain twin.  Each of those
-// functions is the formula of the same name below, inlined into it; the
-// formulas call one another through those functions, so that each number
-// type has one copy of every formula.
+// (Real or double, see channel/channel.h).  Included by the files that
+// instantiate the functions of channel/channel.h for one number type:
+// channel/compute.cpp for the program, bench/plain_channel.cpp for the plain
+// twin.  Each of those functions is the formula of the same name below,
+// inlined into it (their definitions close this file); the formulas call one
+// another through those functions, so that each number type has one copy of
+// every formula.
 //
 // Every quantity goes through the arithmetic of N, and every formula is
 // evaluated in the order written: the factors that a formula forms first
@@ -276,4 +277,31 @@ FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result)
 #undef FORMULA
 
 }  // namespace formulas
+
+// The functions of channel/channel.h: each its formula above, inlined.
+template <class N>
+void set_channel_defaults(ChannelDataOf<N>& data) {
+    formulas::set_channel_defaults(data);
+}
+
+template <class N>
+void compute_coefficients(const ChannelDataOf<N>& data, ChannelCoefficientsOf<N>& k) {
+    formulas::compute_coefficients(data, k);
+}
+
+template <class N>
+void width_equation(const WidthCoefficientsOf<N>& c, std::type_identity_t<N> x, N& f, N& fprime) {
+    formulas::width_equation(c, x, f, fprime);
+}
+
+template <class N>
+N newton_step(const WidthCoefficientsOf<N>& c, std::type_identity_t<N> x) {
+    return formulas::newton_step(c, x);
+}
+
+template <class N>
+bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result) {
+    return formulas::compute_channel(data, result);
+}
+
 }  // namespace channel_computation

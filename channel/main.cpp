@@ -9,6 +9,7 @@
 
 #include "channel/channel.h"
 #include "channel/help.h"
+#include "channel/inputs.h"
 #include "channel/report_sections.h"
 #include "channel/results.h"
 #include "console/console.h"
@@ -79,10 +80,7 @@ void draw_menu(Console& con) {
 void option_stream_data(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
-    write_text(con, "          Liczba strumieni w korycie m1 = ");
-    p.data.m1 = stream_count_from_typed(read_integer(con));
-    write_text(con, "          Wskaznik porowatosci        p = ");
-    p.data.p = read_number(con);
+    ask_inputs<CHANNEL_INPUT, 'p'>(con, p.data);
 }
 
 void option_info(Program& p) {
@@ -100,26 +98,7 @@ void option_main_data(Program& p) {
     write_channel_data_head(p.report, d,
                             std::string_view(p.student, static_cast<size_t>(p.student_len)));
     // The section stays open while the ten numbers are asked.
-    write_text(con, "Przeplyw                               [m3/s]    Q    = ");
-    d.Q = read_number(con);
-    write_text(con, "Spadek zwierciadla wody                [OO/o]    I    = ");
-    d.I = slope_from_per_mille(read_number(con));
-    write_text(con, "Predkosc srednia przed regulacja       [m/s]     v1   = ");
-    d.v1 = read_number(con);
-    write_text(con, "Szerokosc dna przed regulacja          [m]       b01  = ");
-    d.b01 = read_number(con);
-    write_text(con, "Glebokosc przed regulacja              [m]       H1   = ");
-    d.H1 = read_number(con);
-    write_text(con, "Nachylenie skarp                                 1:m  = 1: ");
-    d.m = read_number(con);
-    write_text(con, "Srednica rumowiska przed regulacja     [mm]      d1   = ");
-    d.d1 = diameter_from_mm(read_number(con));
-    write_text(con, "Parametr Akl                                     Akl  = ");
-    d.Akl = read_number(con);
-    write_text(con, "Wspolczynnik redukcyjny wydatku rumowiska        ALFAr= ");
-    d.ALFAr = read_number(con);
-    write_text(con, "Wspolczynnik redukcyjny srednicy rumowiska       ALFAd= ");
-    d.ALFAd = read_number(con);
+    ask_inputs<CHANNEL_INPUT, 'd'>(con, d);
     // ALFAd comes before ALFAr in the report although it is asked after it.
     write_channel_data_values(p.report, d);
     close_section(p.report);
@@ -128,8 +107,7 @@ void option_main_data(Program& p) {
 void option_assumed_width(Program& p) {
     Console& con = *p.con;
     clear_screen(con);
-    write_text(con, "podac  Bp = ");
-    p.data.Bp = read_number(con);
+    ask_inputs<CHANNEL_INPUT, 'b'>(con, p.data);
     pause_ms(con, BP_PAUSE_MS);
 }
 

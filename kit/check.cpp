@@ -2,19 +2,23 @@
 // after it recomputed by the programs' computation, written by their section
 // writers and compared line by line with what the report holds.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "bend/report_sections.h"
 #include "channel/report_sections.h"
 #include "kit/exercise.h"
 #include "plot/report.h"
+#include "runtime/command_line.h"
+#include "runtime/cp852.h"
 #include "runtime/number_parse.h"
 
 namespace {
 
 // The verdicts, mildest first; a report gets the worst of its sections.
-enum Level { OK, INCOMPLETE, RESULTS_DIFFER, DATA_DIFFER, OTHER_DATA };
-const char* const LEVEL_NAME[] = {"ok", "incomplete", "results-differ", "data-differ",
-                                  "other-data"};
+enum Level { OK, NAME_DIFFERS, INCOMPLETE, RESULTS_DIFFER, DATA_DIFFER, OTHER_DATA };
+const char* const LEVEL_NAME[] = {"ok",          "name-differs", "incomplete", "results-differ",
+                                  "data-differ", "other-data"};
 
 // Far beyond any run of the programs: the data sections recomputed in one
 // report, which keep the check of any file within time (its bytes and lines
@@ -44,6 +48,57 @@ struct Comparison {
     std::size_t next = 0;    // the report's line behind the expected ones
 };
 
+// A printed number as typed in a unit a thousand times larger: the point
+// moved three places to the right, exactly ("0.000300" -> "0.300").
+std::string thousandfold(std::string text) {
+    std::size_t point = text.find('.');
+    if (point == std::string::npos) return text + "000";
+    std::string digits = text.substr(point + 1);
+    while (digits.size() < 3) digits += '0';
+    std::string whole = text.substr(0, point) + digits.substr(0, 3);
+    // No leading zeros of the integer part but the last.
+    std::size_t sign = whole.starts_with('-') ? 1 : 0;
+    while (whole.size() > sign + 1 && whole[sign] == '0') whole.erase(sign, 1);
+    return whole + (digits.size() > 3 ? "." + digits.substr(3) : "");
+}
+
+// A value the report prints in another unit than the handout gives it (one
+// typed in a unit a thousandth of the one kept: I in per mille, d1 in mm):
+// the handout's unit ("‰", "mm") and the report's ("" for a ratio, "m").
+struct HandoutUnit {
+    bool other = false;
+    std::string typed, kept;
+};
+HandoutUnit handout_unit(const std::string& field) {
+    auto unit = [](const auto& row) {
+        return HandoutUnit{true, std::string(row.typed_unit.substr(0, row.typed_unit.find(' '))),
+                           std::string(row.kept_unit)};
+    };
+    for (const ChannelInputRow& row : CHANNEL_INPUT)
+        if (row.column == field && row.unit == InputUnit::thousandth) return unit(row);
+    for (const BendInputRow& row : BEND_INPUT)
+        if (row.column == field && row.unit == InputUnit::thousandth) return unit(row);
+    return {};
+}
+
+// A value of a data line as the handout gives it: "I: assignment 0.336 ‰,
+// report 0.000 ‰", with a word on a value typed in the report's own unit.
+std::string data_field_note(const FieldText& want, const FieldText& got, const char* expected_word,
+                            const char* found_word) {
+    HandoutUnit unit = handout_unit(want.name);
+    if (!unit.other)
+        return want.name + ": " + expected_word + " " + want.text + ", " + found_word + " " +
+               got.text;
+    std::string w = thousandfold(want.text), g = thousandfold(got.text);
+    std::string note = want.name + ": " + expected_word + " " + w + " " + unit.typed + ", " +
+                       found_word + " " + g + " " + unit.typed;
+    double a = 0, b = 0;
+    if (parse_real(w, &a) && parse_real(g, &b) && a > 0 && b * 100 < a)
+        note += " (" + want.name + " is typed in " + unit.typed + ", " + w + ", not " +
+                (unit.kept.empty() ? std::string("as a ratio") : "in " + unit.kept) + ")";
+    return note;
+}
+
 void field_notes(const ExpectedLine& e, const ReportLine& found, std::size_t k,
                  const char* expected_word, const char* found_word,
                  std::vector<std::string>& notes) {
@@ -52,8 +107,8 @@ void field_notes(const ExpectedLine& e, const ReportLine& found, std::size_t k,
         line_fields(found.text, *e.layout, got) && want.size() == got.size()) {
         for (std::size_t f = 0; f < want.size(); ++f)
             if (want[f].text != got[f].text)
-                notes.push_back(at_line(k) + ", " + want[f].name + ": " + expected_word + " " +
-                                want[f].text + ", " + found_word + " " + got[f].text);
+                notes.push_back(at_line(k) + ", " +
+                                data_field_note(want[f], got[f], expected_word, found_word));
         return;
     }
     notes.push_back(at_line(k) + ": " + expected_word + " " + shown(e.text) + ", " + found_word +
@@ -71,7 +126,9 @@ Comparison compare(const std::vector<ExpectedLine>& want, const std::vector<Repo
     std::size_t i = 0, j = from;
     while (i < want.size() && j < to) {
         const ReportLine& l = lines[j];
-        if (l.complete && l.text == want[i].text) {
+        // The last line of a file saved without its line end is whole when
+        // it holds all of the expected text.
+        if (l.text == want[i].text && (l.complete || j + 1 == lines.size())) {
             ++i, ++j;
             continue;
         }
@@ -144,29 +201,68 @@ bool all_empty(const std::vector<ReportLine>& lines, std::size_t from, std::size
     return true;
 }
 
-// A printed number as typed in a unit a thousand times larger: the point
-// moved three places to the right, exactly ("0.000300" -> "0.300").
-std::string thousandfold(std::string text) {
-    std::size_t point = text.find('.');
-    if (point == std::string::npos) return text + "000";
-    std::string digits = text.substr(point + 1);
-    while (digits.size() < 3) digits += '0';
-    return text.substr(0, point) + digits.substr(0, 3) +
-           (digits.size() > 3 ? "." + digits.substr(3) : "");
+// The fatal stop of a computation as the report's reader is told it: the
+// code the program ends with and what it means.
+std::string stop_said(int stop) {
+    std::string why;
+    if (stop == 200) why = " (a division by zero)";
+    if (stop == 205) why = " (a floating-point overflow: a value too large)";
+    if (stop == 207)
+        why = " (an invalid floating-point operation: a logarithm or root out of range)";
+    return "the program stops on these data with Runtime error " + std::to_string(stop) + why;
+}
+
+// The results lines found are those expected but for the last digits of
+// their numbers (within 2 per cent): what a data section rounded in print
+// gives when its results are recomputed from it.
+bool near_lines(const std::vector<ExpectedLine>& want, const std::vector<ReportLine>& lines,
+                std::size_t from, std::size_t to) {
+    if (to < from || to - from < want.size()) return false;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const ReportLine& l = lines[from + i];
+        if (l.text == want[i].text) continue;
+        if (!want[i].layout) return false;
+        const LayoutLine& layout = *want[i].layout;
+        double a[LAYOUT_FIELDS_MAX], b[LAYOUT_FIELDS_MAX];
+        int wa[LAYOUT_FIELDS_MAX], wb[LAYOUT_FIELDS_MAX];
+        if (!match_fields(want[i].text, layout, a, wa) || !match_fields(l.text, layout, b, wb))
+            return false;
+        int reals = 0, wholes = 0;
+        for (int k = 0; k < layout.fields; ++k) (layout.field[k].integer ? wholes : reals) += 1;
+        for (int k = 0; k < wholes; ++k)
+            if (wa[k] != wb[k]) return false;
+        for (int k = 0; k < reals; ++k) {
+            double d = a[k] > b[k] ? a[k] - b[k] : b[k] - a[k];
+            double m = std::max(a[k] < 0 ? -a[k] : a[k], b[k] < 0 ? -b[k] : b[k]);
+            if (d > 0.02 * m) return false;
+        }
+    }
+    return true;
 }
 
 // A results section that is not what its data give, channel's or bend's:
 // the computation's failure where it has one; a slip that explains the
-// results says it all, else each difference is named.
+// results says it all, else each difference is named.  rounded: the data
+// differ from the assignment and the results are near those of the data as
+// printed, which rounds them.
 void add_results_differ(Findings& f, const std::string& where, const std::string& failure,
                         const std::string& explained, const std::vector<std::string>& notes,
-                        bool data_differ) {
+                        bool data_differ, bool rounded) {
     if (!failure.empty()) f.add(RESULTS_DIFFER, where + failure + ", yet the report holds results");
-    if (!explained.empty())
+    if (!explained.empty()) {
         f.add(RESULTS_DIFFER, where + explained);
-    else
-        for (const std::string& note : notes) f.add(RESULTS_DIFFER, where + note);
-    if (data_differ && explained.empty())
+        return;
+    }
+    if (data_differ && rounded) {
+        f.add(RESULTS_DIFFER,
+              where +
+                  "the results are near those of its data section but not exactly theirs: the "
+                  "section prints each value rounded, so the data typed (with more decimals) "
+                  "cannot be recomputed exactly; no sign of an edit");
+        return;
+    }
+    for (const std::string& note : notes) f.add(RESULTS_DIFFER, where + note);
+    if (data_differ)
         f.add(RESULTS_DIFFER, where + "the results are not those of its data section either");
 }
 
@@ -227,9 +323,8 @@ std::vector<ExpectedLine> channel_results_lines(const Student& settings, const s
         ChannelResult r;
         int stop = 0;
         if (!run_channel(d, r, stop)) {
-            failure =
-                stop ? "the program stops on these data with Runtime error " + std::to_string(stop)
-                     : "the program finds no width on these data and writes no results";
+            failure = stop ? stop_said(stop)
+                           : "the program finds no width on these data and writes no results";
             break;
         }
         expected_lines(CHANNEL_RESULTS_SECTION<ChannelResult>, r, {}, out);
@@ -239,11 +334,75 @@ std::vector<ExpectedLine> channel_results_lines(const Student& settings, const s
 
 struct Slip {
     bool default_p, default_b;
-    const char* says;
+    std::string says;
 };
 
-void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, Verdict& v,
-                   Findings& f) {
+// The values of a program's options (their letters) that have the
+// program's defaults, in a sentence: with their defaults
+// "m1 = 1 and p = 0.033" (one default for all: "a = b = c = 3"), or their
+// names alone "m1, p and Bp".
+template <class Rows>
+std::string defaulted_values(const Rows& rows, std::string_view options, bool with_default) {
+    std::vector<std::string> names, defaults;
+    for (const auto& row : rows)
+        if (row.need == InputNeed::defaulted &&
+            options.find(row.option) != std::string_view::npos) {
+            names.push_back(std::string(row.column));
+            defaults.push_back(std::string(row.default_word));
+        }
+    bool one_default = with_default && !defaults.empty() &&
+                       std::count(defaults.begin(), defaults.end(), defaults[0]) ==
+                           static_cast<std::ptrdiff_t>(defaults.size());
+    std::string out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0) out += one_default ? " = " : k + 1 == names.size() ? " and " : ", ";
+        out += names[k];
+        if (with_default && !one_default) out += " = " + defaults[k];
+    }
+    return one_default ? out + " = " + defaults[0] : out;
+}
+
+// The student a name line names: the one whose name channel keeps as it
+// stands; else, with `folded`, the one student whose kept name it is but
+// for case, blanks, the order of the words and the Polish letters.
+const Student* named_by(const ClassList& list, const std::string& name, bool folded) {
+    for (const Student& s : list.students)
+        if (s.channel && s.kept == name) return &s;
+    if (!folded) return nullptr;
+    std::string typed = folded_name(utf8_of_cp852(name));
+    // A name as long as channel keeps may be a longer one cut, its words in
+    // another order than the class file's.
+    bool cut = name.size() == static_cast<std::size_t>(STUDENT_NAME_MAX);
+    const Student* found = nullptr;
+    for (const Student& s : list.students)
+        if (s.channel && !typed.empty() &&
+            (folded_name(utf8_of_cp852(s.kept)) == typed ||
+             (cut && cut_name_fits(utf8_of_cp852(name), s.name)))) {
+            if (found) return nullptr;
+            found = &s;
+        }
+    return found;
+}
+
+// The one student whose data section (under the name as the report has it)
+// the report's section at start holds, or nullptr.
+const Student* channel_data_owner(const ClassList& list, const std::vector<ReportLine>& lines,
+                                  std::size_t start, std::size_t end, bool last) {
+    const Student* found = nullptr;
+    for (const Student& o : list.students) {
+        if (!o.channel) continue;
+        if (compare(channel_data_lines(o.channel_word, lines[start].text), lines, start, end, last,
+                    true)
+                .match == Match::same) {
+            if (found) return nullptr;
+            found = &o;
+        }
+    }
+    return found;
+}
+
+void check_channel(const ClassList& list, const std::vector<ReportLine>& lines,
+                   const Student* sender, Verdict& v, Findings& f) {
     std::vector<std::size_t> heads;
     for (std::size_t k = 2; k < lines.size(); ++k)
         if (lines[k].complete && lines[k].text == channel_heading() && lines[k - 1].complete &&
@@ -254,19 +413,44 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         v.details = "no data section, so no student's name";
         return;
     }
+    if (sender && !sender->channel) sender = nullptr;
     // Whose: the first name line that names a student (one mistyped in an
-    // earlier option d does not hide the name typed right after it).
+    // earlier option d does not hide the name typed right after it); else
+    // the first that names one as people mistype names; else the sender.
     const Student* owner = nullptr;
     for (std::size_t h = 0; h < heads.size() && !owner; ++h)
-        for (const Student& s : list.students)
-            if (s.channel && s.kept == lines[heads[h]].text) owner = &s;
+        owner = named_by(list, lines[heads[h]].text, false);
+    for (std::size_t h = 0; h < heads.size() && !owner; ++h)
+        owner = named_by(list, lines[heads[h]].text, true);
+    std::size_t first_end = heads.size() > 1 ? heads[1] : lines.size();
+    if (!owner && sender) owner = sender;
     if (!owner) {
         v.verdict = "unknown-student";
         v.details = "the name " + shown(lines[heads[0]].text) +
                     " is no student's of the class with a channel exercise";
+        if (const Student* o =
+                channel_data_owner(list, lines, heads[0], first_end, first_end == lines.size()))
+            v.details += "; its data are the assignment of " + who(*o);
         return;
     }
     v.student = owner->name;
+    if (sender && sender != owner)
+        f.add(OTHER_DATA, "sent by " + who(*sender) + ", but the report is that of " + who(*owner));
+    // Two students' reports in one file: name lines of two students.
+    {
+        std::string whose;
+        std::vector<const Student*> seen;
+        for (std::size_t h = 0; h < heads.size() && h < MOST_SECTIONS; ++h) {
+            const Student* s = named_by(list, lines[heads[h]].text, true);
+            if (!s || std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+            seen.push_back(s);
+            whose += (whose.empty() ? "" : ", ") + s->name + "'s at " + at_line(heads[h]);
+        }
+        if (seen.size() > 1)
+            f.add(OTHER_DATA, "the file holds the reports of " + std::to_string(seen.size()) +
+                                  " students: " + whose);
+    }
+    bool name_noted = false;
     if (!all_empty(lines, 0, heads[0]))
         f.add(RESULTS_DIFFER,
               at_line(0) + ": lines before the first data section, " + shown(lines[0].text));
@@ -276,8 +460,19 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         std::size_t end = h + 1 < heads.size() ? heads[h + 1] : lines.size();
         bool last = end == lines.size();
         std::string where = heads.size() > 1 ? "data section at " + at_line(start) + ": " : "";
-        // The data: the student's own, another's, or none of the class.
-        std::vector<ExpectedLine> own = channel_data_lines(owner->channel_word, owner->kept);
+        // The data: the student's own, another's, or none of the class.  A
+        // name that is the owner's as people mistype names is taken as theirs
+        // and said.
+        const std::string& typed_name = lines[start].text;
+        bool name_folds = typed_name != owner->kept && named_by(list, typed_name, true) == owner;
+        if (name_folds && !name_noted) {
+            f.add(NAME_DIFFERS, at_line(start) + ": the name typed, " + shown(typed_name) +
+                                    ", is " + who(*owner) + " as the class file spells it, " +
+                                    shown(owner->kept));
+            name_noted = true;
+        }
+        std::vector<ExpectedLine> own =
+            channel_data_lines(owner->channel_word, name_folds ? typed_name : owner->kept);
         Comparison data = compare(own, lines, start, end, last, true);
         std::size_t data_end = data.next;
         const Student* data_of = owner;
@@ -318,19 +513,19 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
             }
         }
         std::size_t from = data_end;
+        const Student& settings = data_of ? *data_of : *owner;
+        std::string failure;
         if (all_empty(lines, from, end)) {
-            f.add(
-                INCOMPLETE,
-                where +
-                    "no results section after the data (option o not used, or it found no width)");
+            channel_results_lines(settings, words, 1, false, false, failure);
+            f.add(INCOMPLETE, where + "no results section after the data" +
+                                  (failure.empty() ? " (option o not used)"
+                                                   : ": " + failure + ", so option o wrote none"));
             continue;
         }
         int n = 0;
         for (std::size_t k = from; k < end; ++k)
             n += lines[k].complete && lines[k].text == results_heading();
         n = std::max(n, 1);
-        const Student& settings = data_of ? *data_of : *owner;
-        std::string failure;
         std::vector<ExpectedLine> want =
             channel_results_lines(settings, words, n, false, false, failure);
         Comparison res = compare(want, lines, from, end, last);
@@ -347,13 +542,15 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
         // A slip that explains the results.
         bool own_p = !settings.channel_word[CH_M1].empty() || !settings.channel_word[CH_P].empty();
         bool own_b = !settings.channel_word[CH_BP].empty();
+        const std::string by_default = "the results are those of the program's default ";
         const Slip slips[] = {
             {true, false,
-             "the results are those of the program's default m1 = 1 and p = 0.033 (option p not used)"},
+             by_default + defaulted_values(CHANNEL_INPUT, "p", true) + " (option p not used)"},
             {false, true,
-             "the results are those of the program's default Bp = 60 (option b not used)"},
+             by_default + defaulted_values(CHANNEL_INPUT, "b", true) + " (option b not used)"},
             {true, true,
-             "the results are those of the program's default m1, p and Bp (options p and b not used)"},
+             by_default + defaulted_values(CHANNEL_INPUT, "pb", false) +
+                 " (options p and b not used)"},
         };
         std::string explained;
         for (const Slip& s : slips) {
@@ -376,7 +573,8 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines, 
                 explained =
                     "the results are those of the assignment's data, not of the data section above them";
         }
-        add_results_differ(f, where, failure, explained, res.notes, data_differ);
+        add_results_differ(f, where, failure, explained, res.notes, data_differ,
+                           data_differ && near_lines(want, lines, from, end));
     }
     if (heads.size() > sections)
         f.add(INCOMPLETE,
@@ -404,7 +602,7 @@ std::vector<ExpectedLine> bend_results_lines(const Student& settings, const std:
     int stop = 0;
     bool ok = run_bend(key.data, key.state, key.parts, stop);
     if (!ok && stop) {
-        failure = "the program stops on these data with Runtime error " + std::to_string(stop);
+        failure = stop_said(stop);
         return out;
     }
     expected_lines(BEND_SM_FM_SECTION<BendState>, key.state, {}, out);
@@ -412,67 +610,69 @@ std::vector<ExpectedLine> bend_results_lines(const Student& settings, const std:
     return out;
 }
 
-void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Verdict& v,
-                Findings& f) {
-    std::vector<std::size_t> starts;
-    std::string rm_text(BEND_RM.text[0]);
-    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
-        if (lines[k].complete && lines[k].text.empty() && lines[k + 1].text.starts_with(rm_text))
-            starts.push_back(k);
-    if (starts.empty()) {
-        v.verdict = "unknown-student";
-        v.details = "no data section with rm and l";
-        return;
-    }
-    // Whose: the data section printed as a student's assignment, else the
-    // one student whose rm or l alone it prints.
-    auto fields_at = [&](std::size_t k, std::vector<FieldText>& out) {
+// The printed values of rm and l of a layout's data section.
+void bend_printed(const std::vector<ReportLine>& lines, std::size_t start,
+                  std::vector<FieldText>& got) {
+    for (std::size_t k = start + 1; k <= start + 2; ++k)
         if (k < lines.size() && lines[k].complete) {
-            if (!line_fields(lines[k].text, BEND_RM, out)) line_fields(lines[k].text, BEND_L, out);
+            if (!line_fields(lines[k].text, BEND_RM, got)) line_fields(lines[k].text, BEND_L, got);
         }
-    };
-    std::size_t first = starts[0];
-    const Student* owner = nullptr;
-    for (const Student& s : list.students)
-        if (s.bend && !owner &&
-            compare(bend_data_lines(s.bend_word), lines, first, lines.size(), true, true).match ==
-                Match::same)
-            owner = &s;
-    bool data_differ = false;
-    if (!owner) {
-        std::vector<FieldText> got;
-        fields_at(first + 1, got);
-        fields_at(first + 2, got);
-        std::vector<const Student*> near;
-        for (const Student& s : list.students) {
-            if (!s.bend) continue;
-            std::vector<FieldText> want;
-            for (const ExpectedLine& e : bend_data_lines(s.bend_word))
-                if (e.layout) line_fields(e.text, *e.layout, want);
-            for (const FieldText& g : got)
-                for (const FieldText& w : want)
-                    if (g.name == w.name && g.text == w.text &&
-                        std::find(near.begin(), near.end(), &s) == near.end())
-                        near.push_back(&s);
+}
+
+std::string printed_text(const std::vector<FieldText>& got) {
+    std::string printed;
+    for (const FieldText& g : got)
+        printed += (printed.empty() ? "" : ", ") + g.name + " = " + g.text;
+    return printed;
+}
+
+// Every student whose assignment the layout's data section at start prints.
+std::vector<const Student*> bend_fits(const ClassList& list, const std::vector<ReportLine>& lines,
+                                      std::size_t start, std::size_t end) {
+    // The printed rm and l first, so that only the students whose values
+    // print near them have their data section written to be compared.
+    std::vector<FieldText> got;
+    bend_printed(lines, start, got);
+    double printed[2] = {0, 0};
+    bool read[2] = {false, false};
+    for (const FieldText& g : got)
+        for (int k = 0; k < 2; ++k)
+            if (g.name == BEND_INPUT[k == 0 ? BE_RM : BE_L].column)
+                read[k] = parse_real(g.text, &printed[k]);
+    std::vector<const Student*> fits;
+    for (const Student& s : list.students) {
+        if (!s.bend) continue;
+        bool far = false;
+        for (int k = 0; k < 2; ++k) {
+            double d = word_value(s.bend_word[k == 0 ? BE_RM : BE_L]) - printed[k];
+            double most = 0.001 + 1e-12 * (printed[k] < 0 ? -printed[k] : printed[k]);
+            far = far || (read[k] && (d > most || d < -most));
         }
-        if (near.size() != 1) {
-            v.verdict = "unknown-student";
-            std::string printed;
-            for (const FieldText& g : got)
-                printed += (printed.empty() ? "" : ", ") + g.name + " = " + g.text;
-            v.details = (printed.empty() ? "the data section cannot be read" : printed) +
-                        (near.empty() ? ": no student's assignment"
-                                      : ": more than one student's assignment comes near");
-            return;
-        }
-        owner = near[0];
-        data_differ = true;
+        if (!far && compare(bend_data_lines(s.bend_word), lines, start, end, true, true).match ==
+                        Match::same)
+            fits.push_back(&s);
     }
-    v.student = owner->name;
+    return fits;
+}
+
+std::string students_named(const std::vector<const Student*>& students) {
+    std::string out;
+    for (const Student* s : students) out += (out.empty() ? "" : ", ") + who(*s);
+    return out;
+}
+
+// Every layout of the report checked as the owner's; data_differ: the first
+// layout's data are not the owner's assignment.
+void check_bend_as(const ClassList& list, const std::vector<ReportLine>& lines,
+                   const std::vector<std::size_t>& starts, const Student* owner, bool data_differ,
+                   Findings& f) {
+    std::size_t first = starts[0];
     if (!all_empty(lines, 0, first))
         f.add(RESULTS_DIFFER,
               at_line(0) + ": lines before the first data section, " + shown(lines[0].text));
     std::size_t sections = std::min(starts.size(), MOST_SECTIONS);
+    std::vector<const Student*> others;  // students whose layouts the file holds too
+    std::string others_at;
     for (std::size_t h = 0; h < sections; ++h) {
         std::size_t start = starts[h];
         std::size_t end = h + 1 < starts.size() ? starts[h + 1] : lines.size();
@@ -490,12 +690,25 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
             continue;
         }
         if (data.match == Match::differ || (h == 0 && data_differ)) {
+            std::vector<const Student*> fits = bend_fits(list, lines, start, end);
+            if (h > 0 && !fits.empty() &&
+                std::find(fits.begin(), fits.end(), owner) == fits.end()) {
+                std::string whose =
+                    fits.size() == 1 ? who(*fits[0]) : students_named(fits) + " alike";
+                f.add(OTHER_DATA, where + "the data are the assignment of " + whose);
+                if (std::find(others.begin(), others.end(), fits[0]) == others.end()) {
+                    others.push_back(fits[0]);
+                    others_at += ", " +
+                                 (fits.size() == 1 ? fits[0]->name + "'s" : "one of " + whose) +
+                                 " at " + at_line(start);
+                }
+                continue;
+            }
             Comparison named = compare(own, lines, start, end, last, true, "assignment", "report");
             for (std::string& n : named.notes) f.add(DATA_DIFFER, where + n);
             differ = true;
             std::vector<FieldText> got;
-            fields_at(start + 1, got);
-            fields_at(start + 2, got);
+            bend_printed(lines, start, got);
             for (const FieldText& g : got) {
                 if (g.name == BEND_INPUT[BE_RM].column) typed[BE_RM] = g.text;
                 if (g.name == BEND_INPUT[BE_L].column) typed[BE_L] = g.text;
@@ -513,15 +726,18 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
         std::vector<ExpectedLine> want = bend_results_lines(*owner, words, false, failure);
         // Option d writes the scale and sm, fm with the data; the parts are option o's.
         std::size_t head_n = std::min<std::size_t>(want.size(), 2);
-        if (failure.empty() && all_empty(lines, std::min(end, from + head_n), end)) {
+        if (all_empty(lines, std::min(end, from + head_n), end)) {
             std::vector<ExpectedLine> head(want.begin(),
                                            want.begin() + static_cast<std::ptrdiff_t>(head_n));
             Comparison c = compare(head, lines, from, std::min(end, from + head_n), last);
             if (c.match == Match::same) {
-                f.add(INCOMPLETE, where + "no parts after the data (option o not used)");
+                f.add(INCOMPLETE,
+                      where + "no parts after the data" +
+                          (failure.empty() ? " (option o not used)"
+                                           : ": " + failure + ", so option o wrote none"));
                 continue;
             }
-            if (c.match == Match::cut) {
+            if (c.match == Match::cut && failure.empty()) {
                 f.add(INCOMPLETE, where + "the report ends at " + at_line(c.cut_at) +
                                       ", within option d's sections");
                 continue;
@@ -545,8 +761,8 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
             compare(bend_results_lines(*owner, words, true, fail), lines, from, end, last).match ==
                 Match::same &&
             fail.empty())
-            explained =
-                "the results are those of the program's default a = b = c = 3 (option c not used)";
+            explained = "the results are those of the program's default " +
+                        defaulted_values(BEND_INPUT, "c", true) + " (option c not used)";
         if (explained.empty() && differ) {
             fail.clear();
             if (compare(bend_results_lines(*owner, owner->bend_word, false, fail), lines, from, end,
@@ -556,46 +772,277 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, Ver
                 explained =
                     "the results are those of the assignment's data, not of the data section above them";
         }
-        add_results_differ(f, where, failure, explained, res.notes, differ);
+        add_results_differ(f, where, failure, explained, res.notes, differ,
+                           differ && near_lines(want, lines, from, end));
     }
+    if (!others.empty())
+        f.add(OTHER_DATA, "the file holds the reports of " + std::to_string(others.size() + 1) +
+                              " students: " + owner->name + "'s at " + at_line(first) + others_at);
     if (starts.size() > sections)
         f.add(INCOMPLETE, "layouts past the " + std::to_string(MOST_SECTIONS) + "th not checked");
+}
+
+void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, const Student* sender,
+                Verdict& v, Findings& f) {
+    std::vector<std::size_t> starts;
+    std::string rm_text(BEND_RM.text[0]);
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+        if (lines[k].complete && lines[k].text.empty() && lines[k + 1].text.starts_with(rm_text))
+            starts.push_back(k);
+    if (starts.empty()) {
+        v.verdict = "unknown-student";
+        v.details = "no data section with rm and l";
+        return;
+    }
+    if (sender && !sender->bend) sender = nullptr;
+    // Whose: bend writes no name, so the student whose assignment the data
+    // section prints; of several alike, the sender, else nobody is credited.
+    // Without a fit, the sender, else the one student whose rm or l alone it
+    // prints.
+    std::size_t first = starts[0];
+    std::vector<const Student*> fits = bend_fits(list, lines, first, lines.size());
+    const Student* owner = nullptr;
+    bool data_differ = false;
+    bool sender_fits = sender && std::find(fits.begin(), fits.end(), sender) != fits.end();
+    if (fits.size() == 1 || sender_fits) {
+        owner = sender_fits ? sender : fits[0];
+    } else if (fits.size() > 1 && sender) {
+        // Several students' assignment, the sender's not among them.
+        v.verdict = "other-data";
+        v.details = "sent by " + who(*sender) + ", but the data are the assignment of " +
+                    students_named(fits) + " alike";
+        return;
+    } else if (fits.size() > 1) {
+        std::vector<const Student*> right;
+        for (const Student* s : fits) {
+            Findings as;
+            check_bend_as(list, lines, starts, s, false, as);
+            if (as.level == OK) right.push_back(s);
+        }
+        std::vector<FieldText> got;
+        bend_printed(lines, first, got);
+        v.verdict = "ambiguous";
+        v.details = "bend writes no name, and " + printed_text(got) + " are the assignment of " +
+                    std::to_string(fits.size()) + " students alike: " + students_named(fits) +
+                    "; its results are right for " +
+                    (right.empty() ? "none of them" : students_named(right)) +
+                    "; the sender tells whose (a folder or file name beginning with the "
+                    "student's name)";
+        return;
+    } else if (sender) {
+        owner = sender;
+        data_differ = true;
+    } else {
+        std::vector<FieldText> got;
+        bend_printed(lines, first, got);
+        std::vector<const Student*> near;
+        for (const Student& s : list.students) {
+            if (!s.bend) continue;
+            std::vector<FieldText> want;
+            for (const ExpectedLine& e : bend_data_lines(s.bend_word))
+                if (e.layout) line_fields(e.text, *e.layout, want);
+            for (const FieldText& g : got)
+                for (const FieldText& w : want)
+                    if (g.name == w.name && g.text == w.text &&
+                        std::find(near.begin(), near.end(), &s) == near.end())
+                        near.push_back(&s);
+        }
+        if (near.size() != 1) {
+            v.verdict = "unknown-student";
+            std::string printed = printed_text(got);
+            v.details = (printed.empty() ? "the data section cannot be read" : printed) +
+                        (near.empty() ? ": no student's assignment"
+                                      : ": more than one student's assignment comes near (" +
+                                            students_named(near) + ")");
+            return;
+        }
+        owner = near[0];
+        data_differ = true;
+    }
+    v.student = owner->name;
+    if (sender && sender != owner)
+        f.add(OTHER_DATA,
+              "sent by " + who(*sender) + ", but the data are the assignment of " + who(*owner));
+    check_bend_as(list, lines, starts, owner, data_differ, f);
+}
+
+// The bytes of a report as editors and platforms leave them, turned back
+// into what the program wrote, each change said in `changes`: padding of
+// Ctrl-Z or NUL bytes at the end left out, UTF-8 (with or without a
+// byte-order mark) back to code page 852, LF line ends to CR LF.
+std::string as_written(std::string_view bytes, std::vector<std::string>& changes) {
+    std::size_t end = bytes.size();
+    std::size_t ctrl_z = 0, nul = 0;
+    while (end > 0 && (bytes[end - 1] == '\x1A' || bytes[end - 1] == '\0'))
+        (bytes[--end] == '\0' ? nul : ctrl_z) += 1;
+    if (ctrl_z || nul)
+        changes.push_back("the padding at its end (" +
+                          (ctrl_z ? std::to_string(ctrl_z) + " Ctrl-Z" : std::string()) +
+                          (ctrl_z && nul ? " and " : "") +
+                          (nul ? std::to_string(nul) + " NUL" : std::string()) + ") left out");
+    std::string_view text = bytes.substr(0, end);
+    bool bom = text.starts_with("\xEF\xBB\xBF");
+    if (bom) text.remove_prefix(3);
+    // UTF-8 of characters code page 852 has, and at least one beyond ASCII
+    // (a report of the program holds bytes that are no UTF-8).
+    std::string cp852;
+    bool utf8 = true, beyond_ascii = false;
+    for (std::size_t k = 0; k < text.size() && utf8; ++k) {
+        unsigned char b = static_cast<unsigned char>(text[k]);
+        if (b < 0x80) {
+            cp852 += static_cast<char>(b);
+            continue;
+        }
+        Utf8Char c;
+        bool whole = false;
+        if (!utf8_begin(c, b)) {
+            utf8 = false;
+            break;
+        }
+        while (k + 1 < text.size() && !whole) {
+            unsigned char next = static_cast<unsigned char>(text[++k]);
+            if ((next & 0xC0) != 0x80) break;
+            whole = utf8_continue(c, next);
+        }
+        int byte = whole ? utf8_typed_byte(c) : -1;
+        if (byte < 0x80) {
+            utf8 = false;
+            break;
+        }
+        cp852 += static_cast<char>(byte);
+        beyond_ascii = true;
+    }
+    std::string out;
+    if (utf8 && beyond_ascii) {
+        out = std::move(cp852);
+        changes.push_back(std::string("re-saved as UTF-8") +
+                          (bom ? " with a byte-order mark" : "") +
+                          ", read back in code page 852 as the program writes it");
+    } else {
+        out.assign(text);
+        if (bom) changes.push_back("the UTF-8 byte-order mark at its start left out");
+    }
+    // LF line ends.
+    std::size_t lone = 0;
+    for (std::size_t k = 0; k < out.size(); ++k)
+        lone += out[k] == '\n' && (k == 0 || out[k - 1] != '\r');
+    if (lone) {
+        std::string crlf;
+        crlf.reserve(out.size() + lone);
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            if (out[k] == '\n' && (k == 0 || out[k - 1] != '\r')) crlf += '\r';
+            crlf += out[k];
+        }
+        out = std::move(crlf);
+        changes.push_back("its LF line ends read as CR LF, as the program writes them");
+    }
+    return out;
+}
+
+// A fingerprint of the bytes (FNV-1a, 64 bits, in hex): files with equal
+// bytes have equal ones.
+std::string digest_of(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037u;
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211u;
+    const char* hex = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int k = 15; k >= 0; --k, h >>= 4) out[static_cast<std::size_t>(k)] = hex[h & 15];
+    return out;
+}
+
+void check_bytes(const ClassList& list, std::string_view handed, const Student* sender,
+                 Verdict& v) {
+    if (handed.size() > REPORT_BYTES_MAX) {
+        v.verdict = "not-a-report";
+        v.details = "longer than " + std::to_string(REPORT_BYTES_MAX >> 20) +
+                    " MB; no report of channel or bend is that long";
+        return;
+    }
+    if (static_cast<std::size_t>(std::count(handed.begin(), handed.end(), '\n')) >
+        REPORT_LINES_MAX) {
+        v.verdict = "not-a-report";
+        v.details = "more than " + std::to_string(REPORT_LINES_MAX) +
+                    " lines; no report of channel or bend has that many";
+        return;
+    }
+    std::vector<std::string> changes;
+    std::string bytes = as_written(handed, changes);
+    ReportReading reading = read_report(bytes);
+    if (!reading.ok) {
+        v.verdict = "not-a-report";
+        v.details = reading.error;
+        // Text in UTF-8 that code page 852 cannot hold all of: no command
+        // converts it back.
+        std::size_t advice = v.details.find("; this file holds the channel texts in UTF-8");
+        if (advice != std::string::npos)
+            v.details = v.details.substr(0, advice) +
+                        "; this file holds the channel texts in UTF-8, with characters that code "
+                        "page 852 has not, so it cannot be read back as the program wrote it";
+        return;
+    }
+    std::vector<ReportLine> lines = split_lines(bytes);
+    bool no_last_end = !lines.empty() && !lines.back().complete;
+    Findings f;
+    // The report of the other program in the same file (a student's two
+    // exercises pasted into one): said, and left out of the check.
+    const std::string rm_text(BEND_RM.text[0]);
+    std::size_t other = lines.size();
+    for (std::size_t k = 0; k + 1 < lines.size() && other == lines.size(); ++k) {
+        if (reading.report.kind == ReportKind::channel && lines[k].complete &&
+            lines[k].text.empty() && lines[k + 1].text.starts_with(rm_text))
+            other = k;
+        if (reading.report.kind == ReportKind::bend && k >= 2 && lines[k].complete &&
+            lines[k].text == channel_heading() && lines[k - 1].complete &&
+            lines[k - 1].text.empty() && lines[k - 2].complete)
+            other = k - 2;
+    }
+    if (other < lines.size()) {
+        f.add(RESULTS_DIFFER,
+              std::string("the file holds a ") +
+                  (reading.report.kind == ReportKind::channel ? "bend" : "channel") +
+                  " report too, from " + at_line(other) +
+                  ", which is not checked here: each report belongs in a file of its own");
+        lines.resize(other);
+        no_last_end = false;
+    }
+    if (reading.report.kind == ReportKind::channel) {
+        v.program = "channel";
+        check_channel(list, lines, sender, v, f);
+    } else {
+        v.program = "bend";
+        check_bend(list, lines, sender, v, f);
+    }
+    if (!v.verdict.empty()) return;  // unknown-student, ambiguous
+    v.verdict = LEVEL_NAME[f.level];
+    // A last line without its line end is worth a word only where the
+    // report is not said to be cut off there.
+    bool cut = false;
+    for (const std::string& n : f.notes)
+        cut = cut || n.find("the report ends at ") != std::string::npos;
+    if (no_last_end && !cut) changes.push_back("its last line has no line end");
+    if (!changes.empty()) {
+        std::string said;
+        for (const std::string& c : changes) said += (said.empty() ? "" : ", ") + c;
+        f.notes.push_back("read as the program wrote it: " + said);
+    }
+    v.details = joined(f.notes);
 }
 
 Verdict check_one(const ClassList& list, const HandedIn& in) {
     Verdict v;
     v.report = in.name;
-    if (in.bytes.size() > REPORT_BYTES_MAX) {
-        v.verdict = "not-a-report";
-        v.details = "longer than " + std::to_string(REPORT_BYTES_MAX >> 20) +
-                    " MB; no report of channel or bend is that long";
-        return v;
-    }
-    if (static_cast<std::size_t>(std::count(in.bytes.begin(), in.bytes.end(), '\n')) >
-        REPORT_LINES_MAX) {
-        v.verdict = "not-a-report";
-        v.details = "more than " + std::to_string(REPORT_LINES_MAX) +
-                    " lines; no report of channel or bend has that many";
-        return v;
-    }
-    ReportReading reading = read_report(in.bytes);
-    if (!reading.ok) {
-        v.verdict = "not-a-report";
-        v.details = reading.error;
-        return v;
-    }
-    std::vector<ReportLine> lines = split_lines(in.bytes);
-    Findings f;
-    if (reading.report.kind == ReportKind::channel) {
-        v.program = "channel";
-        check_channel(list, lines, v, f);
+    v.sender = in.sender;
+    v.digest = digest_of(in.bytes);
+    const Student* sender = nullptr;
+    for (const Student& s : list.students)
+        if (!in.sender.empty() && s.name == in.sender) sender = &s;
+    if (!in.unreadable.empty()) {
+        v.verdict = "unreadable";
+        v.details = in.unreadable;
     } else {
-        v.program = "bend";
-        check_bend(list, lines, v, f);
+        check_bytes(list, in.bytes, sender, v);
     }
-    if (!v.verdict.empty()) return v;  // unknown-student
-    v.verdict = LEVEL_NAME[f.level];
-    v.details = joined(f.notes);
+    v.credited = !in.sender.empty() ? in.sender : v.student;
     return v;
 }
 
@@ -620,23 +1067,28 @@ std::vector<Verdict> check_reports(const ClassList& list, const std::vector<Hand
     return out;
 }
 
+// A cell of the verdict table as the terminal's plain text: its control
+// characters escaped, a line end as \n, so that no cell breaks its row.
+std::string table_cell(const std::string& text) { return shown_argument(text, text.size()); }
+
 std::string verdict_table(const std::vector<Verdict>& verdicts) {
-    const char* head[4] = {"report", "student", "program", "verdict"};
-    std::size_t w[4];
-    for (int k = 0; k < 4; ++k) w[k] = std::string_view(head[k]).size();
+    // The sender before the details, which run on as long as they are.
+    const char* head[5] = {"report", "student", "program", "verdict", "sender"};
+    std::vector<std::array<std::string, 5>> rows;
+    std::size_t w[5];
+    for (int k = 0; k < 5; ++k) w[k] = std::string_view(head[k]).size();
     for (const Verdict& v : verdicts) {
-        w[0] = std::max(w[0], columns_of(v.report));
-        w[1] = std::max(w[1], columns_of(v.student.empty() ? "?" : v.student));
-        w[2] = std::max(w[2], columns_of(v.program.empty() ? "-" : v.program));
-        w[3] = std::max(w[3], columns_of(v.verdict));
+        rows.push_back({table_cell(v.report), v.student.empty() ? "?" : table_cell(v.student),
+                        v.program.empty() ? "-" : v.program, table_cell(v.verdict),
+                        v.sender.empty() ? "-" : table_cell(v.sender)});
+        for (int k = 0; k < 5; ++k) w[k] = std::max(w[k], columns_of(rows.back()[k]));
     }
     std::string out;
-    for (int k = 0; k < 4; ++k) out += padded(head[k], w[k]) + "  ";
+    for (int k = 0; k < 5; ++k) out += padded(head[k], w[k]) + "  ";
     out += "details\n";
-    for (const Verdict& v : verdicts) {
-        out += padded(v.report, w[0]) + "  " + padded(v.student.empty() ? "?" : v.student, w[1]) +
-               "  " + padded(v.program.empty() ? "-" : v.program, w[2]) + "  " +
-               padded(v.verdict, w[3]) + "  " + v.details;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int k = 0; k < 5; ++k) out += padded(rows[r][k], w[k]) + "  ";
+        out += table_cell(verdicts[r].details);
         while (!out.empty() && out.back() == ' ') out.pop_back();
         out += "\n";
     }
@@ -644,9 +1096,9 @@ std::string verdict_table(const std::vector<Verdict>& verdicts) {
 }
 
 std::string verdict_csv(const std::vector<Verdict>& verdicts) {
-    std::string out = "report,student,program,verdict,details\r\n";
+    std::string out = "report,student,program,verdict,details,sender\r\n";
     for (const Verdict& v : verdicts)
         out += csv_cell(v.report) + "," + csv_cell(v.student) + "," + csv_cell(v.program) + "," +
-               csv_cell(v.verdict) + "," + csv_cell(v.details) + "\r\n";
+               csv_cell(v.verdict) + "," + csv_cell(v.details) + "," + csv_cell(v.sender) + "\r\n";
     return out;
 }

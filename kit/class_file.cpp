@@ -263,9 +263,9 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         std::string where =
             "line " + std::to_string(head.line) + ", column " + std::to_string(k + 1);
         if (!slot) {
-            error = where + ": " + quoted(name) +
-                    " is no column of a class file (student; Q, I, v1, b01, H1, m, d1, Akl, ALFAr, "
-                    "ALFAd, m1, p, Bp; rm, l, a, b, c)";
+            error = where + ": " + quoted(name) + " is no column of a class file (student; " +
+                    input_names(CHANNEL_INPUT, InputsListed::all, ", ") + "; " +
+                    input_names(BEND_INPUT, InputsListed::all, ", ") + ")";
             return false;
         }
         if (*slot >= 0) return error = where + ": column " + name + " twice", false;
@@ -278,12 +278,14 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
     for (int c = 0; c < CHANNEL_REQUIRED && channel_named > 0; ++c)
         if (col.channel[c] < 0)
             return error = "line 1: no column " + std::string(CHANNEL_INPUT[c].column) +
-                           " (channel needs Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd)",
+                           " (channel needs " +
+                           input_names(CHANNEL_INPUT, InputsListed::required, ", ") + ")",
                    false;
     for (int c = 0; c < BEND_REQUIRED && bend_named > 0; ++c)
         if (col.bend[c] < 0)
             return error = "line 1: no column " + std::string(BEND_INPUT[c].column) +
-                           " (bend needs rm and l)",
+                           " (bend needs " +
+                           input_names(BEND_INPUT, InputsListed::required, " and ") + ")",
                    false;
     for (int c = CHANNEL_REQUIRED; c < CHANNEL_INPUTS; ++c)
         if (col.channel[c] >= 0 && channel_named == 0)
@@ -293,10 +295,16 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
     for (int c = BEND_REQUIRED; c < BEND_INPUTS; ++c)
         if (col.bend[c] >= 0 && bend_named == 0)
             return error = "line 1: column " + std::string(BEND_INPUT[c].column) +
-                           " without the columns rm and l",
+                           " without the columns " +
+                           input_names(BEND_INPUT, InputsListed::required, " and "),
                    false;
     if (channel_named == 0 && bend_named == 0)
-        return error = "line 1: no data columns (channel: Q, I, v1, ...; bend: rm, l)", false;
+        return error =
+                   "line 1: no data columns (channel: " + std::string(CHANNEL_INPUT[CH_Q].column) +
+                   ", " + std::string(CHANNEL_INPUT[CH_I].column) + ", " +
+                   std::string(CHANNEL_INPUT[CH_V1].column) +
+                   ", ...; bend: " + input_names(BEND_INPUT, InputsListed::required, ", ") + ")",
+               false;
     out.has_channel_columns = channel_named > 0;
     out.has_bend_columns = bend_named > 0;
 
@@ -342,7 +350,9 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         for (int c = 0; c < BEND_REQUIRED && s.bend; ++c)
             if (s.bend_word[c].empty())
                 return error = at + ", column " + std::string(BEND_INPUT[c].column) +
-                               ": empty, while the other of rm and l is given",
+                               ": empty, while the other of " +
+                               input_names(BEND_INPUT, InputsListed::required, " and ") +
+                               " is given",
                        false;
         for (int c = 0; c < CHANNEL_INPUTS; ++c)
             if (!s.channel_word[c].empty() &&

@@ -38,12 +38,22 @@ struct Student {
     bool bend = false;     // rm and l are filled
     std::string channel_word[CHANNEL_INPUTS];
     std::string bend_word[BEND_INPUTS];
+    std::vector<std::string> extra;  // that student's extra cells, in the order of extra_columns
+};
+
+// How a class file was saved, and so how every CSV the kit writes for it is written.
+struct CsvStyle {
+    char separator = ',';        // ',', ';' or '\t'
+    bool decimal_comma = false;  // numbers written with ',' (only with ';' or '\t')
+    bool bom = false;            // UTF-8 with a byte-order mark
 };
 
 struct ClassList {
     std::vector<Student> students;
     bool has_channel_columns = false;  // the header names the channel columns
     bool has_bend_columns = false;     // the header names rm and l
+    CsvStyle style;
+    std::vector<std::string> extra_columns;  // extra header cells, in file order
 };
 
 // Reads a class file (UTF-8, header row, RFC 4180 quoting, BOM and CR LF
@@ -106,6 +116,11 @@ bool bend_key_report(const Student& s, std::string& report, int& stop);
 struct HandedIn {
     std::string name;   // as given on the command line
     std::string bytes;  // at most the first REPORT_BYTES_MAX + 1
+    // The name (UTF-8, as in the class file) of the student who sent it, as
+    // the folder or file name tells it (sender_of); empty when not known.
+    std::string sender;
+    // Why the file could not be read (verdict unreadable); empty when read.
+    std::string unreadable;
 };
 // The longest class file or list of names read, as plot-report's reports.
 inline constexpr std::size_t MOST_CLASS_BYTES = 16 << 20;
@@ -114,13 +129,46 @@ struct Verdict {
     std::string report;
     std::string student;  // UTF-8; empty when unknown
     std::string program;  // "channel", "bend" or empty
-    std::string verdict;  // ok, other-data, data-differ, results-differ, incomplete,
-                          // unknown-student, not-a-report
+    std::string verdict;  // ok, name-differs, other-data, data-differ, results-differ,
+                          // incomplete, ambiguous, unknown-student, not-a-report,
+                          // unreadable
     std::string details;
+    std::string sender;  // HandedIn::sender
+    // The student a roster credits with the report: the sender where known,
+    // else the student whose report it is; empty for nobody.
+    std::string credited;
+    std::string digest;  // a fingerprint of the bytes: equal for byte-identical files
 };
 std::vector<Verdict> check_reports(const ClassList& list, const std::vector<HandedIn>& reports);
 
-// The verdicts as a table for the terminal, and as CSV
-// (report,student,program,verdict,details).
+// The verdicts as a table for the terminal (every cell shown as the
+// terminal's plain text, as shown_argument shows it), and as CSV
+// (report,student,program,verdict,details,sender).
 std::string verdict_table(const std::vector<Verdict>& verdicts);
 std::string verdict_csv(const std::vector<Verdict>& verdicts);
+
+// ---- check: senders and the roster ----
+
+// A name folded for comparing names as people type them: lower case, the
+// Polish letters as their ASCII base letters, the words (cut at blanks)
+// sorted and joined by one blank.  "Żółw  Michał" -> "michal zolw".
+std::string folded_name(std::string_view utf8);
+// Whether a name cut to the characters channel keeps (typed, UTF-8) is the
+// start of a student's whole name in some order of its words, folded as
+// above: "nowak-wielka-dl" of "Anna Nowak-Wielka-Długa".
+bool cut_name_fits(std::string_view typed, std::string_view whole);
+
+// The student who sent a file, by a platform's "download all submissions"
+// names: the deepest folder or file name of the path that begins with a
+// student's name, in either order of the words and with the Polish letters
+// left out or not ("Nowak Anna_1001_assignsubmission_file_/raport.txt").
+// Empty when none does or two students fit alike.
+std::string sender_of(const ClassList& list, std::string_view path);
+
+// The roster: one row per student of the class (header student, the extra
+// columns of the class file, channel, bend, notes): the verdict of that
+// student's report for each exercise, "missing" where none came in, empty
+// where the class sets that student none; notes name an exercise handed in
+// more than once, byte-identical files from different senders, and (in a
+// last row without a student) the files that belong to nobody.
+std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdicts);

@@ -1,7 +1,13 @@
 // class-kit: the command line of the teacher's kit.  Reads the files, hands
 // their bytes to the kit's core (kit/kit.h) and writes what it gives back.
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,20 +21,16 @@
 
 namespace {
 
-const char USAGE[] =
+const char USAGE_HEAD[] =
     "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N] > CLASS.csv\n"
     "       class-kit make CLASS.csv -o DIR [--title TEXT]\n"
-    "       class-kit check CLASS.csv REPORT... [--csv OUT.csv]\n"
+    "       class-kit check CLASS.csv REPORT|FOLDER|ZIP... [--csv OUT.csv] [--roster OUT.csv]\n"
     "\n"
     "The teacher's kit for channel and bend: every student's own data, the key\n"
     "worked out by the programs' own computation and report writers, and the\n"
     "check of the reports handed in.\n"
-    "\n"
-    "The class file is CSV (UTF-8, a header row, as a spreadsheet saves it): the\n"
-    "column student (the name as the student types it), then channel's Q, I (per\n"
-    "mille), v1, b01, H1, m, d1 (mm), Akl, ALFAr, ALFAd and optionally m1, p, Bp,\n"
-    "and bend's rm, l and optionally a, b, c.  Empty optional cells take the\n"
-    "programs' defaults.\n"
+    "\n";
+const char USAGE_TAIL[] =
     "\n"
     "  vary    a class from one base row: each name of NAMES.txt (one a line) gets\n"
     "          the base data each scaled by a factor in [1 - spread, 1 + spread]\n"
@@ -39,9 +41,13 @@ const char USAGE[] =
     "          the key sequence, code page 852, CR LF, and its drawing as\n"
     "          plot-report makes it), key-channel.csv, key-bend.csv, key.pdf and\n"
     "          handouts.pdf (one page per student, --title on each)\n"
-    "  check   one verdict per report: ok, other-data, data-differ, results-differ,\n"
-    "          incomplete, unknown-student, not-a-report; a table on standard\n"
-    "          output, and with --csv a CSV file too\n"
+    "  check   one verdict per report: ok, name-differs, other-data, data-differ,\n"
+    "          results-differ, incomplete, ambiguous, unknown-student, not-a-report,\n"
+    "          unreadable; a table on standard output, with --csv a CSV file too, and\n"
+    "          with --roster one row per student.  Folders are read with every file in\n"
+    "          them, ZIP files with every entry; a folder or file name that begins with\n"
+    "          a student's name tells the sender.  An output that would replace an\n"
+    "          input is refused.\n"
     "\n"
     "  -h, --help   this text\n"
     "  --version    the name and version\n"
@@ -49,6 +55,46 @@ const char USAGE[] =
     "Exit status: 0 done (check: every report ok); 1 make: an exercise ends in a\n"
     "fatal stop or finds no width, or a file could not be written; check: a\n"
     "report is flagged; 2 unusable input or a bad command line, nothing written.\n";
+
+// The most characters of a line of the usage.
+constexpr std::size_t USAGE_COLUMNS = 78;
+
+// A paragraph filled into lines of at most USAGE_COLUMNS characters, broken
+// between words (a run of blanks is one break).
+std::string filled(const std::string& paragraph) {
+    std::string out, line;
+    std::size_t k = 0;
+    while (k < paragraph.size()) {
+        std::size_t blanks = paragraph.find_first_not_of(' ', k);
+        if (blanks == std::string::npos) break;
+        std::size_t end = paragraph.find(' ', blanks);
+        if (end == std::string::npos) end = paragraph.size();
+        std::string gap = paragraph.substr(k, blanks - k),
+                    word = paragraph.substr(blanks, end - blanks);
+        if (!line.empty() && line.size() + gap.size() + word.size() > USAGE_COLUMNS) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : gap) + word;
+        k = end;
+    }
+    return line.empty() ? out : out + line + "\n";
+}
+
+// The usage, its paragraph of the class file's columns taken from the
+// programs' tables of values.
+std::string usage() {
+    return USAGE_HEAD +
+           filled(
+               "The class file is CSV (UTF-8, a header row, as a spreadsheet saves it): the "
+               "column student (the name as the student types it), then channel's " +
+               input_names(CHANNEL_INPUT, InputsListed::required, ", ", true) + " and optionally " +
+               input_names(CHANNEL_INPUT, InputsListed::defaulted, ", ", true) + ", and bend's " +
+               input_names(BEND_INPUT, InputsListed::required, ", ", true) + " and optionally " +
+               input_names(BEND_INPUT, InputsListed::defaulted, ", ", true) +
+               ".  Empty optional cells take the programs' defaults.") +
+           USAGE_TAIL;
+}
 
 constexpr int DONE = 0, FLAGGED = 1, BAD_INPUT = 2;
 
@@ -64,7 +110,7 @@ int bad_usage(const std::string& message) { return bad(message + "; see class-ki
 constexpr int NOT_ASKED = -1;
 int answer(const std::string& a) {
     if (a == "-h" || a == "--help") {
-        std::cout << USAGE;
+        std::cout << usage();
         return DONE;
     }
     if (a == "--version") {
@@ -245,28 +291,217 @@ int run_make(const std::vector<std::string>& args) {
     return ok && key.failures.empty() ? DONE : FLAGGED;
 }
 
+// ---- check: the hand-ins as files, folders and ZIP files ----
+
+// The entries of one ZIP file read, far beyond a class's hand-ins: a file of
+// more is read as far as this, and the rest named as not read.
+constexpr zip_int64_t MOST_ZIP_ENTRIES = 10000;
+
+// A file to be checked, found among the arguments: a report, a ZIP file of
+// reports, or a file or folder that cannot be read (why).
+struct Found {
+    std::string path;
+    bool zip = false;
+    std::string unreadable;
+};
+
+bool is_zip_name(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".zip";
+}
+
+// What a platform or a desktop leaves beside the hand-ins: hidden files and
+// the resource forks of a ZIP made on a Mac.
+bool left_beside(const std::string& name) { return name.starts_with(".") || name == "__MACOSX"; }
+
+// Every file of a folder and its subfolders, in the order of their names; a
+// subfolder that cannot be read is a Found of its own.
+void walk_folder(const std::filesystem::path& folder, std::vector<Found>& out) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> entries;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    if (ec) {
+        out.push_back({folder.string(), false, "the folder cannot be read: " + ec.message()});
+        return;
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const std::filesystem::path& e : entries) {
+        if (left_beside(e.filename().string())) continue;
+        std::error_code sec;
+        // A link to a folder is not followed: it may lead back up the tree.
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(e, sec)) &&
+            std::filesystem::is_directory(e, sec))
+            out.push_back({e.string(), false, "a link to a folder, not followed"});
+        else if (std::filesystem::is_directory(e, sec))
+            walk_folder(e, out);
+        else
+            out.push_back({e.string(), is_zip_name(e.string()), ""});
+    }
+}
+
+// The first REPORT_BYTES_MAX + 1 bytes of a file, or why it cannot be read.
+bool read_report_file(const std::string& path, std::string& bytes, std::string& why) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return why = std::strerror(errno), false;
+    char chunk[65536];
+    while (bytes.size() <= REPORT_BYTES_MAX) {
+        std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        bytes.append(chunk, n);
+        if (n < sizeof chunk) break;
+    }
+    bool failed = std::ferror(f) != 0;
+    int error = errno;
+    std::fclose(f);
+    if (failed) return why = std::string("a read failed: ") + std::strerror(error), false;
+    return true;
+}
+
+// The entries of a ZIP file handed to check one at a time, each read up to
+// the report limit and one byte more (never inflated further).
+void check_zip(const ClassList& list, const std::string& path,
+               const std::function<void(HandedIn&&)>& check) {
+    int code = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        HandedIn in;
+        in.name = path;
+        in.unreadable = std::string("not a ZIP file that can be read: ") + zip_error_strerror(&e);
+        zip_error_fini(&e);
+        check(std::move(in));
+        return;
+    }
+    zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t k = 0; k < n && k < MOST_ZIP_ENTRIES; ++k) {
+        const char* entry = zip_get_name(za, static_cast<zip_uint64_t>(k), 0);
+        std::string name = entry ? entry : "";
+        if (name.empty() || name.ends_with('/')) continue;
+        bool hidden = false;
+        for (const auto& part : std::filesystem::path(name)) hidden = hidden || left_beside(part);
+        if (hidden) continue;
+        HandedIn in;
+        in.name = path + "/" + name;
+        in.sender = sender_of(list, in.name);
+        zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(k), 0);
+        if (!zf) {
+            in.unreadable = std::string("the ZIP entry cannot be read: ") + zip_strerror(za);
+        } else {
+            char chunk[65536];
+            while (in.bytes.size() <= REPORT_BYTES_MAX) {
+                std::size_t want = std::min(sizeof chunk, REPORT_BYTES_MAX + 1 - in.bytes.size());
+                zip_int64_t got = zip_fread(zf, chunk, want);
+                if (got < 0) {
+                    in.unreadable =
+                        std::string("the ZIP entry cannot be read: ") + zip_file_strerror(zf);
+                    break;
+                }
+                if (got == 0) break;
+                in.bytes.append(chunk, static_cast<std::size_t>(got));
+            }
+            zip_fclose(zf);
+        }
+        if (!in.unreadable.empty()) in.bytes.clear();
+        check(std::move(in));
+    }
+    if (n > MOST_ZIP_ENTRIES) {
+        HandedIn in;
+        in.name = path;
+        in.unreadable = "more than " + std::to_string(MOST_ZIP_ENTRIES) +
+                        " entries; those past the " + std::to_string(MOST_ZIP_ENTRIES) +
+                        "th are not read";
+        check(std::move(in));
+    }
+    zip_discard(za);
+}
+
+// The file an output would write, as a comparable path.
+std::string same_file_key(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+    return ec ? std::filesystem::absolute(path).lexically_normal().string() : p.string();
+}
+
 int run_check(const std::vector<std::string>& args) {
-    std::string csv_path, error;
+    std::string csv_path, roster_path, error;
     std::vector<std::string> words;
-    if (int status = read_arguments(args, {{"--csv", nullptr, into(csv_path)}}, words);
+    if (int status = read_arguments(
+            args, {{"--csv", nullptr, into(csv_path)}, {"--roster", nullptr, into(roster_path)}},
+            words);
         status != NOT_ASKED)
         return status;
     if (words.empty()) return bad_usage("check needs the class file");
     const std::string& class_path = words[0];
     std::vector<std::string> report_paths(words.begin() + 1, words.end());
     if (report_paths.empty()) return bad_usage("check needs at least one report");
+
+    // What is to be read, before anything is: the files of every folder.
+    std::vector<Found> found;
+    for (const std::string& p : report_paths) {
+        std::error_code ec;
+        std::filesystem::file_status st = std::filesystem::status(p, ec);
+        // A name that is no file at all is a slip of the command line.
+        if (st.type() == std::filesystem::file_type::not_found)
+            return bad(shown_name(p) + ": cannot be read");
+        if (st.type() == std::filesystem::file_type::directory)
+            walk_folder(p, found);
+        else
+            found.push_back({p, is_zip_name(p), ""});
+    }
+    // No output in place of an input of this run.
+    std::vector<std::string> inputs = {class_path};
+    inputs.insert(inputs.end(), report_paths.begin(), report_paths.end());
+    for (const Found& f : found) inputs.push_back(f.path);
+    std::vector<std::string> input_keys;
+    for (const std::string& in : inputs) input_keys.push_back(same_file_key(in));
+    for (const auto& [option, out] :
+         {std::pair<const char*, std::string>{"--csv", csv_path},
+          std::pair<const char*, std::string>{"--roster", roster_path}}) {
+        if (out.empty()) continue;
+        std::string key = same_file_key(out);
+        for (std::size_t k = 0; k < inputs.size(); ++k)
+            if (input_keys[k] == key)
+                return bad_usage(std::string(option) + " " + shown_name(out) +
+                                 " would replace the input " + shown_name(inputs[k]));
+    }
+    if (!csv_path.empty() && same_file_key(csv_path) == same_file_key(roster_path))
+        return bad_usage("--csv and --roster name the same file, " + shown_name(csv_path));
+
     ClassList list;
     if (!read_class_file(class_path, list, true, error)) return bad(error);
-    std::vector<HandedIn> reports;
-    for (const std::string& p : report_paths) {
+    // Each file read, checked and let go, so that a thousand reports take
+    // the memory of one.
+    std::vector<Verdict> verdicts;
+    auto check = [&](HandedIn&& in) {
+        std::vector<HandedIn> one;
+        one.push_back(std::move(in));
+        std::vector<Verdict> v = check_reports(list, one);
+        verdicts.insert(verdicts.end(), v.begin(), v.end());
+    };
+    for (const Found& f : found) {
+        if (f.zip && f.unreadable.empty()) {
+            check_zip(list, f.path, check);
+            continue;
+        }
         HandedIn in;
-        in.name = p;
-        if (!read_bytes(p, in.bytes, REPORT_BYTES_MAX, error)) return bad(error);
-        reports.push_back(std::move(in));
+        in.name = f.path;
+        in.sender = sender_of(list, f.path);
+        in.unreadable = f.unreadable;
+        std::string why;
+        if (in.unreadable.empty() && !read_report_file(f.path, in.bytes, why)) {
+            in.unreadable = "cannot be read: " + why;
+            in.bytes.clear();
+        }
+        check(std::move(in));
     }
-    std::vector<Verdict> verdicts = check_reports(list, reports);
     std::cout << verdict_table(verdicts) << std::flush;
     if (!csv_path.empty() && !write_file(csv_path, verdict_csv(verdicts), error)) return bad(error);
+    if (!roster_path.empty() && !write_file(roster_path, roster_csv(list, verdicts), error))
+        return bad(error);
     for (const Verdict& v : verdicts)
         if (v.verdict != "ok") return FLAGGED;
     return DONE;

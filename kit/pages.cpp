@@ -121,24 +121,38 @@ struct Writer {
         value(std::string(row.label), std::string(row.column), std::string(row.typed_unit),
               word.empty() ? std::string(row.default_word) : word);
     }
+    // The values an option asks, in the order of the table, with the words.
+    template <class Rows>
+    void inputs(const Rows& rows, const std::string* words, char option) {
+        for (const auto& row : rows)
+            if (row.option == option) input(row, words[row.input]);
+    }
 };
+
+// Whether the exercise gives a value of the option: else the handout leaves
+// the option out, the program's defaults standing.
+template <class Rows>
+bool option_given(const Rows& rows, const std::string* words, char option) {
+    for (const auto& row : rows)
+        if (row.option == option && !words[row.input].empty()) return true;
+    return false;
+}
 
 void channel_handout(Writer& w, const Student& st) {
     w.text("Program channel: przekrój normalny koryta regulowanego", 4.2, true, MARGIN);
     w.text("Uruchom: channel  i podaj nazwę zbioru wyników (do 8 znaków), potem opcje menu:");
-    bool p = !st.channel_word[CH_M1].empty() || !st.channel_word[CH_P].empty();
-    if (p) {
-        w.text("opcja p (dane m1, p):", 3.6, true);
-        w.input(CHANNEL_INPUT[CH_M1], st.channel_word[CH_M1]);
-        w.input(CHANNEL_INPUT[CH_P], st.channel_word[CH_P]);
+    if (option_given(CHANNEL_INPUT, st.channel_word, 'p')) {
+        w.text("opcja p (dane " + option_input_names(CHANNEL_INPUT, 'p', ", ") + "):", 3.6, true);
+        w.inputs(CHANNEL_INPUT, st.channel_word, 'p');
     }
-    if (!st.channel_word[CH_BP].empty()) {
-        w.text("opcja b (założenie Bp):", 3.6, true);
-        w.input(CHANNEL_INPUT[CH_BP], st.channel_word[CH_BP]);
+    if (option_given(CHANNEL_INPUT, st.channel_word, 'b')) {
+        w.text("opcja b (założenie " + option_input_names(CHANNEL_INPUT, 'b', ", ") + "):", 3.6,
+               true);
+        w.inputs(CHANNEL_INPUT, st.channel_word, 'b');
     }
     w.text("opcja d (dane główne):", 3.6, true);
     w.value("Nazwisko studenta", "", "", st.name);
-    for (int c = 0; c < CHANNEL_REQUIRED; ++c) w.input(CHANNEL_INPUT[c], st.channel_word[c]);
+    w.inputs(CHANNEL_INPUT, st.channel_word, 'd');
     w.text("opcja o (obliczenia), Enter, potem opcja k (koniec).", 3.6, true);
     w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
 }
@@ -146,15 +160,12 @@ void channel_handout(Writer& w, const Student& st) {
 void bend_handout(Writer& w, const Student& st) {
     w.text("Program bend: łuk kosinusoidalny, metoda automatyczna", 4.2, true, MARGIN);
     w.text("Uruchom: bend  i podaj nazwę zbioru wyników (do 8 znaków), potem opcje menu:");
-    bool c =
-        !st.bend_word[BE_A].empty() || !st.bend_word[BE_B].empty() || !st.bend_word[BE_C].empty();
-    if (c) {
+    if (option_given(BEND_INPUT, st.bend_word, 'c')) {
         w.text("opcja c (ilość przedziałów):", 3.6, true);
-        for (int k = BE_A; k <= BE_C; ++k) w.input(BEND_INPUT[k], st.bend_word[k]);
+        w.inputs(BEND_INPUT, st.bend_word, 'c');
     }
-    w.text("opcja d (dane rm oraz l):", 3.6, true);
-    w.input(BEND_INPUT[BE_RM], st.bend_word[BE_RM]);
-    w.input(BEND_INPUT[BE_L], st.bend_word[BE_L]);
+    w.text("opcja d (dane " + option_input_names(BEND_INPUT, 'd', " oraz ") + "):", 3.6, true);
+    w.inputs(BEND_INPUT, st.bend_word, 'd');
     w.text("Enter, opcja o (obliczenia), potem opcja k (koniec).", 3.6, true);
     w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "channel/inputs.h"
 #include "plot/drafting.h"
 #include "plot/number_text.h"
 
@@ -185,6 +186,19 @@ SectionOnPage draw_section(Sheet& s, const SectionGeometry& g, const SectionText
     return on_page;
 }
 
+// A value of the data as the report prints it, with its name: "v1 = 1.200".
+std::string printed(const ChannelDataSection& d, ChannelInput input) {
+    const ChannelInputRow& row = CHANNEL_INPUT[input];
+    return std::string(row.column) + " = " +
+           fixed_text((d.values.*row.real).v, row.printed->decimals);
+}
+
+// The same value without its name.
+std::string printed_value(const ChannelDataSection& d, ChannelInput input) {
+    const ChannelInputRow& row = CHANNEL_INPUT[input];
+    return fixed_text((d.values.*row.real).v, row.printed->decimals);
+}
+
 struct Quantity {
     const char* name;
     double value;
@@ -224,9 +238,9 @@ bool choose_scales(ChannelSheet& cs, const ChannelDesign& design) {
                           ACROSS_ROOM);
     cs.down = scale_for(std::max(depth + freeboard, std::abs(r.H)), DOWN_ROOM);
     if (cs.across == 0) {
-        cs.misfit = largest({{"b01", d.b01, " m"},
-                             {"H1", d.H1, " m"},
-                             {"m", d.m, ""},
+        cs.misfit = largest({{"b01", d.values.b01.v, " m"},
+                             {"H1", d.values.H1.v, " m"},
+                             {"m", d.values.m.v, ""},
                              {"B", r.B, " m"},
                              {"b0", r.b0, " m"},
                              {"Hn", r.Hn, " m"},
@@ -234,7 +248,7 @@ bool choose_scales(ChannelSheet& cs, const ChannelDesign& design) {
         return false;
     }
     if (cs.down == 0) {
-        cs.misfit = largest({{"H1", d.H1, " m"}, {"Hn", r.Hn, " m"}, {"H", r.H, " m"}});
+        cs.misfit = largest({{"H1", d.values.H1.v, " m"}, {"Hn", r.Hn, " m"}, {"H", r.H, " m"}});
         return false;
     }
     return true;
@@ -281,9 +295,9 @@ void add_sections(ChannelSheet& cs, const ChannelDesign& design) {
     cs.before_on_page =
         draw_section(s, g1,
                      {.surface = "b01 + 2·m·H1 = " + fixed_text(cs.before.surface, 2) + " m",
-                      .bottom = "b01 = " + fixed_text(d.b01, 2) + " m",
-                      .depth = "H1 = " + fixed_text(d.H1, 2) + " m",
-                      .slope = "1:" + fixed_text(d.m, 0)});
+                      .bottom = printed(d, CH_B01) + " m",
+                      .depth = printed(d, CH_H1) + " m",
+                      .slope = "1:" + printed_value(d, CH_M)});
 
     SectionGeometry g2 = geometry(cs.after, {.water_y = water_y(AFTER_BAND),
                                              .freeboard = freeboard,
@@ -307,10 +321,10 @@ void add_data_rows(Sheet& s, const ChannelDesign& design, double slope_after) {
     const ChannelDataSection& d = design.data;
     const ChannelResultsSection& r = design.results;
     const std::string rows[] = {
-        "Przed regulacją:  v1 = " + fixed_text(d.v1, 3) + " m/s    b01 = " + fixed_text(d.b01, 2) +
-            " m    H1 = " + fixed_text(d.H1, 2) + " m    skarpy 1:" + fixed_text(d.m, 0),
-        "d1 = " + fixed_text(d.d1, 6) + " m    Akl = " + fixed_text(d.Akl, 3) +
-            "    ALFAd = " + fixed_text(d.ALFAd, 3) + "    ALFAr = " + fixed_text(d.ALFAr, 3),
+        "Przed regulacją:  " + printed(d, CH_V1) + " m/s    " + printed(d, CH_B01) + " m    " +
+            printed(d, CH_H1) + " m    skarpy 1:" + printed_value(d, CH_M),
+        printed(d, CH_D1) + " m    " + printed(d, CH_AKL) + "    " + printed(d, CH_ALFAD) + "    " +
+            printed(d, CH_ALFAR),
         "Po regulacji:  B = " + fixed_text(r.B, 2) + " m    H = " + fixed_text(r.H, 2) +
             " m    b0 = " + fixed_text(r.b0, 2) + " m    Hn = " + fixed_text(r.Hn, 2) + " m",
         "v = " + fixed_text(r.v, 2) + " m/s    n = " + fixed_text(r.n, 4) +
@@ -332,27 +346,27 @@ void add_channel_title(Sheet& s, const ChannelDesign& design, const ChannelSheet
     if (title.designs > 1)
         numbering += "      obliczenie " + std::to_string(title.design) + " z " +
                      std::to_string(title.designs);
-    add_title_block(
-        s, {.corner = {PAGE_WIDTH - 10, PAGE_HEIGHT - 10},
-            .width = TITLE_WIDTH,
-            .rows = {"Projekt przekroju normalnego, Akl = const",
-                     "student: " + (d.student.empty() ? std::string("–") : d.student),
-                     "Q = " + fixed_text(d.Q, 2) + " m³/s        I = " + fixed_text(d.I, 6),
-                     "przed:  Qr1 = " + fixed_text(r.Qr1, 6) +
-                         " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) + " m³/dobę",
-                     "po:  Qr = " + fixed_text(r.Qr, 6) + " kg/s   Qrd = " + fixed_text(r.Qrd, 4) +
-                         " m³/dobę",
-                     numbering}});
+    add_title_block(s, {.corner = {PAGE_WIDTH - 10, PAGE_HEIGHT - 10},
+                        .width = TITLE_WIDTH,
+                        .rows = {"Projekt przekroju normalnego, Akl = const",
+                                 "student: " + (d.student.empty() ? std::string("–") : d.student),
+                                 printed(d, CH_Q) + " m³/s        " + printed(d, CH_I),
+                                 "przed:  Qr1 = " + fixed_text(r.Qr1, 6) +
+                                     " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) + " m³/dobę",
+                                 "po:  Qr = " + fixed_text(r.Qr, 6) +
+                                     " kg/s   Qrd = " + fixed_text(r.Qrd, 4) + " m³/dobę",
+                                 numbering}});
 }
 
 }  // namespace
 
 CrossSection section_before(const ChannelDataSection& data) {
     CrossSection c;
-    c.bottom = data.b01;
-    c.depth = data.H1;
-    c.slope = data.m;
-    c.surface = data.b01 + 2 * data.m * data.H1;
+    const ChannelData& v = data.values;
+    c.bottom = v.b01.v;
+    c.depth = v.H1.v;
+    c.slope = v.m.v;
+    c.surface = v.b01.v + 2 * v.m.v * v.H1.v;
     return c;
 }
 

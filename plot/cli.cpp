@@ -41,7 +41,7 @@ const char USAGE[] =
     "                  zones and parts (bend), on A4 pages of a PDF, by default\n"
     "                  NAME-solution.pdf beside the report\n"
     "  --dpi N         resolution of a PNG, default 150; the pages of one run\n"
-    "                  together at most 200 million pixels (some 90 A4 pages at\n"
+    "                  together at most 100 million pixels (some 45 A4 pages at\n"
     "                  150 dpi), which are written within 10 seconds\n"
     "  -h, --help      this text\n"
     "  --version       the name and version\n"

@@ -46,15 +46,14 @@ struct PngImage {
 PngImage png_image(const Sheet& sheet, double dpi);
 
 // The most pixels of all the pages of one PNG run together.  Drawing and
-// writing PNG ran at some 52 million pixels a second on the machine of the
-// project's tests, whatever the pages (one of its 15 cores, Release with
-// debug information: 200 A4 pages at 150 dpi, 435 million pixels, in 8.1 s
-// for bend's plans and 8.4 s for channel's cross-sections; 200 pages at
-// 2400 dpi, 25 million pixels each, in 92 s and 95 s).  So 200 million take
-// some 4 s there, and keep within 10 s at less than half that speed, as
-// under the load of other builds; a larger run is refused before anything
-// is drawn.  The first page fits whatever its size.
-inline constexpr double PNG_MOST_RUN_PIXELS = 200e6;
+// writing PNG ran at some 21 million pixels a second of processor time on
+// the machine of the project's tests while its other cores built and tested
+// (Release with debug information: 200 of bend's plans at 101 dpi, 197
+// million pixels, in 9.2 s; some 52 million a second when the machine was
+// idle).  So 100 million take some 5 s there, and keep within 10 s at half
+// that speed; a larger run is refused before anything is drawn.  The first
+// page fits whatever its size.
+inline constexpr double PNG_MOST_RUN_PIXELS = 100e6;
 static_assert(PNG_MOST_RUN_PIXELS >= 2 * PNG_MOST_PIXELS);
 
 // The pixels of a PNG run and, when they are too many, what fits.

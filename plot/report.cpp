@@ -101,9 +101,7 @@ bool read_channel_data(Reader& r, ChannelDataSection& data, std::size_t& bad) {
     if (!r.read(k, CHANNEL_DATA_HEAD<ChannelData>, d, bad, &student)) return false;
     if (!r.read(k, CHANNEL_DATA_VALUES<ChannelData>, d, bad)) return false;
     data.student = to_utf8(student);
-    data.Q = d.Q.v, data.I = d.I.v, data.v1 = d.v1.v, data.b01 = d.b01.v, data.H1 = d.H1.v;
-    data.m = d.m.v, data.d1 = d.d1.v, data.Akl = d.Akl.v, data.ALFAd = d.ALFAd.v,
-    data.ALFAr = d.ALFAr.v;
+    data.values = d;
     r.i = k;
     return true;
 }

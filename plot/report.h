@@ -15,12 +15,15 @@
 #include <string_view>
 #include <vector>
 
-// The data section of `channel` (option d), as it prints it: I as a plain
-// ratio, d1 in metres, m rounded to a whole number.
+#include "channel/channel.h"
+
+// The data section of `channel` (option d), read into the program's own
+// record as it prints it: I as a plain ratio, d1 in metres, m rounded to a
+// whole number (the values its table of values marks as printed; m1, p and
+// Bp stay zero).
 struct ChannelDataSection {
     std::string student;  // UTF-8
-    double Q = 0, I = 0, v1 = 0, b01 = 0, H1 = 0, m = 0, d1 = 0, Akl = 0;
-    double ALFAd = 0, ALFAr = 0;
+    ChannelData values;
     int line = 0;  // first line of the section in the report
 };
 

@@ -153,6 +153,10 @@ void key_parts(const ClassList& list, const std::string& title) {
         json_string(json, CHANNEL_INPUT[k].column);
     }
     json += ']';
+    json_field(json, "channelRequired");
+    json += std::to_string(CHANNEL_REQUIRED);
+    json_field(json, "bendRequired");
+    json += std::to_string(BEND_REQUIRED);
     json_field(json, "bendColumnNames");
     json += '[';
     for (int k = 0; k < BEND_INPUTS; ++k) {
@@ -207,6 +211,25 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
     return 1;
 }
 
+// The teacher's page's base row: the class file of one row without a
+// student, each required column of both programs with its example value,
+// as the part "base.csv".
+EMSCRIPTEN_KEEPALIVE int kit_base_example() {
+    parts.clear();
+    std::string names = "student", values;
+    auto add = [&](const auto& rows) {
+        for (const auto& row : rows)
+            if (row.need == InputNeed::required) {
+                names += "," + std::string(row.column);
+                values += "," + std::string(row.example);
+            }
+    };
+    add(CHANNEL_INPUT);
+    add(BEND_INPUT);
+    give("base.csv", names + "\n" + values + "\n");
+    return 1;
+}
+
 // make: the key of the class file (key_parts); 0 with "#error" when the
 // class file cannot be used.
 EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title) {
@@ -244,6 +267,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
         json_text_field(json, "program", v.program);
         json_text_field(json, "verdict", v.verdict);
         json_text_field(json, "details", v.details);
+        json_text_field(json, "sender", v.sender);
         json += '}';
     }
     json += ']';

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 
 #include "harness/program_run.h"
@@ -298,6 +299,32 @@ TEST_F(ChannelRun, EachFailingPlaceHasItsOwnLocation) {
         where[i] = fatal_location(pty_stdout(x.s), "200", '!');
     }
     EXPECT_NE(where[0], where[1]);
+}
+
+TEST_F(ChannelRun, EachPromptReadsAtItsOwnLocation) {
+    // A comma for the point stops the reading of a number with 106: at each
+    // prompt of option d and of option p at a place of its own, the integer
+    // m1 among them.
+    struct Prompt {
+        std::string option;
+        std::vector<std::string> before;
+    };
+    std::vector<Prompt> prompts = {{"p", {}}, {"p", {"1"}}, {"b", {}}};
+    for (std::size_t k = 0; k < CHANNEL_DATA.size(); ++k)
+        prompts.push_back(
+            {"d", std::vector<std::string>(CHANNEL_DATA.begin(), CHANNEL_DATA.begin() + k)});
+    std::set<std::string> where;
+    for (const Prompt& p : prompts) {
+        ProgramRun x{Prog::channel};
+        x.start_with_report("rep1");
+        x.type_line(p.option);
+        if (p.option == "d") x.type_line("Jan");
+        for (const std::string& v : p.before) x.type_line(v);
+        x.type_line("1,5");
+        ASSERT_NO_FATAL_FAILURE(x.expect_fatal(106));
+        where.insert(fatal_location(pty_stdout(x.s), "106", '!'));
+    }
+    EXPECT_EQ(where.size(), prompts.size());
 }
 
 }  // namespace

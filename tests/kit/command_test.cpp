@@ -143,6 +143,22 @@ TEST_F(Command, ExitStatusesAndNothingWrittenOnUnusableInput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("usage: class-kit vary BASE.csv --students NAMES.txt"))
         << help.out;
+    // The paragraph of the columns, taken from the programs' tables and
+    // filled into lines of at most 78 characters, its words as they were.
+    std::size_t start = help.out.find("The class file is CSV");
+    ASSERT_NE(start, std::string::npos) << help.out;
+    std::string paragraph = help.out.substr(start, help.out.find("\n\n", start) + 1 - start);
+    std::string joined;
+    for (std::size_t from = 0, end; from < paragraph.size(); from = end + 1) {
+        end = paragraph.find('\n', from);
+        EXPECT_LE(end - from, 78u) << paragraph.substr(from, end - from);
+        joined += paragraph.substr(from, end - from) + " ";
+    }
+    EXPECT_NE(joined.find("then channel's Q, I (per mille), v1, b01, H1, m, d1 (mm), Akl, ALFAr, "
+                          "ALFAd and optionally m1, p, Bp, and bend's rm, l and optionally a, b, "
+                          "c.  Empty optional cells take the programs' defaults. "),
+              std::string::npos)
+        << help.out;
     kit_test::Run version = class_kit({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out,

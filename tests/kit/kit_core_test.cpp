@@ -135,6 +135,17 @@ TEST(ClassFile, FaultsNameTheLineAndTheColumn) {
         {"student,Q,I,v1\r\nJan,1,2,3\r\n", "line 1: no column b01"},
         {"student,rm,l,rm\r\n", "line 1, column 4: column rm twice"},
         {"student,rm,l,R\r\n", "line 1, column 4: \"R\" is no column of a class file"},
+        // The lists of columns in the messages, in full.
+        {"student,rm,l,R\r\n",
+         "\"R\" is no column of a class file (student; Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd, "
+         "m1, p, Bp; rm, l, a, b, c)"},
+        {"student,Q,I,v1\r\nJan,1,2,3\r\n",
+         "line 1: no column b01 (channel needs Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd)"},
+        {"student,rm\r\n", "line 1: no column l (bend needs rm and l)"},
+        {"student,a\r\n", "line 1: column a without the columns rm and l"},
+        {"student\r\n", "line 1: no data columns (channel: Q, I, v1, ...; bend: rm, l)"},
+        {HEADER + JAN + "Ewa,,,,,,,,,,,,,,,600,,,\r\n",
+         "line 3, column rm: empty, while the other of rm and l is given"},
         {"Q,I\r\n", "no column student"},
         {"student,rm,l\r\nJan,\"100,600\r\n", "line 2: a quoted cell is not closed"},
         {"student,rm,l\r\n", "no student rows"},

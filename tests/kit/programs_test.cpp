@@ -171,14 +171,15 @@ TEST_F(KitBesideThePrograms, TheProgramsOwnReportsAreOk) {
                             &rows);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     ASSERT_EQ(rows.size(), 7u) << r.out;
-    EXPECT_EQ(rows[0], "report,student,program,verdict,details");
-    const char* expected[] = {"Jan Kowalski,channel,ok,",
-                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,channel,ok,",
-                              "Anna Nowak-Wielka-D\xC5\x82uga,channel,ok,",
-                              "Jan Kowalski,bend,ok,",
-                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,bend,ok,",
+    EXPECT_EQ(rows[0], "report,student,program,verdict,details,sender");
+    // No details, and no sender: the files' names name nobody.
+    const char* expected[] = {"Jan Kowalski,channel,ok,,",
+                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,channel,ok,,",
+                              "Anna Nowak-Wielka-D\xC5\x82uga,channel,ok,,",
+                              "Jan Kowalski,bend,ok,,",
+                              "Micha\xC5\x82 \xC5\xBB\xC3\xB3\xC5\x82w,bend,ok,,",
                               ("Ewa Zaj\xC4\x85"
-                               "c,bend,ok,")};
+                               "c,bend,ok,,")};
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(rows[k + 1].ends_with(expected[k])) << rows[k + 1];
     EXPECT_NE(r.out.find("student"), std::string::npos);
 }

@@ -88,8 +88,10 @@ TEST(ReportLayout, ChannelLinesComeBackFromPlotReport) {
         ASSERT_EQ(r.report.designs.size(), 1u) << c.what;
         const ChannelDataSection& d = r.report.designs[0].data;
         const ChannelResultsSection& s = r.report.designs[0].results;
-        const double read[] = {d.Q, d.I, d.v1, d.b01, d.H1, d.m, d.d1, d.Akl, d.ALFAd, d.ALFAr,
-                               s.B, s.H, s.b0, s.Hn,  s.v,  s.n, s.Qr, s.Qr1, s.Qrd,   s.Qrd1};
+        const ChannelData& v = d.values;
+        const double read[] = {v.Q.v,   v.I.v,     v.v1.v,    v.b01.v, v.H1.v, v.m.v, v.d1.v,
+                               v.Akl.v, v.ALFAd.v, v.ALFAr.v, s.B,     s.H,    s.b0,  s.Hn,
+                               s.v,     s.n,       s.Qr,      s.Qr1,   s.Qrd,  s.Qrd1};
         const double written[] = {c.Q, c.I, c.v1, c.b01, c.H1, c.m, c.d1, c.Akl, c.ALFAd, c.ALFAr,
                                   c.B, c.H, c.b0, c.Hn,  c.v,  c.n, c.Qr, c.Qr1, c.Qrd,   c.Qrd1};
         for (int k = 0; k < 20; ++k) EXPECT_EQ(read[k], written[k]) << c.what << ", field " << k;

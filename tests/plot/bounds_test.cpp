@@ -74,9 +74,9 @@ TEST(Bounds, CrossSectionsOffTheSheetAtAnyScaleAreNotDrawn) {
         const char* misfit;
     };
     const Case cases[] = {
-        {"b01", [](ChannelDesign& x) { x.data.b01 = 1e18; }, "b01 = 1e+18 m"},
-        {"H1", [](ChannelDesign& x) { x.data.H1 = 1e17; }, "H1 = 1e+17 m"},
-        {"m", [](ChannelDesign& x) { x.data.m = 1e15; }, "m = 1e+15"},
+        {"b01", [](ChannelDesign& x) { x.data.values.b01 = 1e18; }, "b01 = 1e+18 m"},
+        {"H1", [](ChannelDesign& x) { x.data.values.H1 = 1e17; }, "H1 = 1e+17 m"},
+        {"m", [](ChannelDesign& x) { x.data.values.m = 1e15; }, "m = 1e+15"},
         {"b0", [](ChannelDesign& x) { x.results.b0 = 5e11, x.results.B = 5e11 + 1; },
          "B = 500000000001 m"},
         {"H", [](ChannelDesign& x) { x.results.H = 1e11; }, "H = 1e+11 m"},

@@ -237,8 +237,8 @@ TEST(ChannelSheet, ASectionWithoutRealShapeIsNotDrawn) {
     ChannelDesign d = design_of("channel_q350.txt");
     ChannelDesign flat = d, negative = d, no_depth = d;
     flat.results.Hn = 0;
-    negative.data.b01 = -1;
-    no_depth.data.H1 = 0;
+    negative.data.values.b01 = -1;
+    no_depth.data.values.H1 = 0;
     for (const ChannelDesign& bad : {flat, negative, no_depth}) {
         ChannelSheet cs = plan_channel(bad, {"r", 1, 1});
         EXPECT_FALSE(cs.drawable);

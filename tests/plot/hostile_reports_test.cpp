@@ -65,7 +65,7 @@ protected:
         LimitedRun run = run_limited(PLOT_REPORT, args, dir / "err", limits);
         EXPECT_FALSE(run.timed_out);
         EXPECT_EQ(run.signal, 0) << run.err;
-        EXPECT_LE(run.seconds, allowed_seconds(limits)) << run.err;
+        EXPECT_LE(run.cpu_seconds, allowed_seconds(limits)) << run.err;
         if (!UNDER_SANITISER) {
             EXPECT_LE(run.max_rss_kb, limits.megabytes * 1024);
         }

@@ -49,6 +49,10 @@ struct LimitedRun {
     int signal = 0;          // the signal that ended it
     bool timed_out = false;  // killed at the hard deadline
     double seconds = 0;      // wall clock
+    // Processor time of the run (user and system): what a time bound on the
+    // program's own work is measured by, the same on a busy machine as on
+    // an idle one, where the wall clock also counts the others' turns.
+    double cpu_seconds = 0;
     long max_rss_kb = 0;     // most memory held
     std::string err;         // standard error
 };
@@ -134,6 +138,8 @@ inline LimitedRun run_limited(const std::string& program, const std::vector<std:
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.max_rss_kb = usage.ru_maxrss;
     if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);

@@ -117,12 +117,12 @@ TEST_F(PngBudget, TooManyPixelsAreRefusedBeforeAnythingIsWritten) {
         place("out.png", "an older drawing");
         LimitedRun run = plot({"r.txt", "-o", "out.png", "--dpi", c.dpi});
         EXPECT_EQ(run.status, EXIT_BAD_INPUT) << run.err;
-        EXPECT_LT(run.seconds, allowed_seconds({})) << c.fixture;
+        EXPECT_LT(run.cpu_seconds, allowed_seconds({})) << c.fixture;
         PngRun fit = png_run(sheets_of(report), std::stod(c.dpi));
         std::string at = std::string(c.dpi) + " dpi";
         for (const std::string& part : std::vector<std::string>{
                  "plot-report: out.png: 200 pages of PNG at " + at,
-                 std::string("more than the 200 million that can be written within 10 seconds"),
+                 std::string("more than the 100 million that can be written within 10 seconds"),
                  "the first " + std::to_string(fit.first_pages) + " " + c.what + " fit at " + at,
                  "all 200 at --dpi " + std::to_string(fit.all_pages_dpi) + " or less",
                  std::string("a PDF (--format pdf) has no such limit\n")})
@@ -141,15 +141,19 @@ TEST_F(PngBudget, TheLargestRunAllowedIsDrawnWithinTenSeconds) {
     int dpi = png_run(sheets, 2400).all_pages_dpi;
     PngRun run = png_run(sheets, dpi);
     ASSERT_TRUE(run.fits);
-    EXPECT_GT(run.pixels, 0.98 * PNG_MOST_RUN_PIXELS);
+    // Just under the bound: one dpi more would pass it, and one dpi at 71
+    // is some 3 % of the pixels.
+    EXPECT_GT(run.pixels, 0.97 * PNG_MOST_RUN_PIXELS);
+    EXPECT_FALSE(png_run(sheets, dpi + 1).fits);
     LimitedRun drawn = plot({"r.txt", "--format", "png", "--dpi", std::to_string(dpi)}, 10);
     ASSERT_EQ(drawn.status, EXIT_DRAWN) << drawn.err;
-    EXPECT_LT(drawn.seconds, allowed_seconds({.seconds = 10}));
+    EXPECT_LT(drawn.cpu_seconds, allowed_seconds({.seconds = 10}));
     EXPECT_TRUE(fs::exists(dir / "r.png"));
     EXPECT_TRUE(fs::exists(dir / "r-200.png"));
     EXPECT_FALSE(fs::exists(dir / "r-201.png"));
     std::cout << "200 pages of PNG at " << dpi << " dpi, " << run.pixels / 1e6
-              << " million pixels: " << drawn.seconds << " s\n";
+              << " million pixels: " << drawn.cpu_seconds << " s of processor time, "
+              << drawn.seconds << " s in all\n";
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST(ReadReport, ChannelFixtureGivesEveryQuantityOfBothSections) {
     const ChannelDataSection& d = r.report.designs[0].data;
     EXPECT_EQ(d.student, "Jan Kowalski");
     EXPECT_EQ(d.line, 1);
-    const double data[] = {d.Q, d.I, d.v1, d.b01, d.H1, d.m, d.d1, d.Akl, d.ALFAd, d.ALFAr};
+    const ChannelData& v = d.values;
+    const double data[] = {v.Q.v, v.I.v,  v.v1.v,  v.b01.v,   v.H1.v,
+                           v.m.v, v.d1.v, v.Akl.v, v.ALFAd.v, v.ALFAr.v};
     const double data_expected[] = {350, 0.0003, 1.2, 80, 3, 2, 0.002, 0.5, 0.9, 0.8};
     for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(data[k], data_expected[k]) << "data field " << k;
     const ChannelResultsSection& s = r.report.designs[0].results;
@@ -96,8 +98,8 @@ TEST(ReadReport, EveryResultsSectionPairsWithTheDataBeforeIt) {
     EXPECT_DOUBLE_EQ(r.report.designs[1].results.B, 68.56);
     EXPECT_EQ(r.report.designs[2].data.student, "Anna Nowak");
     EXPECT_EQ(r.report.designs[2].data.line, 30);
-    EXPECT_DOUBLE_EQ(r.report.designs[2].data.Q, 200);
-    EXPECT_DOUBLE_EQ(r.report.designs[2].data.b01, 50);
+    EXPECT_DOUBLE_EQ(r.report.designs[2].data.values.Q.v, 200);
+    EXPECT_DOUBLE_EQ(r.report.designs[2].data.values.b01.v, 50);
     EXPECT_DOUBLE_EQ(r.report.designs[2].results.B, 41.11);
     EXPECT_DOUBLE_EQ(r.report.designs[2].results.Qrd1, 32.8234);
     EXPECT_EQ(r.report.designs[2].results.line, 39);

@@ -36,7 +36,7 @@ var KtCheck = (function () {
     verdicts.forEach(function (v) {
       var r = body.insertRow();
       r.className = 'verdict-' + v.verdict + (v.verdict === 'ok' ? '' : ' flagged');
-      [v.report, v.student, v.program, v.verdict, v.details].forEach(function (text, k) {
+      [v.report, v.student, v.program, v.verdict, v.details, v.sender].forEach(function (text, k) {
         var c = k === 0 ? document.createElement('th') : document.createElement('td');
         if (k === 0) c.scope = 'row';
         c.textContent = text;

@@ -17,11 +17,17 @@ var KtClass = (function () {
   // ---- The kit's module -----------------------------------------------------
 
   // Created at the first call and kept; a call that fails inside the module
-  // gives it up, so that the next call has a fresh one.
+  // gives it up, so that the next call has a fresh one.  The first module
+  // gives the base row its columns and example values (the programs' tables
+  // of values), where the teacher has typed none.
   var kitReady = null;
   function kitModule() {
     if (!kitReady) {
-      kitReady = createKit();
+      kitReady = createKit().then(function (kit) {
+        var base = $('vary-base');
+        if (base.value === '') base.value = KtKitCall.baseExample(kit);
+        return kit;
+      });
       kitReady.catch(function () { kitReady = null; });
     }
     return kitReady;
@@ -122,8 +128,10 @@ var KtClass = (function () {
         if (used) columns.push({ name: name, program: program, word: function (s) { return wordsOf(s)[k]; } });
       });
     }
-    addColumns(info.channelColumns, info.channelColumnNames, 'channel', function (s) { return s.channelWords; }, 10);
-    addColumns(info.bendColumns, info.bendColumnNames, 'bend', function (s) { return s.bendWords; }, 2);
+    addColumns(info.channelColumns, info.channelColumnNames, 'channel', function (s) { return s.channelWords; },
+               info.channelRequired);
+    addColumns(info.bendColumns, info.bendColumnNames, 'bend', function (s) { return s.bendWords; },
+               info.bendRequired);
     var programs = [];
     if (info.channelColumns) programs.push('channel');
     if (info.bendColumns) programs.push('bend');
@@ -327,9 +335,12 @@ var KtClass = (function () {
   }
 
   function vary() {
-    var base = $('vary-base').value, names = $('vary-names').value;
+    var names = $('vary-names').value;
     var spread = $('vary-spread').value.trim(), seed = $('vary-seed').value.trim();
-    callKit(function (kit) { return KtKitCall.vary(kit, base, names, spread, seed); }).then(function (r) {
+    // The base row is read once the module is there: it fills an empty one.
+    callKit(function (kit) {
+      return KtKitCall.vary(kit, $('vary-base').value, names, spread, seed);
+    }).then(function (r) {
       if (!r.ok) {
         say('Klasy nie udało się utworzyć: ' + r.error, true);
         return;

@@ -48,6 +48,12 @@ var KtKitCall = (function () {
     });
   }
 
+  // The base row the page offers: its class file as text.
+  function baseExample(kit) {
+    var got = answer(kit, kit._kit_base_example());
+    return text(got.parts.filter(function (p) { return p.name === 'base.csv'; })[0].bytes);
+  }
+
   // make: the class file's bytes and the title of the handouts.
   function make(kit, classBytes, title) {
     return withBytes(kit, [classBytes, title], function (c, t) {
@@ -63,6 +69,6 @@ var KtKitCall = (function () {
     return withBytes(kit, [classBytes], function (c) { return answer(kit, kit._kit_check(c[0], c[1])); });
   }
 
-  return { vary: vary, make: make, check: check, text: text };
+  return { vary: vary, baseExample: baseExample, make: make, check: check, text: text };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

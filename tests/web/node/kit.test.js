@@ -34,6 +34,22 @@ function tmp() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'kt-kitjs-'));
 }
 
+// The page's base row comes from the programs' tables: every required
+// column with its example, which class-kit accepts as a base row.
+test('kit.js offers the base row of the tables', async () => {
+  const kit = await createKit();
+  assert.equal(KtKitCall.baseExample(kit), BASE);
+  const dir = tmp();
+  try {
+    fs.writeFileSync(path.join(dir, 'base.csv'), KtKitCall.baseExample(kit));
+    fs.writeFileSync(path.join(dir, 'names.txt'), NAMES);
+    const varied = classKit(['vary', 'base.csv', '--students', 'names.txt'], dir);
+    assert.equal(varied.status, 0, varied.stderr);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('kit.js gives what class-kit gives', async (t) => {
   const kit = await createKit();
   const dir = tmp();
