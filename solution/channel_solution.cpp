@@ -155,8 +155,11 @@ std::string stop_text(int code, const std::string& where) {
 ChannelData channel_data_of(const ChannelDataSection& s) {
     ChannelData d{};
     set_channel_defaults(d);
-    d.Q = s.Q, d.I = s.I, d.v1 = s.v1, d.b01 = s.b01, d.H1 = s.H1, d.m = s.m, d.d1 = s.d1;
-    d.Akl = s.Akl, d.ALFAd = s.ALFAd, d.ALFAr = s.ALFAr;
+    // The stored values over the program's defaults (m1, p, Bp are not
+    // stored).
+    const ChannelData& v = s.values;
+    d.Q = v.Q, d.I = v.I, d.v1 = v.v1, d.b01 = v.b01, d.H1 = v.H1, d.m = v.m, d.d1 = v.d1;
+    d.Akl = v.Akl, d.ALFAd = v.ALFAd, d.ALFAr = v.ALFAr;
     return d;
 }
 
