@@ -18,12 +18,13 @@
 #include "kit/kit.h"
 #include "plot/render.h"
 #include "runtime/command_line.h"
+#include "solution/solution.h"
 
 namespace {
 
 const char USAGE_HEAD[] =
     "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N] > CLASS.csv\n"
-    "       class-kit make CLASS.csv -o DIR [--title TEXT]\n"
+    "       class-kit make CLASS.csv -o DIR [--title TEXT] [--solutions]\n"
     "       class-kit check CLASS.csv REPORT|FOLDER|ZIP... [--csv OUT.csv] [--roster OUT.csv]\n"
     "\n"
     "The teacher's kit for channel and bend: every student's own data, the key\n"
@@ -40,7 +41,9 @@ const char USAGE_TAIL[] =
     "  make    the key into DIR: reports/ (each report as the program writes it for\n"
     "          the key sequence, code page 852, CR LF, and its drawing as\n"
     "          plot-report makes it), key-channel.csv, key-bend.csv, key.pdf and\n"
-    "          handouts.pdf (one page per student, --title on each)\n"
+    "          handouts.pdf (one page per student, --title on each); with\n"
+    "          --solutions each report's worked solution beside it as plot-report\n"
+    "          --solution writes it (reports/NN-name-channel-solution.pdf)\n"
     "  check   one verdict per report: ok, name-differs, other-data, data-differ,\n"
     "          results-differ, incomplete, ambiguous, unknown-student, not-a-report,\n"
     "          unreadable; a table on standard output, with --csv a CSV file too, and\n"
@@ -160,11 +163,13 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
 }
 
 // An option that takes the word behind it as its value: its names, and what
-// takes the value (false with error refuses it where it stands).
+// takes the value (false with error refuses it where it stands).  A switch
+// takes no word: its take is given "".
 struct ValueOption {
     const char* name;
     const char* long_name;  // or nullptr
     std::function<bool(const std::string& value, std::string& error)> take;
+    bool is_switch = false;
 };
 
 // Each command reads its arguments by the rule of runtime/command_line.h:
@@ -190,8 +195,12 @@ int read_arguments(const std::vector<std::string>& args, const std::vector<Value
         for (const ValueOption& o : options)
             if (a == o.name || (o.long_name && a == o.long_name)) option = &o;
         if (!option) return bad_usage("unknown option " + shown_argument(a));
-        if (k + 1 >= args.size()) return bad_usage(a + " needs a value");
         std::string error;
+        if (option->is_switch) {
+            if (!option->take("", error)) return bad_usage(error);
+            continue;
+        }
+        if (k + 1 >= args.size()) return bad_usage(a + " needs a value");
         if (!option->take(args[++k], error)) return bad_usage(error);
     }
     return NOT_ASKED;
@@ -248,8 +257,16 @@ int run_vary(const std::vector<std::string>& args) {
 int run_make(const std::vector<std::string>& args) {
     std::string dir, title, error;
     std::vector<std::string> words;
-    int status = read_arguments(
-        args, {{"-o", "--output", into(dir)}, {"--title", nullptr, into(title)}}, words);
+    bool solutions = false;
+    auto set_solutions = [&solutions](const std::string&, std::string&) {
+        solutions = true;
+        return true;
+    };
+    int status = read_arguments(args,
+                                {{"-o", "--output", into(dir)},
+                                 {"--title", nullptr, into(title)},
+                                 {"--solutions", nullptr, set_solutions, true}},
+                                words);
     if (status == NOT_ASKED) status = one_file(words, "class file");
     if (status != NOT_ASKED) return status;
     if (words.empty()) return bad_usage("make needs the class file");
@@ -286,6 +303,14 @@ int run_make(const std::vector<std::string>& args) {
             std::cerr << "class-kit: " << d.path << ": plot-report draws nothing of this report\n";
         draw(d.sheets, d.path);
     }
+    // --solutions: each report's worked solution beside it, as plot-report
+    // --solution writes it ("reports/NN-name-channel-solution.pdf").
+    if (solutions)
+        for (const KitFile& f : key.files)
+            if (f.path.starts_with("reports/") && f.path.ends_with(".txt"))
+                draw(solution_sheets(solution_of_report(
+                         f.bytes, std::filesystem::path(f.path).filename().string())),
+                     solution_output(f.path));
     draw(key.key_pages, "key.pdf");
     draw(key.handout_pages, "handouts.pdf");
     return ok && key.failures.empty() ? DONE : FLAGGED;
