@@ -56,21 +56,27 @@ std::string html_escape(std::string_view text) {
 
 // The typeset formula inline, its em the text's about it, read aloud as its
 // plain text.  number keeps the ids of its glyphs apart from the others'.
-// Every formula of the tables is typeset (tests/solution checks it).
+// Where this build carries no typeset formulas (the page's plot.js: the
+// page has them in formulas.js), the block holds the TeX and the text for
+// the page to put the same picture in.
 std::string formula_html(std::string_view tex, int number) {
-    const TypesetFormula* f = typeset_formula(tex);
-    if (!f) return {};
     std::string text = html_escape(formula_text(tex));
-    char buf[DECIMAL_TEXT_MAX];
-    auto em = [&](double units) {
-        int n = decimal_fixed(buf, units / 1000, 3);
-        return std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0)) + "em";
-    };
-    return "<div class=\"formula\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
-           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" role=\"img\" aria-label=\"" +
-           text + "\" width=\"" + em(f->width) + "\" height=\"" + em(f->height) + "\" viewBox=\"" +
-           formula_view_box(*f) + "\">" +
-           formula_svg_content(*f, "f" + std::to_string(number) + "-") + "</svg></div>";
+    std::string out =
+        "<div class=\"formula\" data-tex=\"" + html_escape(tex) + "\" data-label=\"" + text + "\">";
+    if (const TypesetFormula* f = typeset_formula(tex)) {
+        char buf[DECIMAL_TEXT_MAX];
+        auto em = [&](double units) {
+            int n = decimal_fixed(buf, units / 1000, 3);
+            return std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0)) + "em";
+        };
+        out +=
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" role=\"img\" aria-label=\"" +
+            text + "\" width=\"" + em(f->width) + "\" height=\"" + em(f->height) + "\" viewBox=\"" +
+            formula_view_box(*f) + "\">" +
+            formula_svg_content(*f, "f" + std::to_string(number) + "-") + "</svg>";
+    }
+    return out + "</div>";
 }
 
 // --- plots -----------------------------------------------------------------
@@ -246,7 +252,7 @@ struct Pages {
 
 }  // namespace
 
-Solution solution_of_report(std::string_view bytes, std::string_view name) {
+Solution solution_of_report(std::string_view bytes, std::string_view name, bool latest_only) {
     Solution s;
     ReportReading reading = read_report(bytes);
     if (!reading.ok) {
@@ -258,16 +264,27 @@ Solution solution_of_report(std::string_view bytes, std::string_view name) {
     if (r.kind == ReportKind::channel) {
         s.items.push_back(titled(ItemKind::title, solution_text(T::channel_title)));
         s.items.push_back(titled(ItemKind::text, solution_text(T::from_report, {shown})));
-        int k = 0;
+        // The designs in the report's order (the data without results after
+        // the designs), each numbered so; latest_only: the one that stands
+        // last in the report.
+        int latest = 0, latest_line = -1, k = 0;
+        auto see = [&](int line) {
+            if (++k; line > latest_line) latest = k, latest_line = line;
+        };
+        for (const ChannelDesign& design : r.designs) see(design.data.line);
+        for (const ChannelDataSection& data : r.undrawn_data) see(data.line);
+        k = 0;
         for (const ChannelDesign& design : r.designs)
-            channel_items(design.data, &design.results, ++k, s.items);
+            if (++k; !latest_only || k == latest)
+                channel_items(design.data, &design.results, k, s.items);
         for (const ChannelDataSection& data : r.undrawn_data)
-            channel_items(data, nullptr, ++k, s.items);
+            if (++k; !latest_only || k == latest) channel_items(data, nullptr, k, s.items);
     } else {
         s.items.push_back(titled(ItemKind::title, solution_text(T::bend_title)));
         s.items.push_back(titled(ItemKind::text, solution_text(T::from_report, {shown})));
-        int k = 0;
-        for (const BendLayout& layout : r.layouts) bend_items(layout, ++k, s.items);
+        int k = 0, last = static_cast<int>(r.layouts.size());
+        for (const BendLayout& layout : r.layouts)
+            if (++k; !latest_only || k == last) bend_items(layout, k, s.items);
     }
     s.ok = true;
     return s;

@@ -61,8 +61,10 @@ struct Solution {
 };
 
 // The solution of the report's bytes; name is the report's name for the
-// title.
-Solution solution_of_report(std::string_view bytes, std::string_view name);
+// title.  latest_only: of the design that stands last in the report alone
+// (the page's panel, as its drawing shows the latest design).
+Solution solution_of_report(std::string_view bytes, std::string_view name,
+                            bool latest_only = false);
 
 // The page's panel: HTML of the items, the formulas and the plots as inline
 // SVG (the formulas typeset at build time, formula_svg.h).

@@ -43,15 +43,15 @@ EMSCRIPTEN_KEEPALIVE const char* svg_of_report(const unsigned char* bytes, int l
     return last_svg.c_str();
 }
 
-// The HTML (UTF-8, NUL-terminated) of the report's worked solution, every
-// design of it, or an empty text when the bytes are no report or hold no
-// design yet; valid until the next call.  name is the report's name, for
+// The HTML (UTF-8, NUL-terminated) of the worked solution of the report's
+// latest design (as the drawing shows it), or an empty text when the bytes
+// are no report or hold no design yet; valid until the next call.  name is the report's name, for
 // the solution's title.
 EMSCRIPTEN_KEEPALIVE const char* solution_of_report_html(const unsigned char* bytes, int length,
                                                          const char* name) {
     std::string_view view(reinterpret_cast<const char*>(bytes),
                           length > 0 ? static_cast<std::size_t>(length) : 0);
-    Solution s = solution_of_report(view, name ? name : "");
+    Solution s = solution_of_report(view, name ? name : "", true);
     bool designs = false;
     for (const SolutionItem& item : s.items) designs = designs || item.kind == ItemKind::heading;
     last_solution = s.ok && designs ? solution_html(s) : std::string();

@@ -3,6 +3,7 @@
 // computation has its explanation, and the PDF says what the page says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -389,6 +390,28 @@ TEST(Solution, ThePdfSaysWhatThePanelSays) {
     std::filesystem::remove_all(dir);
 }
 
+// The page's panel: the report's latest design alone, its items the same
+// as the whole solution's last design, under the same title.
+TEST(Solution, LatestDesignAloneIsTheWholeSolutionsLast) {
+    for (const char* path : {CHANNEL_FIXTURES[1], BEND_FIXTURES[1]}) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> all = solution_lines(solution_of_report(read_file(path), "r.txt"));
+        std::vector<std::string> last =
+            solution_lines(solution_of_report(read_file(path), "r.txt", true));
+        ASSERT_GE(last.size(), 10u);
+        ASSERT_LT(last.size(), all.size());
+        EXPECT_EQ(last[0], all[0]);
+        EXPECT_EQ(last[1], all[1]);
+        EXPECT_TRUE(std::equal(last.begin() + 2, last.end(), all.end() - (last.size() - 2)));
+        int designs = 0;
+        for (const std::string& line : last) designs += line.starts_with("Projekt ");
+        EXPECT_EQ(designs, 1);
+        EXPECT_GT(std::count_if(all.begin(), all.end(),
+                                [](const std::string& l) { return l.starts_with("Projekt "); }),
+                  1);
+    }
+}
+
 // Every formula of the two tables is typeset, and every glyph its drawing
 // uses is defined in its picture: a formula changed without
 // scripts/gen-formulas run, or a glyph table cut short, shows here.
@@ -457,12 +480,21 @@ TEST(Formulas, DrawnOnThePagesAndInlineInThePanel) {
     std::filesystem::remove_all(dir);
 
     std::string html = solution_html(s);
-    std::size_t formulas = 0, quantities = 0;
+    std::size_t quantities = 0;
     for (const SolutionItem& item : s.items) quantities += !item.tex.empty();
-    for (std::size_t at = 0;
-         (at = html.find("<div class=\"formula\"><svg", at)) != std::string::npos; ++at)
-        ++formulas;
-    EXPECT_EQ(formulas, quantities);
+    auto count = [&](std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = html.find(what, at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    // Each formula's block names its TeX (the page puts its picture in from
+    // formulas.js); the native build has the picture in it.
+    EXPECT_EQ(count("<div class=\"formula\" data-tex="), quantities);
+    EXPECT_EQ(
+        count(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+            "role=\"img\" aria-label="),
+        quantities);
     EXPECT_NE(html.find("role=\"img\" aria-label=\"d = αd"), std::string::npos);
 }
 

@@ -41,7 +41,7 @@ const squeezed = (text) => text.replace(/\s+/g, '');
 async function panel(page, last) {
   await page.waitForFunction((t) => {
     const s = document.getElementById('solution');
-    return !s.hidden && s.textContent.includes(t);
+    return !s.hidden && s.textContent.includes(t) && s.querySelector('.formula > svg') !== null;
   }, { timeout: TIMEOUT_MS }, last);
   return page.$eval('#solution', (s) => ({
     text: s.textContent,
