@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks and the table of their ratios.
 //
 //   kt_bench [GOOGLE BENCHMARK OPTIONS]   the benchmarks as usual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program and reports the peak of its resident size.
 //
 //   peak_rss REPORT PROGRAM [ARGUMENT...]

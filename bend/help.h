@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of bend --help; the values of options d and c named by the
 // table of values (bend/inputs.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bend: a river bend laid out along a cosine curve by the automatic method.
 //
 // Report name, menu loop; options d (rm and l, scale, sm and fm, with their

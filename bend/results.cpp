@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The values of one part of the bend (bend/results.h): on the screen and,
+// through bend's section writers, in the report.
 #include "bend/results.h"
 
 #include "bend/report_sections.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel cross-section program: its input record, its result record and
 // the regime computation that designs the regulated channel.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of channel --help; the values of options p and b named by the
 // table of values (channel/inputs.h).
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The version of KT-WOL, in one place for the native build, the web build and
 # the scripts:
 #   include(cmake/version.cmake)     sets KT_VERSION (before project())

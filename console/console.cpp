@@ -1,3 +1,7 @@
+// SPDX-License-Identifier: MIT
+// The console dialogue (console/console.h) on the screen model, the terminal
+// and the line editor, and the ends the console decides: the break key, a stop
+// signal, a lost terminal.
 #include "console/console.h"
 
 #include <csignal>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The decoding of the keyboard's bytes (console/keyboard.h): escape sequences,
+// UTF-8 and plain bytes, one byte at a time.
 #include "console/keyboard.h"
 
 #include "runtime/cp852.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The input line and its editing keys (console/line_editor.h).
 #include "console/line_editor.h"
 
 void input_line_init(InputLine& in) {

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The 80 x 25 text screen (console/screen.h) and the bytes that bring a
+// terminal to show it.
 #include "console/screen.h"
 
 #include "runtime/cp852.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The POSIX terminal (console/terminal.h): /dev/tty in raw mode, its size, the
+// signal handlers, the wait for a key and the pauses.
 #include "console/terminal.h"
 
 #include <cerrno>

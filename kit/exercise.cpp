@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exercises of one student as the programs compute them after the key
 // sequence, and their reports written by the programs' section writers.
 #include "kit/exercise.h"
@@ -130,6 +131,41 @@ std::string bend_report_of(const BendKey& key) {
     return r.bytes;
 }
 
+std::string channel_printed_data(const Student& s) {
+    if (!s.channel) return {};
+    ChannelData d;
+    channel_typed_data(s.channel_word, d);
+    ReportBytes r;
+    write_channel_data_values(r, d);
+    return r.bytes;
+}
+
+std::string bend_printed_data(const Student& s) {
+    if (!s.bend) return {};
+    BendData d;
+    bend_typed_data(s.bend_word, d);
+    ReportBytes r;
+    write_bend_data(r, d);
+    return r.bytes;
+}
+
+std::string stop_meaning(int code, bool polish) {
+    switch (code) {
+    case 0: return polish ? "brak wyniku" : "no result";
+    case 200: return polish ? "dzielenie przez zero" : "division by zero";
+    case 205:
+        return polish ? "nadmiar zmiennoprzecinkowy: wartość poza zakresem liczb"
+                      : "floating-point overflow: a value beyond the range of the reals, or a "
+                        "power or exponential out of range";
+    case 207:
+        return polish ? "niedozwolona operacja zmiennoprzecinkowa: logarytm liczby nie większej "
+                        "od 0 lub pierwiastek z liczby ujemnej"
+                      : "invalid floating-point operation: the logarithm of a value of 0 or "
+                        "below, or the square root of a negative value";
+    default: return polish ? "błąd pliku lub danych" : "a file or input error";
+    }
+}
+
 bool channel_key_report(const Student& s, std::string& report, int& stop) {
     ChannelKey key;
     if (!s.channel || !channel_key(s, key, stop)) return false;
@@ -151,6 +187,22 @@ std::string field_name(const LayoutLine& layout, int k) {
     while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
     std::size_t start = label.find_last_of(" :");
     return std::string(start == std::string_view::npos ? label : label.substr(start + 1));
+}
+
+std::string field_unit(const LayoutLine& layout, int k) {
+    std::string_view after = layout.text[k + 1];
+    std::size_t a = after.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    after = after.substr(a);
+    std::string_view word = after.substr(0, after.find(' '));
+    // A unit is letters, digits and slashes; a label's word ends in '.' or '='.
+    for (char c : word)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/')) return {};
+    // "m   Wsp." is a unit; "Qr1 =" the next field's name.
+    std::string_view rest = after.substr(word.size());
+    std::size_t b = rest.find_first_not_of(' ');
+    if (b != std::string_view::npos && rest[b] == '=') return {};
+    return std::string(word);
 }
 
 bool line_fields(std::string_view text, const LayoutLine& layout, std::vector<FieldText>& out) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the kit: a student's typed words turned into the programs' records
 // as the key sequence leaves them, the computations run with their fatal
 // stop trapped, and the report sections written into a buffer by the
@@ -61,6 +62,17 @@ bool bend_key(const Student& s, BendKey& key, int& stop);
 std::string channel_report_of(const ChannelKey& key, std::string_view kept_name);
 std::string bend_report_of(const BendKey& key);
 
+// The data of a student's exercise as its report prints them (channel: the
+// data values below the name; bend: rm and l): two students whose printed
+// data agree hand in reports that nothing tells apart.  Empty when the row
+// has no such exercise.
+std::string channel_printed_data(const Student& s);
+std::string bend_printed_data(const Student& s);
+
+// What the code of a fatal stop means (0: no result), for the teacher's
+// messages or, polish set, for the handout and the key.
+std::string stop_meaning(int code, bool polish = false);
+
 // One line of an expected section: its text without the line end and the
 // layout it follows (none for an empty line or the name).
 struct ExpectedLine {
@@ -90,6 +102,9 @@ struct FieldText {
 };
 bool line_fields(std::string_view line, const LayoutLine& layout, std::vector<FieldText>& out);
 std::string field_name(const LayoutLine& layout, int k);
+// The unit the report prints after field k ("m", "m/s", "kg/s", "stopni"),
+// or empty when none follows it.
+std::string field_unit(const LayoutLine& layout, int k);
 
 // The printed text of each value of a section, in the order of the section.
 template <class Record, std::size_t N>

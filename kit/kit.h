@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // class-kit, the teacher's kit: the exercises of a class of students worked
 // out with the programs' own computation and report writers, and the
 // reports the students hand in checked against them.
@@ -67,22 +68,42 @@ std::string class_csv(const ClassList& list);
 
 // vary: one row per name of names (UTF-8, one a line), the base row's data
 // each scaled by a factor drawn in [1 - spread, 1 + spread] and rounded to
-// the decimals the report prints for it (a value written as a whole number,
-// without a decimal point, stays whole).  A
-// variant whose computation fails or has no result, or whose data print as
-// another student's, is drawn again.  The same seed gives the same class.
+// the decimals the report prints for it, whatever the base cell looks like
+// (the reduction coefficients ALFAr and ALFAd kept within (0, 1]).  A
+// student's draws come from a generator of their own, seeded by the seed,
+// the base row's words and the name, so that a name added or taken away
+// changes nobody else's data.  A variant whose computation fails or has no
+// result, or whose channel or bend data print as another student's, is
+// drawn again; of two students whose draws meet, the one whose name comes
+// later in byte order draws again, whatever the order of the list.
 struct VaryOptions {
     double spread = 0.2;
     std::uint64_t seed = 1;
+    std::vector<std::string> fixed;  // columns kept at the base value
 };
 // The options as the teacher writes them (on the command line, on the
 // page): the spread a number in the programs' syntax from 0 to below 1, the
-// seed decimal digits up to 2^64 - 1.  False with error when the word is
-// none of these.
+// seed decimal digits up to 2^64 - 1, the fixed columns a comma list of the
+// varied columns' names (Q, I, ..., ALFAd, rm, l).  False with error when
+// the word is none of these.
 bool read_vary_spread(std::string_view word, VaryOptions& options, std::string& error);
 bool read_vary_seed(std::string_view word, VaryOptions& options, std::string& error);
+bool read_vary_fixed(std::string_view word, VaryOptions& options, std::string& error);
 bool vary_class(const ClassList& base, std::string_view names, const VaryOptions& options,
                 ClassList& out, std::string& error);
+// vary --keep: every row of kept stays as it is, in its place (its extra
+// cells too); each name of names that is not one of them is dealt as
+// vary_class deals it, apart from the kept rows' data, and follows them in
+// the order of names.  dealt: the names dealt.
+bool vary_keeping(const ClassList& base, std::string_view names, const VaryOptions& options,
+                  const ClassList& kept, ClassList& out, std::vector<std::string>& dealt,
+                  std::string& error);
+
+// Two students of a class whose reports nothing tells apart: the same bend
+// data (rm, l) or the same channel data as the reports print them.  One
+// message for each student whose data are another's, naming both and their
+// rows; none for a class in which every student's data are their own.
+std::vector<std::string> same_data(const ClassList& list);
 
 // The key of a class: every file of the key folder but the PDFs, which are
 // sheets to be drawn (the drawing of each report, key.pdf, handouts.pdf).
@@ -100,7 +121,9 @@ struct Key {
     std::vector<Sheet> key_pages;      // key.pdf
     std::vector<Sheet> handout_pages;  // handouts.pdf
     // One line for each exercise whose key is not written: the row, the
-    // student, the program and the code of its fatal stop (or no result).
+    // student, the program and the code of its fatal stop (or no result)
+    // with what it means.  Those rows are marked on the handout and in the
+    // key tables.
     std::vector<std::string> failures;
 };
 Key make_key(const ClassList& list, const std::string& title);

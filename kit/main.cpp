@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // class-kit: the command line of the teacher's kit.  Reads the files, hands
 // their bytes to the kit's core (kit/kit.h) and writes what it gives back.
 #include <zip.h>
@@ -5,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +25,10 @@
 namespace {
 
 const char USAGE_HEAD[] =
-    "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N] > CLASS.csv\n"
-    "       class-kit make CLASS.csv -o DIR [--title TEXT] [--solutions]\n"
+    "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N]\n"
+    "                      [--fixed COLUMNS] [--keep CLASS.csv] > CLASS.csv\n"
+    "       class-kit make CLASS.csv -o DIR [--title TEXT] [--allow-failing]\n"
+    "                      [--solutions]\n"
     "       class-kit check CLASS.csv REPORT|FOLDER|ZIP... [--csv OUT.csv] [--roster OUT.csv]\n"
     "\n"
     "The teacher's kit for channel and bend: every student's own data, the key\n"
@@ -35,15 +39,22 @@ const char USAGE_TAIL[] =
     "\n"
     "  vary    a class from one base row: each name of NAMES.txt (one a line) gets\n"
     "          the base data each scaled by a factor in [1 - spread, 1 + spread]\n"
-    "          and rounded as the report prints it; every variant computes and\n"
-    "          prints apart from the others.  The same --seed (default 1) gives the\n"
-    "          same class.\n"
+    "          and rounded as the report prints it (ALFAr, ALFAd within (0, 1]);\n"
+    "          every variant computes and prints apart from the others.  A\n"
+    "          student's data depend on the --seed (default 1), the base row and\n"
+    "          their own name alone.  --fixed Q,m keeps those columns at the base\n"
+    "          value; --keep CLASS.csv keeps every row of that class as it is and\n"
+    "          deals only the names new to it (named on standard error).\n"
     "  make    the key into DIR: reports/ (each report as the program writes it for\n"
     "          the key sequence, code page 852, CR LF, and its drawing as\n"
     "          plot-report makes it), key-channel.csv, key-bend.csv, key.pdf and\n"
-    "          handouts.pdf (one page per student, --title on each); with\n"
+    "          handouts.pdf (one page per student, --title on each).  DIR is\n"
+    "          replaced whole or, on any failure or signal, left as it was; a\n"
+    "          folder of other files is refused.  Two students with the same\n"
+    "          data, or an exercise that stops or finds no width, are refused;\n"
+    "          --allow-failing writes the rest, those rows marked.  With\n"
     "          --solutions each report's worked solution beside it as plot-report\n"
-    "          --solution writes it (reports/NN-name-channel-solution.pdf)\n"
+    "          --solution writes it (reports/NN-name-channel-solution.pdf).\n"
     "  check   one verdict per report: ok, name-differs, other-data, data-differ,\n"
     "          results-differ, incomplete, ambiguous, unknown-student, not-a-report,\n"
     "          unreadable; a table on standard output, with --csv a CSV file too, and\n"
@@ -55,9 +66,10 @@ const char USAGE_TAIL[] =
     "  -h, --help   this text\n"
     "  --version    the name and version\n"
     "\n"
-    "Exit status: 0 done (check: every report ok); 1 make: an exercise ends in a\n"
-    "fatal stop or finds no width, or a file could not be written; check: a\n"
-    "report is flagged; 2 unusable input or a bad command line, nothing written.\n";
+    "Exit status: 0 done (check: every report ok); 1 make: with --allow-failing\n"
+    "an exercise ends in a fatal stop or finds no width, or a file could not be\n"
+    "written; check: a report is flagged; 2 unusable input or a bad command line,\n"
+    "nothing written.\n";
 
 // The most characters of a line of the usage.
 constexpr std::size_t USAGE_COLUMNS = 78;
@@ -163,13 +175,12 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
 }
 
 // An option that takes the word behind it as its value: its names, and what
-// takes the value (false with error refuses it where it stands).  A switch
-// takes no word: its take is given "".
+// takes the value (false with error refuses it where it stands).
 struct ValueOption {
     const char* name;
     const char* long_name;  // or nullptr
     std::function<bool(const std::string& value, std::string& error)> take;
-    bool is_switch = false;
+    bool takes_value = true;  // false: a switch, taken with an empty value
 };
 
 // Each command reads its arguments by the rule of runtime/command_line.h:
@@ -196,7 +207,7 @@ int read_arguments(const std::vector<std::string>& args, const std::vector<Value
             if (a == o.name || (o.long_name && a == o.long_name)) option = &o;
         if (!option) return bad_usage("unknown option " + shown_argument(a));
         std::string error;
-        if (option->is_switch) {
+        if (!option->takes_value) {
             if (!option->take("", error)) return bad_usage(error);
             continue;
         }
@@ -224,7 +235,7 @@ int one_file(const std::vector<std::string>& words, const char* what) {
 }
 
 int run_vary(const std::vector<std::string>& args) {
-    std::string names_path, error;
+    std::string names_path, keep_path, error;
     VaryOptions o;
     std::vector<std::string> words;
     int status = read_arguments(
@@ -233,18 +244,37 @@ int run_vary(const std::vector<std::string>& args) {
          {"--spread", nullptr,
           [&o](const std::string& v, std::string& e) { return read_vary_spread(v, o, e); }},
          {"--seed", nullptr,
-          [&o](const std::string& v, std::string& e) { return read_vary_seed(v, o, e); }}},
+          [&o](const std::string& v, std::string& e) { return read_vary_seed(v, o, e); }},
+         {"--fixed", nullptr,
+          [&o](const std::string& v, std::string& e) { return read_vary_fixed(v, o, e); }},
+         {"--keep", nullptr, into(keep_path)}},
         words);
     if (status == NOT_ASKED) status = one_file(words, "base file");
     if (status != NOT_ASKED) return status;
     if (words.empty()) return bad_usage("vary needs the base file");
     const std::string& base_path = words[0];
     if (names_path.empty()) return bad_usage("vary needs --students NAMES.txt");
-    ClassList base, out;
+    // An input that is also standard output ("> class.csv" of the class
+    // kept) was emptied by the shell before the run: said as such.
+    for (const std::string& input : {base_path, names_path, keep_path}) {
+        std::error_code ec;
+        if (!input.empty() && std::filesystem::equivalent(input, "/dev/stdout", ec))
+            return bad(shown_name(input) +
+                       " is also standard output, which the shell empties before class-kit "
+                       "runs; write the class to another file");
+    }
+    ClassList base, kept, out;
     if (!read_class_file(base_path, base, false, error)) return bad(error);
+    if (!keep_path.empty() && !read_class_file(keep_path, kept, true, error)) return bad(error);
     std::string names;
     if (!read_bytes(names_path, names, MOST_CLASS_BYTES, error)) return bad(error);
-    if (!vary_class(base, names, o, out, error)) return bad(error);
+    std::vector<std::string> dealt;
+    if (!vary_keeping(base, names, o, kept, out, dealt, error)) return bad(error);
+    if (!keep_path.empty()) {
+        std::string said = dealt.empty() ? "no new names" : "new names:";
+        for (std::size_t k = 0; k < dealt.size(); ++k) said += (k ? ", " : " ") + dealt[k];
+        std::cerr << "class-kit: " << said << "\n";
+    }
     std::string csv = class_csv(out);
     std::fwrite(csv.data(), 1, csv.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -254,34 +284,118 @@ int run_vary(const std::vector<std::string>& args) {
     return DONE;
 }
 
+// The key folder.  make writes the whole key into a new folder beside DIR
+// and puts it in DIR's place only when every file is complete (an earlier
+// key renamed aside first and removed after), so that DIR holds the earlier
+// key or the new one whole, never a mix: a failed write, a full disk or a
+// signal leaves the earlier key as it was and nothing of the new one.  The
+// marker file tells a key folder from a folder of the teacher's own, which
+// make refuses to replace.
+const char KEY_MARKER[] = ".class-kit-key";
+const char KEY_MARKER_TEXT[] =
+    "A key folder written by class-kit make: the next make into it replaces it whole.\n";
+
+// The signal that is to end the run, caught while the key is written; the
+// writing looks at it between files, removes what it made and ends by it.
+// The signals are those plot-report's drawings end by (plot/output_file.cpp),
+// so that none of them ends the run inside a drawing and leaves the new
+// folder behind; one the program was started with ignored stays ignored.
+volatile std::sig_atomic_t caught_signal = 0;
+extern "C" void catch_signal(int signal) { caught_signal = signal; }
+constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGXFSZ};
+
+// Why DIR cannot take the key (empty when it can): not a folder, or a
+// folder with files that make did not write.
+std::string unfit_key_folder(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(dir, ec);
+    if (!fs::exists(st)) return {};
+    if (!fs::is_directory(st)) return "is not a folder";
+    fs::directory_iterator entries(dir, ec);
+    if (ec) return "cannot be read: " + ec.message();
+    bool empty = entries == fs::directory_iterator();
+    if (empty || fs::is_regular_file(dir / KEY_MARKER, ec)) return {};
+    return "holds files that class-kit did not write (no " + std::string(KEY_MARKER) +
+           " in it); make replaces a key folder whole, so it takes a new or empty folder, or "
+           "one of its own keys";
+}
+
+// Whether the file lies within the folder (or is it), by their real paths.
+bool lies_within(const std::filesystem::path& file, const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::path f = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    std::filesystem::path d = std::filesystem::weakly_canonical(dir, ec);
+    if (ec) return false;
+    auto [end, _] = std::mismatch(d.begin(), d.end(), f.begin(), f.end());
+    return end == d.end();
+}
+
+// A new folder beside dir, named after it: ".DIR.class-kit-WHAT-N".
+bool new_folder_beside(const std::filesystem::path& dir, const char* what,
+                       std::filesystem::path& made) {
+    std::filesystem::path parent = dir.parent_path();
+    if (parent.empty()) parent = ".";
+    for (int n = 1; n < 1000; ++n) {
+        std::filesystem::path p = parent / ("." + dir.filename().string() + ".class-kit-" + what +
+                                            "-" + std::to_string(n));
+        std::error_code ec;
+        if (std::filesystem::create_directory(p, ec)) return made = p, true;
+        if (ec) return false;
+    }
+    return false;
+}
+
 int run_make(const std::vector<std::string>& args) {
-    std::string dir, title, error;
+    namespace fs = std::filesystem;
+    std::string dir_word, title, error;
+    bool allow_failing = false, solutions = false;
     std::vector<std::string> words;
-    bool solutions = false;
-    auto set_solutions = [&solutions](const std::string&, std::string&) {
-        solutions = true;
-        return true;
-    };
-    int status = read_arguments(args,
-                                {{"-o", "--output", into(dir)},
-                                 {"--title", nullptr, into(title)},
-                                 {"--solutions", nullptr, set_solutions, true}},
-                                words);
+    int status = read_arguments(
+        args,
+        {{"-o", "--output", into(dir_word)},
+         {"--title", nullptr, into(title)},
+         {"--allow-failing", nullptr,
+          [&allow_failing](const std::string&, std::string&) { return allow_failing = true; },
+          false},
+         {"--solutions", nullptr,
+          [&solutions](const std::string&, std::string&) { return solutions = true; }, false}},
+        words);
     if (status == NOT_ASKED) status = one_file(words, "class file");
     if (status != NOT_ASKED) return status;
     if (words.empty()) return bad_usage("make needs the class file");
     const std::string& class_path = words[0];
-    if (dir.empty()) return bad_usage("make needs -o DIR");
+    if (dir_word.empty()) return bad_usage("make needs -o DIR");
+    fs::path dir = fs::path(dir_word).lexically_normal();
+    if (dir.filename().empty()) dir = dir.parent_path();  // "key/" is "key"
+    if (dir.empty() || dir.filename() == "." || dir.filename() == "..")
+        return bad(shown_name(dir_word) +
+                   ": name the key folder itself (such as -o key); nothing written");
+    if (std::string why = unfit_key_folder(dir); !why.empty())
+        return bad(shown_name(dir_word) + ": " + why + "; nothing written");
+    if (lies_within(class_path, dir))
+        return bad(shown_name(class_path) + " lies in the key folder " + shown_name(dir_word) +
+                   ", which make replaces whole; nothing written");
     ClassList list;
     if (!read_class_file(class_path, list, true, error)) return bad(error);
+    std::vector<std::string> same = same_data(list);
+    for (const std::string& line : same) std::cerr << "class-kit: " << line << "\n";
+    if (!same.empty()) return bad("every student needs data of their own; nothing written");
     Key key = make_key(list, title);
     for (const std::string& f : key.failures) std::cerr << "class-kit: " << f << "\n";
+    if (!key.failures.empty() && !allow_failing)
+        return bad(
+            "nothing written; --allow-failing writes the key of the rest, those rows "
+            "marked on the handouts and in the key");
 
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(dir) / "reports", ec);
-    if (ec) {
-        std::cerr << "class-kit: " << shown_name(dir) << ": cannot be made: " << ec.message()
-                  << "\n";
+    for (int signal : ENDING_SIGNALS)
+        if (std::signal(signal, catch_signal) == SIG_IGN) std::signal(signal, SIG_IGN);
+    fs::path fresh;
+    if (!new_folder_beside(dir, "new", fresh)) {
+        std::cerr << "class-kit: " << shown_name(dir_word)
+                  << ": no folder can be made beside it for the new key\n";
         return FLAGGED;
     }
     bool ok = true;
@@ -289,17 +403,19 @@ int run_make(const std::vector<std::string>& args) {
         std::cerr << "class-kit: " << message << "\n";
         ok = false;
     };
+    std::error_code ec;
+    fs::create_directory(fresh / "reports", ec);
+    if (ec) fail(shown_name(dir_word) + ": the key cannot be written: " + ec.message());
+    auto going = [&] { return ok && caught_signal == 0; };
     for (const KitFile& f : key.files)
-        if (!write_file((std::filesystem::path(dir) / f.path).string(), f.bytes, error))
-            fail(error);
+        if (going() && !write_file((fresh / f.path).string(), f.bytes, error)) fail(error);
     auto draw = [&](const std::vector<Sheet>& sheets, const std::string& path) {
-        if (sheets.empty()) return;
-        RenderOutcome r =
-            render_sheets(sheets, Format::pdf, (std::filesystem::path(dir) / path).string());
+        if (sheets.empty() || !going()) return;
+        RenderOutcome r = render_sheets(sheets, Format::pdf, (fresh / path).string());
         if (!r.ok) fail(path + ": cannot be written: " + r.error);
     };
     for (const KitDrawing& d : key.drawings) {
-        if (d.sheets.empty())
+        if (d.sheets.empty() && going())
             std::cerr << "class-kit: " << d.path << ": plot-report draws nothing of this report\n";
         draw(d.sheets, d.path);
     }
@@ -308,11 +424,55 @@ int run_make(const std::vector<std::string>& args) {
     if (solutions)
         for (const KitFile& f : key.files)
             if (f.path.starts_with("reports/") && f.path.ends_with(".txt"))
-                draw(solution_sheets(solution_of_report(
-                         f.bytes, std::filesystem::path(f.path).filename().string())),
+                draw(solution_sheets(
+                         solution_of_report(f.bytes, fs::path(f.path).filename().string())),
                      solution_output(f.path));
     draw(key.key_pages, "key.pdf");
     draw(key.handout_pages, "handouts.pdf");
+    if (going() && !write_file((fresh / KEY_MARKER).string(), KEY_MARKER_TEXT, error)) fail(error);
+
+    // The swap: the earlier key aside, the new one in its place, the
+    // earlier one removed.  A signal from here on waits for its end.
+    fs::path aside;
+    if (going() && fs::exists(dir, ec)) {
+        if (!new_folder_beside(dir, "old", aside)) {
+            fail(shown_name(dir_word) + ": no folder can be made beside it for the earlier key");
+        } else {
+            fs::remove(aside, ec);
+            fs::rename(dir, aside, ec);
+            if (ec == std::errc::device_or_resource_busy || ec == std::errc::cross_device_link) {
+                // A folder that a file system is mounted on keeps its name.
+                fail(shown_name(dir_word) +
+                     ": is a mount point, which the new key cannot take the place of; name a "
+                     "folder inside it (such as " +
+                     shown_name((dir / "key").string()) + ")");
+                aside.clear();
+            } else if (ec) {
+                fail(shown_name(dir_word) + ": cannot be renamed aside: " + ec.message());
+                aside.clear();
+            }
+        }
+    }
+    if (going()) {
+        fs::rename(fresh, dir, ec);
+        if (ec) {
+            fail(shown_name(dir_word) + ": the new key cannot take its place: " + ec.message());
+            if (!aside.empty()) fs::rename(aside, dir, ec);
+            aside.clear();
+        }
+    } else if (!aside.empty()) {
+        fs::rename(aside, dir, ec);
+        aside.clear();
+    }
+    // Whatever did not take DIR's place goes (after a completed swap the
+    // new folder's name is free).
+    if (!ok || caught_signal) fs::remove_all(fresh, ec);
+    if (!aside.empty()) fs::remove_all(aside, ec);
+    if (int signal = caught_signal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    if (!ok) std::cerr << "class-kit: " << shown_name(dir_word) << ": left as it was\n";
     return ok && key.failures.empty() ? DONE : FLAGGED;
 }
 

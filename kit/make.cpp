@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make: the key of a class.  Every student's report as the program writes it
 // for the key sequence, its drawing as plot-report draws it, the key tables
 // and the handouts.
@@ -10,13 +11,33 @@
 
 namespace {
 
+bool is_channel(const char* program) { return std::string_view(program) == "channel"; }
+
 std::string failure_line(const Student& s, const char* program, int stop) {
-    std::string why = stop ? "ends in a fatal stop, Runtime error " + std::to_string(stop)
-                      : std::string(program) == "channel"
-                          ? "finds no width (option o shows no results)"
-                          : "gives no layout";
+    std::string why = stop ? "ends in a fatal stop, Runtime error " + std::to_string(stop) + " (" +
+                                 stop_meaning(stop) + ")"
+                      : is_channel(program) ? "finds no width (option o shows no results)"
+                                            : "gives no layout";
     return "row " + std::to_string(s.row) + " (line " + std::to_string(s.line) + ", " + s.name +
            "): " + program + " " + why + "; its key is not written";
+}
+
+// The mark of a failing exercise on the handout and in key.pdf, in Polish.
+std::string failure_mark(const char* program, int stop) {
+    if (stop)
+        return "program " + std::string(program) + " kończy się błędem Runtime error " +
+               std::to_string(stop) + " (" + stop_meaning(stop, true) + ")";
+    return "program " + std::string(program) +
+           (is_channel(program) ? " nie znajduje szerokości (opcja o nie daje wyników)"
+                                : " nie daje układu łuku");
+}
+
+// Its mark in the key CSVs, in the cell after the name.
+std::string failure_cell(const char* program, int stop) {
+    return stop ? "not computed: Runtime error " + std::to_string(stop) + " (" +
+                      stop_meaning(stop) + ")"
+                : std::string("not computed: ") +
+                      (is_channel(program) ? "no width found" : "no layout");
 }
 
 // The drawing of a report as plot-report makes it from the file of that name.
@@ -27,6 +48,29 @@ KitDrawing drawing_of(const std::string& stem, const std::string& report) {
     std::vector<std::string> notes;
     if (reading.ok) d.sheets = report_sheets(reading.report, stem + ".txt", notes);
     return d;
+}
+
+// The heading of a key column in key.pdf: the row in Polish, a value with
+// the unit its report prints after it ("B [m]").
+std::string pdf_label(const FieldText& f, const std::string& unit) {
+    return unit.empty() ? f.name : f.name + " [" + unit + "]";
+}
+
+template <class Record, std::size_t N>
+void pdf_labels(const Section<Record, N>& section, const Record& record,
+                std::vector<std::string>& out, const std::vector<std::string>& only = {}) {
+    std::vector<ExpectedLine> lines;
+    expected_lines(section, record, {}, lines);
+    for (const ExpectedLine& l : lines) {
+        if (!l.layout) continue;
+        std::vector<FieldText> fields;
+        line_fields(l.text, *l.layout, fields);
+        for (int k = 0; k < static_cast<int>(fields.size()); ++k) {
+            bool wanted = only.empty();
+            for (const std::string& o : only) wanted |= o == fields[k].name;
+            if (wanted) out.push_back(pdf_label(fields[k], field_unit(*l.layout, k)));
+        }
+    }
 }
 
 std::string csv_row(const std::vector<std::string>& cells) {
@@ -79,10 +123,33 @@ Key make_key(const ClassList& list, const std::string& title) {
     KeyTables tables;
     tables.channel_header = channel_key_header();
     tables.bend_header = bend_key_header();
+    tables.channel_labels = {"lp.", "student"};
+    ChannelResult r{};
+    pdf_labels(CHANNEL_RESULTS_SECTION<ChannelResult>, r, tables.channel_labels);
+    tables.bend_labels = {"lp.", "student"};
+    BendState state{};
+    pdf_labels(BEND_SM_FM_SECTION<BendState>, state, tables.bend_labels);
+    tables.bend_labels.push_back("części");
+    PartResult part{};
+    part.past_zone1 = true;
+    pdf_labels(BEND_PART_SECTION<PartResult>, part, tables.bend_labels, {"S", "X", "Y"});
+    std::vector<std::string> marks(list.students.size());
+    auto mark = [&](std::size_t k, const char* program, int stop) {
+        std::string& m = marks[k];
+        m += (m.empty() ? "" : "; ") + failure_mark(program, stop);
+    };
+    auto failed_row = [&](const Student& s, std::size_t width, const char* program, int stop) {
+        std::vector<std::string> row(width);
+        row[0] = std::to_string(s.row);
+        row[1] = s.name;
+        row[2] = failure_cell(program, stop);
+        return row;
+    };
     std::string channel_csv = csv_row(tables.channel_header);
     std::string bend_csv = csv_row(tables.bend_header);
     std::size_t rows = list.students.size();
-    for (const Student& s : list.students) {
+    for (std::size_t n = 0; n < rows; ++n) {
+        const Student& s = list.students[n];
         int stop = 0;
         if (s.channel) {
             ChannelKey k;
@@ -93,8 +160,14 @@ Key make_key(const ClassList& list, const std::string& title) {
                 key.files.push_back({"reports/" + stem + ".txt", std::move(report)});
                 tables.channel_rows.push_back(channel_key_row(s, k));
                 channel_csv += csv_row(tables.channel_rows.back());
+                tables.channel_notes.emplace_back();
             } else {
                 key.failures.push_back(failure_line(s, "channel", stop));
+                mark(n, "channel", stop);
+                tables.channel_rows.push_back(
+                    failed_row(s, tables.channel_header.size(), "channel", stop));
+                channel_csv += csv_row(tables.channel_rows.back());
+                tables.channel_notes.push_back(failure_mark("channel", stop));
             }
         }
         if (s.bend) {
@@ -106,14 +179,19 @@ Key make_key(const ClassList& list, const std::string& title) {
                 key.files.push_back({"reports/" + stem + ".txt", std::move(report)});
                 tables.bend_rows.push_back(bend_key_row(s, k));
                 bend_csv += csv_row(tables.bend_rows.back());
+                tables.bend_notes.emplace_back();
             } else {
                 key.failures.push_back(failure_line(s, "bend", stop));
+                mark(n, "bend", stop);
+                tables.bend_rows.push_back(failed_row(s, tables.bend_header.size(), "bend", stop));
+                bend_csv += csv_row(tables.bend_rows.back());
+                tables.bend_notes.push_back(failure_mark("bend", stop));
             }
         }
     }
     if (list.has_channel_columns) key.files.push_back({"key-channel.csv", channel_csv});
     if (list.has_bend_columns) key.files.push_back({"key-bend.csv", bend_csv});
     key.key_pages = key_pages(tables, title);
-    key.handout_pages = handout_pages(list, title);
+    key.handout_pages = handout_pages(list, title, marks);
     return key;
 }

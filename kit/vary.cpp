@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // vary: a class drawn from one base row, every student with data of their
 // own that print exactly as drawn and compute.
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "bend/report_sections.h"
@@ -28,50 +31,57 @@ std::uint64_t next_random(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-// A word written as a whole number: digits alone, perhaps a sign.  "2.0"
-// is the teacher's sign that the value may take decimals.
-bool whole_word(const std::string& word) {
-    std::size_t k = word[0] == '+' || word[0] == '-' ? 1 : 0;
-    if (k == word.size()) return false;
-    for (; k < word.size(); ++k)
-        if (word[k] < '0' || word[k] > '9') return false;
-    return true;
+// FNV-1a over bytes, then the words apart by a zero byte.
+void hash_bytes(std::uint64_t& h, std::string_view bytes) {
+    for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    h = (h ^ 0) * 0x100000001B3ull;
 }
 
-// The base word scaled by a drawn factor, rounded to the decimals (none for
-// a whole number), without trailing zeros.
-std::string varied_word(const std::string& base, int decimals, double spread,
+// The start of a student's own generator: the seed, the base row's words
+// and the name, nothing of the other students.
+std::uint64_t student_state(std::uint64_t seed, const Student& base, const std::string& name) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (int k = 0; k < 8; ++k) h = (h ^ ((seed >> (8 * k)) & 0xFF)) * 0x100000001B3ull;
+    for (const std::string& w : base.channel_word) hash_bytes(h, w);
+    for (const std::string& w : base.bend_word) hash_bytes(h, w);
+    hash_bytes(h, name);
+    return h;
+}
+
+// A reduction coefficient: a share of the load or the diameter, in (0, 1].
+bool is_coefficient(int channel_column) {
+    return channel_column == CH_ALFAR || channel_column == CH_ALFAD;
+}
+
+// The most draws of a factor that keeps a coefficient within (0, 1].
+constexpr int MOST_FACTOR_DRAWS = 64;
+
+// The base word scaled by a drawn factor, rounded to the decimals, without
+// trailing zeros; within (0, 1] for a coefficient (a factor that would leave
+// it is drawn again, and the value clipped when every draw does).
+std::string varied_word(const std::string& base, int decimals, double spread, bool coefficient,
                         std::uint64_t& random) {
     double value = word_value(base);
-    double u = static_cast<double>(next_random(random) >> 11) * 0x1p-53;
-    double factor = 1.0 - spread + 2.0 * spread * u;
-    if (whole_word(base)) decimals = 0;
     char text[DECIMAL_TEXT_MAX];
-    int n = decimal_fixed(text, value * factor, decimals);
-    std::string word(text, static_cast<std::size_t>(n));
-    if (word.find('.') != std::string::npos) {
-        while (word.back() == '0') word.pop_back();
-        if (word.back() == '.') word.pop_back();
+    std::string word;
+    for (int draw = 0; draw < MOST_FACTOR_DRAWS; ++draw) {
+        double u = static_cast<double>(next_random(random) >> 11) * 0x1p-53;
+        double factor = 1.0 - spread + 2.0 * spread * u;
+        int n = decimal_fixed(text, value * factor, decimals);
+        word.assign(text, static_cast<std::size_t>(n));
+        if (word.find('.') != std::string::npos) {
+            while (word.back() == '0') word.pop_back();
+            if (word.back() == '.') word.pop_back();
+        }
+        if (word == "-0") word = "0";
+        if (!coefficient) return word;
+        double v = word_value(word);
+        if (v > 0 && v <= 1) return word;
     }
-    if (word == "-0") word = "0";
-    return word;
-}
-
-// The data of a student as the reports print them: what must differ from
-// every other student's.
-std::string printed_data(const Student& s) {
-    ReportBytes r;
-    if (s.channel) {
-        ChannelData d;
-        channel_typed_data(s.channel_word, d);
-        write_channel_data_values(r, d);
-    }
-    if (s.bend) {
-        BendData d;
-        bend_typed_data(s.bend_word, d);
-        write_bend_data(r, d);
-    }
-    return r.bytes;
+    if (word_value(word) > 1) return "1";
+    // The smallest value the decimals give.
+    return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals - 1), '0') + "1"
+                        : "1";
 }
 
 bool computes(const Student& s) {
@@ -90,26 +100,63 @@ bool computes(const Student& s) {
 // The most draws for one student before vary gives up.
 constexpr int MOST_DRAWS = 1000;
 
-}  // namespace
+// The printed data taken so far, apart for each program.
+struct Taken {
+    std::set<std::string> channel, bend;
+    bool free(const Student& s) const {
+        return (!s.channel || !channel.count(channel_printed_data(s))) &&
+               (!s.bend || !bend.count(bend_printed_data(s)));
+    }
+    void take(const Student& s) {
+        if (s.channel) channel.insert(channel_printed_data(s));
+        if (s.bend) bend.insert(bend_printed_data(s));
+    }
+};
 
-bool vary_class(const ClassList& base_list, std::string_view names, const VaryOptions& options,
-                ClassList& out, std::string& error) {
-    if (!(options.spread >= 0 && options.spread < 1))
-        return error = "--spread must lie from 0 to below 1", false;
-    if (base_list.students.size() != 1)
-        return error = "the base file holds " + std::to_string(base_list.students.size()) +
-                       " rows; it must hold exactly one",
-               false;
-    const Student& base = base_list.students[0];
-    if (!computes(base))
-        return error = "the base row itself does not compute (a fatal stop or no result)", false;
+bool fixed_column(const VaryOptions& options, std::string_view column) {
+    for (const std::string& f : options.fixed)
+        if (f == column) return true;
+    return false;
+}
 
-    out = ClassList{};
-    out.has_channel_columns = base.channel;
-    out.has_bend_columns = base.bend;
+// A student's data drawn from their own generator until they compute and
+// print apart from every student taken.
+bool deal(const Student& base, const VaryOptions& options, const Taken& taken, Student& s) {
+    std::uint64_t random = student_state(options.seed, base, s.name);
+    for (int draw = 0; draw < MOST_DRAWS; ++draw) {
+        // Every column takes its draws, fixed or not, so that fixing one
+        // leaves the others' draws as they were.
+        if (s.channel)
+            for (const ChannelInputRow& row : CHANNEL_INPUT) {
+                if (row.need != InputNeed::required) continue;
+                const std::string& given = base.channel_word[row.input];
+                std::string w = varied_word(given, typed_decimals(row), options.spread,
+                                            is_coefficient(row.input), random);
+                s.channel_word[row.input] = fixed_column(options, row.column) ? given : w;
+            }
+        if (s.bend)
+            for (const BendInputRow& row : BEND_INPUT) {
+                if (row.need != InputNeed::required) continue;
+                const std::string& given = base.bend_word[row.input];
+                std::string w =
+                    varied_word(given, typed_decimals(row), options.spread, false, random);
+                s.bend_word[row.input] = fixed_column(options, row.column) ? given : w;
+            }
+        if (computes(s) && taken.free(s)) return true;
+    }
+    return false;
+}
+
+// The names of the names file, trimmed, each as the program keeps it;
+// false with error for a name the program cannot take or two it takes as
+// one, among themselves or with the rows of kept.
+struct Name {
+    std::string name, kept;
+    int line = 0;
+};
+bool read_names(std::string_view names, const ClassList& kept, std::vector<Name>& out,
+                std::string& error) {
     if (names.starts_with("\xEF\xBB\xBF")) names.remove_prefix(3);
-    std::uint64_t random = options.seed;
-    std::set<std::string> printed;
     int line = 0;
     std::size_t start = 0;
     while (start < names.size()) {
@@ -123,43 +170,143 @@ bool vary_class(const ClassList& base_list, std::string_view names, const VaryOp
         if (a == std::string::npos) continue;  // an empty line
         name = name.substr(a, b - a + 1);
         std::string at = "names line " + std::to_string(line);
-        Student s;
+        Name n{name, {}, line};
         std::string why;
-        if (!student_name(name, s.kept, why)) return error = at + ": " + why, false;
-        for (const Student& o : out.students)
-            if (o.kept == s.kept)
+        if (!student_name(name, n.kept, why)) return error = at + ": " + why, false;
+        bool is_kept = false;
+        for (const Student& k : kept.students)
+            if (k.kept == n.kept) {
+                if (k.name != name)
+                    return error = at + ": \"" + name + "\" and \"" + k.name + "\" (row " +
+                                   std::to_string(k.row) +
+                                   " of the kept class) are one name to the program, which "
+                                   "keeps the first " +
+                                   std::to_string(STUDENT_NAME_MAX) + " characters",
+                           false;
+                is_kept = true;
+            }
+        if (is_kept) continue;
+        for (const Name& o : out)
+            if (o.kept == n.kept)
                 return error = at + ": \"" + name + "\" and \"" + o.name +
                                "\" are one name to the program, which keeps the first " +
                                std::to_string(STUDENT_NAME_MAX) + " characters",
                        false;
-        s.name = name;
-        s.line = line;
-        s.row = static_cast<int>(out.students.size()) + 1;
+        out.push_back(std::move(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool vary_keeping(const ClassList& base_list, std::string_view names, const VaryOptions& options,
+                  const ClassList& kept, ClassList& out, std::vector<std::string>& dealt,
+                  std::string& error) {
+    if (!(options.spread >= 0 && options.spread < 1))
+        return error = "--spread must lie from 0 to below 1", false;
+    if (base_list.students.size() != 1)
+        return error = "the base file holds " + std::to_string(base_list.students.size()) +
+                       " rows; it must hold exactly one",
+               false;
+    const Student& base = base_list.students[0];
+    if (!computes(base))
+        return error = "the base row itself does not compute (a fatal stop or no result)", false;
+    std::vector<Name> list;
+    if (!read_names(names, kept, list, error)) return false;
+    if (list.empty() && kept.students.empty()) return error = "no names in the names file", false;
+
+    out = kept;
+    out.has_channel_columns = kept.has_channel_columns || base.channel;
+    out.has_bend_columns = kept.has_bend_columns || base.bend;
+    Taken taken;
+    for (const Student& k : kept.students) taken.take(k);
+    // Dealt in the byte order of the names, so that of two whose draws meet
+    // the later name draws again, wherever the names stand in the list.
+    std::vector<std::size_t> order(list.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return list[a].name < list[b].name; });
+    std::vector<Student> drawn(list.size());
+    for (std::size_t k : order) {
+        Student& s = drawn[k];
+        s.name = list[k].name;
+        s.kept = list[k].kept;
+        s.line = list[k].line;
         s.channel = base.channel;
         s.bend = base.bend;
         for (int c = 0; c < CHANNEL_INPUTS; ++c) s.channel_word[c] = base.channel_word[c];
         for (int c = 0; c < BEND_INPUTS; ++c) s.bend_word[c] = base.bend_word[c];
-        bool drawn = false;
-        for (int draw = 0; draw < MOST_DRAWS && !drawn; ++draw) {
-            if (s.channel)
-                for (int c = 0; c < CHANNEL_REQUIRED; ++c)
-                    s.channel_word[c] =
-                        varied_word(base.channel_word[c], typed_decimals(CHANNEL_INPUT[c]),
-                                    options.spread, random);
-            if (s.bend)
-                for (int c = 0; c < BEND_REQUIRED; ++c)
-                    s.bend_word[c] = varied_word(base.bend_word[c], typed_decimals(BEND_INPUT[c]),
-                                                 options.spread, random);
-            drawn = computes(s) && printed.insert(printed_data(s)).second;
-        }
-        if (!drawn)
-            return error = at + ": no data of their own for \"" + name + "\" in " +
+        if (!deal(base, options, taken, s))
+            return error = "names line " + std::to_string(s.line) +
+                           ": no data of their own for \"" + s.name + "\" in " +
                            std::to_string(MOST_DRAWS) +
                            " draws (a larger --spread gives more room)",
                    false;
+        taken.take(s);
+    }
+    for (Student& s : drawn) {
+        s.row = static_cast<int>(out.students.size()) + 1;
+        dealt.push_back(s.name);
         out.students.push_back(std::move(s));
     }
-    if (out.students.empty()) return error = "no names in the names file", false;
+    return true;
+}
+
+bool vary_class(const ClassList& base, std::string_view names, const VaryOptions& options,
+                ClassList& out, std::string& error) {
+    std::vector<std::string> dealt;
+    return vary_keeping(base, names, options, ClassList{}, out, dealt, error);
+}
+
+std::vector<std::string> same_data(const ClassList& list) {
+    std::vector<std::string> out;
+    std::map<std::string, const Student*> channel, bend;
+    auto same = [&](std::map<std::string, const Student*>& seen, const Student& s,
+                    const std::string& printed, const char* what) {
+        auto [at, fresh] = seen.emplace(printed, &s);
+        if (fresh) return;
+        const Student& o = *at->second;
+        out.push_back("row " + std::to_string(s.row) + " (line " + std::to_string(s.line) + ", " +
+                      s.name + ") has the " + what + " of row " + std::to_string(o.row) +
+                      " (line " + std::to_string(o.line) + ", " + o.name +
+                      "): their reports cannot be told apart");
+    };
+    for (const Student& s : list.students) {
+        if (s.channel) same(channel, s, channel_printed_data(s), "channel data (as printed)");
+        if (s.bend) same(bend, s, bend_printed_data(s), "bend data (rm, l)");
+    }
+    return out;
+}
+
+bool read_vary_fixed(std::string_view word, VaryOptions& options, std::string& error) {
+    std::vector<std::string> fixed;
+    std::size_t start = 0;
+    while (start <= word.size()) {
+        std::size_t end = std::min(word.find(',', start), word.size());
+        std::string_view name = word.substr(start, end - start);
+        // The varied columns: the values an exercise gives, which vary draws.
+        bool varied = false;
+        std::string names;
+        for (const ChannelInputRow& row : CHANNEL_INPUT)
+            if (row.need == InputNeed::required) {
+                varied |= name == row.column;
+                names += std::string(row.column) + ", ";
+            }
+        for (const BendInputRow& row : BEND_INPUT)
+            if (row.need == InputNeed::required) {
+                varied |= name == row.column;
+                names += std::string(row.column) + ", ";
+            }
+        names.resize(names.size() - 2);
+        if (!varied) {
+            return error = "--fixed takes a comma list of the varied columns (" + names + "): \"" +
+                           std::string(name) + "\" is none of them",
+                   false;
+        }
+        fixed.emplace_back(name);
+        start = end + 1;
+    }
+    options.fixed = std::move(fixed);
     return true;
 }
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The cross-sections of one channel design on an A4 sheet
+// (plot/channel_sheet.h).
 #include "plot/channel_sheet.h"
 
 #include <algorithm>

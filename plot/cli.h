@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of plot-report: which report to draw, into which file and
 // format, and what it tells when the report is not what it should be.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The text a drawing shows, made from bytes that come from outside the drawing
+// (plot/drawn_text.h).
 #include "plot/drawn_text.h"
 
 #include "runtime/cp852.h"

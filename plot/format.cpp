@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The formats plot-report writes and the names of their files (plot/format.h).
 #include "plot/format.h"
 
 bool format_from_name(const std::string& name, Format& format) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// How the pieces of a sheet look (plot/look.h), the same on every page.
 #include "plot/look.h"
 
 #include <cmath>

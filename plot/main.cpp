@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// plot-report: drawings of the designs from the reports of channel and bend
+// (the command line is plot/cli.h).
 #include <iostream>
 #include <string>
 #include <vector>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The numbers written on a drawing and in the notes about a report
+// (plot/number_text.h), through the plain decimals of runtime/decimal_text.h.
 #include "plot/number_text.h"
 
 #include "runtime/decimal_text.h"

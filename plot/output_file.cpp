@@ -1,3 +1,7 @@
+// SPDX-License-Identifier: MIT
+// A drawing's files written so that a failure spoils no file that was there
+// (plot/output_file.h): new files in the target's folder, renamed into place
+// when all are complete, removed on a failure or a signal.
 #include "plot/output_file.h"
 
 #include <fcntl.h>
@@ -289,7 +293,12 @@ bool output_open(OutputFile& file, const std::string& name) {
     return true;
 }
 
-bool output_write(OutputFile& file, const unsigned char* data, std::size_t length) {
+namespace {
+
+// The pending bytes to the new file.
+bool write_pending(OutputFile& file) {
+    const char* data = file.pending.data();
+    std::size_t length = file.pending.size();
     while (!file.failed && length > 0) {
         ssize_t n = write(file.fd, data, length);
         if (n < 0 && errno == EINTR) continue;
@@ -301,11 +310,21 @@ bool output_write(OutputFile& file, const unsigned char* data, std::size_t lengt
         data += n;
         length -= static_cast<std::size_t>(n);
     }
+    file.pending.clear();
     return !file.failed;
+}
+
+}  // namespace
+
+bool output_write(OutputFile& file, const unsigned char* data, std::size_t length) {
+    if (file.failed) return false;
+    file.pending.append(reinterpret_cast<const char*>(data), length);
+    return file.pending.size() < OUTPUT_PIECE_BYTES || write_pending(file);
 }
 
 bool output_close(OutputFile& file) {
     if (file.fd < 0) return !file.failed;
+    write_pending(file);
     if (!file.failed && fsync(file.fd) != 0 && errno != EINVAL) {
         file.failed = true;
         file.error = system_error(errno);
@@ -400,6 +419,7 @@ void output_discard(OutputFile& file) {
     sigset_t before = hold_signals();
     if (file.fd >= 0) close(file.fd);
     file.fd = -1;
+    file.pending.clear();
     if (!file.temporary.empty()) unlinkat(file.dir, file.temporary.c_str(), 0);
     file.temporary.clear();
     if (file.slot >= 0) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a drawing so that a failure never spoils a file that was there:
 // the bytes go to a new file in the target's folder (created for this run
 // alone, under a short name of its own), which takes the target's name only
@@ -25,6 +26,7 @@
 
 // The most new files under way at once: every page of the largest drawing.
 inline constexpr std::size_t OUTPUT_FILES_AT_ONCE = 256;
+inline constexpr std::size_t OUTPUT_PIECE_BYTES = 64 << 10;
 
 struct OutputFile {
     std::string target;     // the file replaced, links followed
@@ -39,6 +41,7 @@ struct OutputFile {
     int same_as = -1;       // another file of the run with the same target, or -1
     bool failed = false;    // a write failed; error tells why
     std::string error;
+    std::string pending;  // bytes written but not yet given to the system
 };
 
 // Checks that the file name may be written; on refusal error tells why
@@ -52,6 +55,8 @@ bool output_allowed(const std::string& name, std::string& error);
 bool output_open(OutputFile& file, const std::string& name);
 
 // Appends bytes to the new file; after a failure it writes nothing more.
+// The bytes go to the system in pieces of OUTPUT_PIECE_BYTES (cairo hands
+// over a PDF a few bytes at a time) and the rest at the close.
 bool output_write(OutputFile& file, const unsigned char* data, std::size_t length);
 
 // Closes the new file, its bytes on the disk.  False with error when a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Sheets put on paper (plot/render.h): PDF and PNG through cairo, SVG through
+// the SVG writer.
 #include "plot/render.h"
 
 #include <cairo-pdf.h>

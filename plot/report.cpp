@@ -1,3 +1,7 @@
+// SPDX-License-Identifier: MIT
+// The reports of channel and bend read back into their quantities
+// (plot/report.h), line by line by the sections' descriptions of
+// report_format/.
 #include "plot/report.h"
 
 #include <cstddef>

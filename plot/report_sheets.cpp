@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The sheets of a report (plot/report_sheets.h): each layout or design drawn,
+// or left out with a note telling why.
 #include "plot/report_sheets.h"
 
 #include "plot/bend_plan.h"

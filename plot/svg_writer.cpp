@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// A sheet as SVG text (plot/svg_writer.h).
 #include "plot/svg_writer.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sheet as SVG text: the one writer of plot-report's SVG files and of the
 // drawings of the web page.  The user unit is the millimetre and the size of
 // the picture is given in millimetres, so that printing at 100 % keeps the

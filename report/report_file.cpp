@@ -1,3 +1,7 @@
+// SPDX-License-Identifier: MIT
+// The report file (report/report_file.h) through open, poll, write, close and
+// stat, so that a slow file never blocks the break key and each failure's errno
+// becomes the exit code.
 #include "report/report_file.h"
 
 #include <cerrno>
@@ -9,6 +13,9 @@
 #include "console/console.h"
 #include "console/terminal.h"
 #include "runtime/fatal_stop.h"
+
+void (*report_created_hook)(const ReportFile& report) = nullptr;
+void (*report_closed_hook)(const ReportFile& report) = nullptr;
 
 int report_error_code(int err, bool at_create) {
     switch (err) {
@@ -112,12 +119,14 @@ void write_buffer(ReportFile& report, const void* where) {
     report.to_stdout = n == 0;
     report.console = console;
     report.to_console = report.to_stdout && console && terminal_is_stdout();
-    if (report.to_stdout) return;
-    int fd = open_report(report, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) fail(errno, true, where);
-    if (close(fd) != 0) fail(errno, true, where);
-    report.fd = open_report(report, O_RDONLY);
-    if (report.fd < 0) fail(errno, true, where);
+    if (!report.to_stdout) {
+        int fd = open_report(report, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0) fail(errno, true, where);
+        if (close(fd) != 0) fail(errno, true, where);
+        report.fd = open_report(report, O_RDONLY);
+        if (report.fd < 0) fail(errno, true, where);
+    }
+    if (report_created_hook) report_created_hook(report);
 }
 
 [[gnu::noinline]] void open_section(ReportFile& report) {
@@ -154,4 +163,5 @@ void write_buffer(ReportFile& report, const void* where) {
     int fd = report.fd;
     report.fd = -1;
     if (close(fd) != 0) fail(errno, false, where);
+    if (report_closed_hook) report_closed_hook(report);
 }

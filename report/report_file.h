@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report of a run: one text file, named by the user at start, to which
 // the program appends sections.  The file is open only while a section is
 // written, so every finished section is in the file whatever happens later.
@@ -47,6 +48,14 @@ int report_error_code(int err, bool at_create);
 void create_report(ReportFile& report, std::string_view name, Console* console);
 void open_section(ReportFile& report);
 void close_section(ReportFile& report);
+
+// The hooks of a host that wants to know of the report's file (the web
+// edition's page, which shows each section as soon as it is closed); none
+// natively.  report_created_hook is called at the end of create_report, the
+// file (if any) held; report_closed_hook after close_section has closed the
+// file with the section in it (not for a report on standard output).
+extern void (*report_created_hook)(const ReportFile& report);
+extern void (*report_closed_hook)(const ReportFile& report);
 
 // Writing into the open section.
 void write_text(ReportFile& report, std::string_view text);

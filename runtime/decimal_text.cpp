@@ -1,3 +1,7 @@
+// SPDX-License-Identifier: MIT
+// Plain decimal text of any finite double (runtime/decimal_text.h): the
+// standard library's exact conversions where it has them, printf and strtod in
+// the "C" locale otherwise.
 #include "runtime/decimal_text.h"
 
 #include <cmath>

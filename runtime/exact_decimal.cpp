@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
+// Exact conversions between doubles and decimal digits by integer arithmetic
+// alone (runtime/exact_decimal.h).
 #include "runtime/exact_decimal.h"
 
 #include <cstdint>
 
-#include "runtime/libm.h"
+#include "runtime/elementary.h"
 #include "runtime/real.h"
 
 namespace {

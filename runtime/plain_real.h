@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The operations of the checked real arithmetic (runtime/real.h) on bare
 // doubles, without any range rule: the arithmetic of the plain twin of each
 // computation, the baseline the benchmarks measure the checked one against.
 //
-// They are the same elementary functions (runtime/libm.h) and the same
+// They are the same elementary functions (runtime/elementary.h) and the same
 // square root, and powers are exp(a * ln x) as in the checked arithmetic, so
 // that on data that meet no failure both give the same bits.
 //
@@ -15,7 +16,7 @@
 
 #include <cmath>
 
-#include "runtime/libm.h"
+#include "runtime/elementary.h"
 
 namespace plain_real {
 

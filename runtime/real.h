@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checked real arithmetic that every computation of both programs uses.
 //
 // A Real is a double with the range rules of the programs' real type applied
@@ -12,7 +13,7 @@
 // cosine and arc tangent never fail.
 //
 // Sine, cosine, arc tangent, exponential and logarithm are the project's own
-// (runtime/libm.h), not the C library's, so that every build of the programs
+// (runtime/elementary.h), not the C library's, so that every build of the programs
 // gives the same bits; the square root is the correctly rounded one of the
 // C library, the same everywhere.
 //
@@ -24,7 +25,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/libm.h"
+#include "runtime/elementary.h"
 
 struct Real {
     double v;

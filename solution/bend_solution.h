@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The worked solution of bend's layouts (solution/bend_solution.cpp) and
 // its trace of the stepping, which the tests hold against the stepping's
 // own values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The worked solution from a report's bytes, and its two writers: the
 // page's HTML and the A4 sheets of the PDF.  Both show the lines of
 // solution_lines, so that the page and the paper say the same.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/check-floors on small trees of one file each: which includes it lets
 # pass and which it refuses.
 set -uo pipefail
@@ -32,7 +33,8 @@ cases=(
   'bend/a.cpp|#include "report/report_file.h"|pass'
   'channel/sub/a.cpp|#include "bend/bend.h"|fail'
   'channel/a.cpp|#include "plot/sheet.h"|fail'
-  # plot stands on the ground alone.
+  # plot: the ground and the programs' records, never their dialogue, the
+  # console or the report.
   'plot/a.cpp|#include "console/console.h"|fail'
   'plot/a.cpp|#include "report/report_file.h"|fail'
   'plot/a.cpp|#include "channel/results.h"|fail'

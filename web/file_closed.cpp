@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The programs' files as the page meets them.  The programs of the web
-// edition are linked with -Wl,--wrap for open, close and create_report
-// (web/CMakeLists.txt), so that these three come here first:
+// edition are linked with -Wl,--wrap=open (web/CMakeLists.txt), so that
+// every open comes here first, and this file sets the report's hooks
+// (report/report_file.h):
 //
 // - open: the programs name their files in code page 852, the bytes the
 //   student typed; the page's file system (Emscripten's, in memory) names
@@ -9,40 +11,28 @@
 //   typed (c:łuk.txt), for the file system and for the page alike.  A file
 //   opened to be emptied (O_TRUNC) is said to the page's glue, which then
 //   hands it over afresh.
-// - close: a file that was open for writing is handed to the page by its
-//   path (web/program_pre.js reads the bytes new since its last close) once
-//   it is closed; files read and anything that is not a regular file are
-//   closed alone.  A long stretch of work without a wait for a key (a pasted
-//   session) lets the page run here now and then: it draws, and it takes the
-//   break key.
-// - create_report: a report that is no file of the page (an empty name:
-//   the screen; a device such as /dev/tty) is said to the page, which keeps
-//   nothing of it.
+// - a report created: a report file is handed to the page by its path, still
+//   empty (web/program_pre.js reads the bytes new since it was last handed);
+//   a report that is no file of the page (an empty name: the screen; a
+//   device such as /dev/tty) is said to the page, which keeps nothing of it.
+// - a section closed: the report file is handed to the page again, with the
+//   section in it; anything that is not a regular file is not.  A long
+//   stretch of work without a wait for a key (a pasted session) lets the page
+//   run here now and then: it draws, and it takes the break key.
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
-#include <cstdio>
-#include <string_view>
+#include <cstdlib>
 
 #include "report/report_file.h"
 #include "runtime/cp852.h"
 
 extern "C" int __real_open(const char* path, int flags, ...);
-extern "C" int __real_close(int fd);
-
-// create_report by its linker name, as web/CMakeLists.txt wraps it: a change
-// of its parameters ends the link (no such __real_ symbol) rather than leave
-// the wrap unused.
-#define KT_CREATE_REPORT \
-    "_Z13create_reportR10ReportFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEEP7Console"
-void real_create_report(ReportFile& report, std::string_view name,
-                        Console* console) __asm__("__real_" KT_CREATE_REPORT);
-void wrap_create_report(ReportFile& report, std::string_view name,
-                        Console* console) __asm__("__wrap_" KT_CREATE_REPORT);
 
 // clang-format off
 EM_JS(void, kt_file_closed, (const char* path), {
@@ -116,31 +106,38 @@ extern "C" int __wrap_open(const char* path, int flags, ...) {
     return fd;
 }
 
-extern "C" int __wrap_close(int fd) {
-    char link[32];
-    char path[PATH_MAX_BYTES];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    ssize_t n = readlink(link, path, sizeof path - 1);
-    int flags = fcntl(fd, F_GETFL);
+namespace {
+
+// The report file by its full path in UTF-8, to the page; false when the
+// report is no regular file of the page's.
+bool hand_to_page(const ReportFile& report) {
+    char name[PATH_MAX_BYTES];
+    char path[PATH_MAX];
     struct stat st;
-    bool written = n > 0 && n < static_cast<ssize_t>(sizeof path - 1) && flags >= 0 &&
-                   (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    int result = __real_close(fd);
-    if (written) {
-        path[n] = '\0';
-        kt_file_closed(path);
-        if (kt_page_due()) kt_let_page_run();
-    }
-    return result;
+    if (!utf8_path(report.name, name) || !realpath(name, path)) return false;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    kt_file_closed(path);
+    return true;
 }
 
-void wrap_create_report(ReportFile& report, std::string_view name, Console* console) {
-    real_create_report(report, name, console);
+void report_created(const ReportFile& report) {
     struct stat st;
     if (report.to_stdout) {
         kt_report_unkept("", 1);
     } else if (fstat(report.fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         char text[PATH_MAX_BYTES];
         kt_report_unkept(utf8_path(report.name, text) ? text : "", on_terminal(report.fd) ? 1 : 0);
+    } else {
+        hand_to_page(report);
     }
 }
+
+void report_closed(const ReportFile& report) {
+    if (hand_to_page(report) && kt_page_due()) kt_let_page_run();
+}
+
+// Set before main runs.
+[[maybe_unused]] const bool HOOKED =
+    (report_created_hook = report_created, report_closed_hook = report_closed, true);
+
+}  // namespace

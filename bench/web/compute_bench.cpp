@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two computations timed on their own, built twice from this one source:
 // with em++ into WebAssembly (run under node) and natively, so that the
 // table of scripts/bench can set the one beside the other.
@@ -7,7 +8,7 @@
 //   compute_bench --results  prints the results of both computations for a
 //                            range of data to the last bit, and the
 //                            elementary functions of the checked arithmetic
-//                            (runtime/libm.h) over wide ranges of arguments,
+//                            (runtime/elementary.h) over wide ranges of arguments,
 //                            to set the two builds side by side: they must
 //                            agree bit for bit.
 //
@@ -25,7 +26,7 @@
 #include "bench/exercise_data.h"
 #include "bend/bend.h"
 #include "channel/channel.h"
-#include "runtime/libm.h"
+#include "runtime/elementary.h"
 
 namespace {
 
@@ -107,11 +108,39 @@ void print_function(const char* name, double (*fn)(double), double (*argument)()
     std::printf("\n");
 }
 
+// Sine and cosine from kt_sincos, and the scaling by 2^n with n from -1100
+// to 1100 taken from the argument's last bits, as functions of one double.
+double sincos_sin(double x) {
+    double s, c;
+    kt_sincos(x, &s, &c);
+    return s;
+}
+double sincos_cos(double x) {
+    double s, c;
+    kt_sincos(x, &s, &c);
+    return c;
+}
+double scalbn_wide(double x) {
+    auto n = static_cast<int>(__builtin_bit_cast(std::uint64_t, x) % 2201) - 1100;
+    return kt_scalbn(x, n);
+}
+
 void print_functions() {
     auto within_20 = [] { return (unit_random() * 2 - 1) * 20; };
     auto exponent = [] { return (unit_random() * 2 - 1) * EXP_LIMIT; };
     auto positive = [] { return std::fabs(any_finite()); };
     auto near_1 = [] { return 0.9 + unit_random() * 0.2; };
+    // The exponential to its subnormal results and past its overflow, the
+    // arc tangent about 2 (where its table ends), the logarithm within
+    // 2^-20 of 1, the sine and cosine within 2^-12 of multiples of pi/2
+    // (their careful reduction).
+    auto exponent_wide = [] { return -746.0 + unit_random() * (746.0 + 710.0); };
+    auto near_2 = [] { return 1.9 + unit_random() * 0.2; };
+    auto very_near_1 = [] { return 1.0 + (unit_random() * 2 - 1) * 0x1p-20; };
+    auto near_half_pi = [] {
+        double k = static_cast<double>(next_random() % 1000000);
+        return k * 0x1.921fb54442d18p0 + (unit_random() * 2 - 1) * 0x1p-12;
+    };
     print_function("sin", kt_sin, within_20);
     print_function("sin", kt_sin, any_finite);
     print_function("cos", kt_cos, within_20);
@@ -121,6 +150,16 @@ void print_functions() {
     print_function("exp", kt_exp, exponent);
     print_function("log", kt_log, positive);
     print_function("log", kt_log, near_1);
+    print_function("exp", kt_exp, exponent_wide);
+    print_function("atan", kt_atan, near_2);
+    print_function("log", kt_log, very_near_1);
+    print_function("sin", kt_sin, near_half_pi);
+    print_function("cos", kt_cos, near_half_pi);
+    print_function("sincos.sin", sincos_sin, within_20);
+    print_function("sincos.cos", sincos_cos, within_20);
+    print_function("sincos.sin", sincos_sin, any_finite);
+    print_function("sincos.cos", sincos_cos, any_finite);
+    print_function("scalbn", scalbn_wide, any_finite);
 }
 
 void print_results() {

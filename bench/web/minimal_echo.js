@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a page does from a key to its echo: onData writes the key back.
 // window.ktTiming (set by the benchmark) hears of the key and the write.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a page with a terminal does before its first prompt: load
 // xterm.js and write one line.
 'use strict';

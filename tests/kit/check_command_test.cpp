@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // class-kit check on hand-ins as a course platform gives them: folders read
 // with everything in them, ZIP files read entry by entry within the report
 // limit, the sender told by the folder names, files that cannot be read
@@ -57,7 +58,14 @@ protected:
     void SetUp() override {
         ScratchDir::SetUp();
         place("class.csv", CLASS);
-        kit_test::Run make = class_kit({"make", "class.csv", "-o", "key"}, dir);
+        // make refuses a class of two students with the same data; Anna's
+        // bend report is Jan's bytes (a bend report carries no name), so the
+        // key is made without it.
+        std::string keyed = CLASS;
+        const std::string anna_bend = ",100,600\r\nMicha";
+        keyed.replace(keyed.find(anna_bend), anna_bend.size(), ",,\r\nMicha");
+        place("keyed.csv", keyed);
+        kit_test::Run make = class_kit({"make", "keyed.csv", "-o", "key"}, dir);
         ASSERT_EQ(make.status, 0) << make.err;
         auto key = [&](const char* name) { return read_bytes(dir / "key" / "reports" / name); };
         jan_channel = key("01-jan-kowalski-channel.txt");

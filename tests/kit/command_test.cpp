@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The class-kit command: its exit statuses, nothing written on unusable
 // input, the key's drawings as plot-report makes them, a class of thirty in
 // time, and check within plot-report's bounds on any bytes.
@@ -147,8 +148,13 @@ TEST_F(Command, ExitStatusesAndNothingWrittenOnUnusableInput) {
         {{"grade"}, 2, "unknown command grade"},
         {{"make", "class.csv", "-o", "k3", "--colour"}, 2, "unknown option --colour"},
         {{"make", "class.csv", "-o", "k4"},
+         2,
+         "class-kit: row 2 (line 3, Ewa): bend ends in a fatal stop, Runtime error 200 (division "
+         "by zero); its key is not written\nclass-kit: nothing written; --allow-failing"},
+        {{"make", "class.csv", "-o", "k5", "--allow-failing"},
          1,
-         "class-kit: row 2 (line 3, Ewa): bend ends in a fatal stop, Runtime error 200; its key is not written"},
+         "class-kit: row 2 (line 3, Ewa): bend ends in a fatal stop, Runtime error 200 (division "
+         "by zero); its key is not written\n"},
     };
     for (const Case& c : cases) {
         kit_test::Run r = class_kit(c.args, dir);
@@ -156,12 +162,14 @@ TEST_F(Command, ExitStatusesAndNothingWrittenOnUnusableInput) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    for (const char* k : {"k1", "k2", "k3"}) EXPECT_FALSE(fs::exists(dir / k)) << k;
-    // The failing row's key is left out, the others are written.
-    EXPECT_TRUE(fs::exists(dir / "k4" / "reports" / "01-jan-bend.txt"));
-    EXPECT_FALSE(fs::exists(dir / "k4" / "reports" / "02-ewa-bend.txt"));
-    std::string key = read_bytes(dir / "k4" / "key-bend.csv");
-    EXPECT_EQ(std::count(key.begin(), key.end(), '\n'), 2);
+    for (const char* k : {"k1", "k2", "k3", "k4"}) EXPECT_FALSE(fs::exists(dir / k)) << k;
+    // Allowed, the failing row's key is left out and its row marked, the
+    // others are written.
+    EXPECT_TRUE(fs::exists(dir / "k5" / "reports" / "01-jan-bend.txt"));
+    EXPECT_FALSE(fs::exists(dir / "k5" / "reports" / "02-ewa-bend.txt"));
+    std::string key = read_bytes(dir / "k5" / "key-bend.csv");
+    EXPECT_EQ(std::count(key.begin(), key.end(), '\n'), 3);
+    EXPECT_NE(key.find("\r\n2,Ewa,not computed: Runtime error 200"), std::string::npos) << key;
 
     kit_test::Run help = class_kit({"--help"}, dir);
     EXPECT_EQ(help.status, 0);

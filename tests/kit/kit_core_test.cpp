@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kit's core on its own: the fatal stop trapped for one call, names
 // kept as the program keeps them, the class file's faults named by line and
 // column, vary's classes, and check's verdicts on reports of the key.
@@ -200,11 +201,6 @@ TEST(Vary, ThirtyStudentsOwnDataThatPrintAsDrawnAndCompute) {
             double base = word_value(base_class().students[0].channel_word[c]);
             EXPECT_LE(typed, base * 1.2 + 0.5) << CHANNEL_INPUT[c].column;
             EXPECT_GE(typed, base * 0.8 - 0.5) << CHANNEL_INPUT[c].column;
-            bool whole = base_class().students[0].channel_word[c].find('.') == std::string::npos;
-            if (whole) {
-                EXPECT_EQ(s.channel_word[c].find('.'), std::string::npos)
-                    << CHANNEL_INPUT[c].column;
-            }
         }
         std::vector<FieldText> printed = section_field_texts(CHANNEL_DATA_VALUES<ChannelData>, d);
         for (const FieldText& f : printed)
@@ -229,9 +225,10 @@ TEST(Vary, ThirtyStudentsOwnDataThatPrintAsDrawnAndCompute) {
     EXPECT_NE(class_csv(other), class_csv(out));
 }
 
-TEST(Vary, AWholeWordStaysWholeAndAPointLetsTheValueTakeDecimals) {
-    // d1 = 2 mm stays 2 within a spread of 0.2; written 2.0 it takes the
-    // three decimals of mm the report prints (six of m).
+TEST(Vary, AWholeWordAndAPointAlikeTakeTheDecimalsTheReportPrints) {
+    // d1 = 2 mm, written 2 or 2.0, takes the three decimals of mm the
+    // report prints (six of m): a spreadsheet that saves 2.0 as 2 changes
+    // nothing.
     ClassList whole, decimals;
     std::string error;
     ASSERT_TRUE(vary_class(base_class(), thirty_names(), {}, whole, error)) << error;
@@ -241,8 +238,9 @@ TEST(Vary, AWholeWordStaysWholeAndAPointLetsTheValueTakeDecimals) {
     std::set<std::string> d1_whole, d1_decimals;
     for (const Student& s : whole.students) d1_whole.insert(s.channel_word[CH_D1]);
     for (const Student& s : decimals.students) d1_decimals.insert(s.channel_word[CH_D1]);
-    EXPECT_EQ(d1_whole, std::set<std::string>{"2"});
+    EXPECT_GT(d1_whole.size(), 20u);
     EXPECT_GT(d1_decimals.size(), 20u);
+    d1_decimals.insert(d1_whole.begin(), d1_whole.end());
     for (const std::string& w : d1_decimals) {
         if (w.find('.') != std::string::npos) {
             EXPECT_LE(w.size() - w.find('.'), 4u) << w;  // at most three decimals
@@ -258,8 +256,10 @@ TEST(Vary, RefusesWhatCannotGiveAClass) {
     std::string error;
     VaryOptions none;
     none.spread = 0;
+    // Ewa comes first in byte order and takes the base data; Jan, later,
+    // has none of his own.
     EXPECT_FALSE(vary_class(base_class(), "Jan\nEwa\n", none, out, error));
-    EXPECT_NE(error.find("names line 2: no data of their own for \"Ewa\""), std::string::npos)
+    EXPECT_NE(error.find("names line 1: no data of their own for \"Jan\""), std::string::npos)
         << error;
     EXPECT_FALSE(
         vary_class(base_class(), "Anna Nowak-Wielka\n\nAnna Nowak-Wielicka\n", {}, out, error));
@@ -310,7 +310,7 @@ TEST(Vary, OptionsAreReadInTheProgramsSyntax) {
     }
 }
 
-TEST(Key, FailingRowsAreNamedWithTheCodeAndLeftOut) {
+TEST(Key, FailingRowsAreNamedWithTheCodeAndMarked) {
     ClassList list;
     std::string error;
     ASSERT_TRUE(read_class(HEADER + JAN + "Ewa,,,,,,,,,,,,,,0,600,,,\r\n" +
@@ -331,12 +331,25 @@ TEST(Key, FailingRowsAreNamedWithTheCodeAndLeftOut) {
     EXPECT_EQ(paths, (std::vector<std::string>{"reports/01-jan-kowalski-channel.txt",
                                                "reports/01-jan-kowalski-bend.txt",
                                                "key-channel.csv", "key-bend.csv"}));
+    // The failing rows in the key tables with what stops them.
     EXPECT_EQ(
         key.files[2].bytes,
         "row,student,B,H,b0,Hn,v,n,Qr,Qr1,Qrd,Qrd1\r\n"
-        "1,Jan Kowalski,68.56,3.92,50.52,4.51,1.30,0.0330,1.373394,1.708595,46.3059,57.6077\r\n");
+        "1,Jan Kowalski,68.56,3.92,50.52,4.51,1.30,0.0330,1.373394,1.708595,46.3059,57.6077\r\n"
+        "3,Olga,not computed: no width found,,,,,,,,,\r\n");
+    EXPECT_NE(key.files[3].bytes.find(
+                  "\r\n2,Ewa,not computed: Runtime error 200 (division by zero),,,,,\r\n"),
+              std::string::npos)
+        << key.files[3].bytes;
     EXPECT_EQ(key.handout_pages.size(), 3u);
     EXPECT_EQ(key.key_pages.size(), 2u);
+    // ... and on the handouts of those students alone, in red.
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::string marked;
+        for (const SheetText& t : key.handout_pages[k].texts)
+            if (t.ink == Ink::red) marked += t.text;
+        EXPECT_EQ(marked.empty(), k == 0) << k << " " << marked;
+    }
 }
 
 }  // namespace

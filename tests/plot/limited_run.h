@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real plot-report in a child process under limits: address space,
 // file size, a wall clock, and optionally another user.  Reports its status,
 // how long it took, the most memory it held and what it wrote on standard
@@ -53,8 +54,8 @@ struct LimitedRun {
     // program's own work is measured by, the same on a busy machine as on
     // an idle one, where the wall clock also counts the others' turns.
     double cpu_seconds = 0;
-    long max_rss_kb = 0;     // most memory held
-    std::string err;         // standard error
+    long max_rss_kb = 0;  // most memory held
+    std::string err;      // standard error
 };
 
 // The time a run may take under this build: the limit, or five times it

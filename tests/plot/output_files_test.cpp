@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What plot-report does with the files it writes over: each output is made
 // as a new file beside its name and takes the name only when complete; a
 // failure leaves every file that was there as it was and nothing of its
@@ -406,7 +407,7 @@ TEST_F(OutputFiles, SignalThatEndsTheRunLeavesNoNewFile) {
             sigemptyset(&all);
             sigprocmask(SIG_SETMASK, &all, nullptr);
             execl(program.c_str(), program.c_str(), report.c_str(), "-o", (dir / "out.png").c_str(),
-                  "--dpi", "100", static_cast<char*>(nullptr));
+                  "--dpi", "70", static_cast<char*>(nullptr));
             _exit(125);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

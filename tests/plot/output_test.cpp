@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plot-report end to end: the files it writes, and what it does with bad
 // input.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the reports of channel and bend back into their quantities.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The regime computation of the regulated channel: the width equation, the
 // width iteration and what it leaves in Bp, the results, and the stops.
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs' tables of values: the defaults they give are the programs'
 // own, and a value typed is kept as the program keeps it.
 #include <bit>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The fixed-point text of the screen and the report (runtime/number_format.h).
 #include "runtime/number_format.h"
 
 #include <gtest/gtest.h>

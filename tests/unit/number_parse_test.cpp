@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The syntax of typed numbers (runtime/number_parse.h).
 #include "runtime/number_parse.h"
 
 #include <gtest/gtest.h>

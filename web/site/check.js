@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check of the reports handed in: any number of files chosen or
 // dropped, checked by the kit against the class shown (class.js) as
 // `class-kit check` checks them, the verdicts as a table with each flagged

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The panel "Rozwiązanie": the worked solution of the report's latest
-// design, as the drawing module (plot.js) writes it from the report's bytes:
-// the data, every quantity with its formula and numbers, the steps of the
-// iteration and the plots.  The formulas were typeset at build time
+// design, every step of it.  The drawing module (plot.js) writes it from the
+// report's bytes: the data, every quantity with its formula and numbers,
+// the steps of the iteration and the plots.  The formulas were typeset at build time
 // (scripts/gen-formulas); their pictures come from formulas.js, inflated by
 // fflate once, and go in as inline SVG, as solution_html puts them in the
 // native build.  The report's panel (report.js) hands it each new state of

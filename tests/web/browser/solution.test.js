@@ -1,6 +1,7 @@
-// The panel "Rozwiązanie" in chromium, for the worked example's sessions
-// (channel.keys, bend.keys: channel Q = 350 ... ALFAd = 0.9, bend rm = 100,
-// l = 600): it shows every step of the computation (the data, each
+// SPDX-License-Identifier: MIT
+// The panel "Rozwiązanie" in chromium, for the worked example's sessions.
+// They are channel.keys and bend.keys (channel Q = 350 to ALFAd = 0.9, bend
+// rm = 100, l = 600); the panel shows every step of the computation (the data, each
 // intermediate quantity with its typeset formula, each Newton step with its
 // relative change, each result; the bend's zones, plots and parts), is
 // reached by its skip link and Tab, and holds the text of the PDF that

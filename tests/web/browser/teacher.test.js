@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The teacher's page in a real browser against the native class-kit: a
 // class varied from the base row equals the command's for the same seed,
 // its ZIP holds `class-kit make`'s files byte for byte (the drawings as
@@ -177,6 +178,7 @@ async function main() {
       execFileSync(nativeProgram('plot-report'), [path.join(key, 'reports', f), '--format', 'svg']);
     const keyFiles = filesUnder(key);
     for (const p of Object.keys(keyFiles)) if (p.endsWith('.pdf')) delete keyFiles[p];
+    delete keyFiles['.class-kit-key'];  // the command's mark on its key folder, no file of the key
 
     const page = await chromium.browser.newPage();
     await page.setViewport({ width: 1400, height: 1000 });

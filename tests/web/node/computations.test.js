@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The computations alone, the same source (bench/web/compute_bench.cpp --results)
 // natively and in WebAssembly.  Both builds take sine, cosine, arc tangent,
-// exponential and logarithm from the project's own code (runtime/libm.h),
-// not from their C libraries (glibc, musl), and the square root is correctly
+// exponential and logarithm from the project's own code (runtime/elementary.h),
+// not from their C libraries (each build's own), and the square root is correctly
 // rounded in both: every quantity of the channel and of every part of every
 // bend layout agrees to the last bit, and so do the elementary functions
 // over wide ranges of arguments.
@@ -51,7 +52,7 @@ test('computations: the channel, every bend layout and the elementary functions 
   const w = sections(results(process.execPath, ['--no-experimental-fetch', path.join(WEB_BENCH, 'compute_bench.js'), '--results']));
 
   // What the native run holds: 22 flows, 90 layouts of nine quantities a
-  // part, nine runs of 2000 arguments of the functions.
+  // part, nineteen runs of 2000 arguments of the functions.
   assert.equal(n.channel.length, 22);
   assert.equal(n.layouts.length, 90);
   for (const layout of n.layouts) {
@@ -62,7 +63,7 @@ test('computations: the channel, every bend layout and the elementary functions 
       for (const v of values) assert.match(v, HEX_DOUBLE, layout.heading + ': ' + part);
     }
   }
-  assert.equal(n.functions.length, 9);
+  assert.equal(n.functions.length, 19);
   for (const f of n.functions) assert.equal(f.split(' ').length, 2 + 2 * 2000, f.slice(0, 40));
 
   assert.deepEqual(w.channel, n.channel);

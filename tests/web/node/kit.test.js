@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kit.js, the teacher's page's module, against the native class-kit: vary
 // for a table of spreads and seeds (the same seed, the same class), its
 // refusals of the options and of the base row with the command's messages,
@@ -119,7 +120,8 @@ test('kit.js gives what class-kit gives', async (t) => {
         for (const e of fs.readdirSync(path.join(dir, 'key', sub), { withFileTypes: true })) {
           const p = sub ? sub + '/' + e.name : e.name;
           if (e.isDirectory()) walk(p);
-          else if (!p.endsWith('.pdf')) want[p] = fs.readFileSync(path.join(dir, 'key', p));
+          // The marker tells the command's key folder from others: no file of the key.
+          else if (!p.endsWith('.pdf') && p !== '.class-kit-key') want[p] = fs.readFileSync(path.join(dir, 'key', p));
         }
       })('');
       const got = KtKitCall.make(kit, seven.stdout, 'Ćwiczenie 3');
@@ -163,7 +165,7 @@ test('kit.js gives what class-kit gives', async (t) => {
       fs.mkdirSync(handed);
       const jan = fs.readFileSync(path.join(key, '01-kowalski-jan-channel.txt'));
       fs.writeFileSync(path.join(handed, 'jan.txt'), jan);
-      fs.writeFileSync(path.join(handed, 'jan-q.txt'), Buffer.from(jan.toString('latin1').replace('= 409.00', '= 460.00'), 'latin1'));
+      fs.writeFileSync(path.join(handed, 'jan-q.txt'), Buffer.from(jan.toString('latin1').replace(/(Q {2}= +)\d+\.\d\d/, '$1460.00'), 'latin1'));
       fs.writeFileSync(path.join(handed, 'anna.txt'), fs.readFileSync(path.join(key, '02-nowak-anna-bend.txt')).subarray(0, 2000));
       fs.writeFileSync(path.join(handed, 'notes.txt'), 'Ala ma kota\n');
       const names = fs.readdirSync(handed).sort();
