@@ -41,7 +41,8 @@ var KtReport = (function () {
   var plot = null;
   function plotModule() {
     if (!plotReady) {
-      plotReady = KtPage.loadScript('plot.js').then(function () { return createPlot(); });
+      plotReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('plot.js'); })
+        .then(function () { return createPlot(); });
       plotReady.then(function (p) { plot = p; }, function () { plotReady = null; });
     }
     return plotReady;
