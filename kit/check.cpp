@@ -1096,10 +1096,11 @@ std::string verdict_table(const std::vector<Verdict>& verdicts) {
     return out;
 }
 
-std::string verdict_csv(const std::vector<Verdict>& verdicts) {
-    std::string out = "report,student,program,verdict,details,sender\r\n";
+std::string verdict_csv(const std::vector<Verdict>& verdicts, const CsvStyle& style) {
+    std::string out =
+        csv_head(style) +
+        csv_row(style, {"report", "student", "program", "verdict", "details", "sender"}, {});
     for (const Verdict& v : verdicts)
-        out += csv_cell(v.report) + "," + csv_cell(v.student) + "," + csv_cell(v.program) + "," +
-               csv_cell(v.verdict) + "," + csv_cell(v.details) + "," + csv_cell(v.sender) + "\r\n";
+        out += csv_row(style, {v.report, v.student, v.program, v.verdict, v.details, v.sender}, {});
     return out;
 }

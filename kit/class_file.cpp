@@ -2,8 +2,11 @@
 // The class file: a spreadsheet's CSV of the students and their data, read
 // and checked as the programs would take each value, and written back.
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
 
+#include "kit/csv.h"
 #include "kit/exercise.h"
 #include "runtime/cp852.h"
 #include "runtime/number_parse.h"
@@ -14,61 +17,94 @@ namespace {
 struct CsvRecord {
     int line = 0;
     std::vector<std::string> cells;
+    std::size_t count = 0;  // the cells of the record, kept or not
 };
 
-// RFC 4180: cells separated by commas, records by CR LF (a lone LF or CR
-// too), a quoted cell may hold commas, line ends and "" for a quote.
-bool split_csv(std::string_view text, std::vector<CsvRecord>& records, std::string& error) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+// The text of a CSV read record by record.
+struct CsvReader {
+    std::string_view text;
+    char separator = ',';
     std::size_t i = 0;
     int line = 1;
-    while (i < text.size()) {
-        CsvRecord rec;
-        rec.line = line;
-        std::string cell;
-        for (;;) {
-            if (i < text.size() && text[i] == '"') {
-                int opened = line;
-                ++i;
-                for (;;) {
-                    if (i >= text.size()) {
-                        error = "line " + std::to_string(opened) + ": a quoted cell is not closed";
-                        return false;
-                    }
-                    char c = text[i++];
-                    if (c == '"') {
-                        if (i < text.size() && text[i] == '"') {
-                            cell += '"';
-                            ++i;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (c == '\n' || (c == '\r' && !(i < text.size() && text[i] == '\n'))) ++line;
-                    cell += c;
-                }
-                // Behind the closing quote: a comma, a line end or the end.
-                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-                    error = "line " + std::to_string(line) + ": text after a quoted cell";
+};
+
+// The separator of a file: of comma, semicolon and tab the one its header
+// line holds most of outside quotes (a tab, then a semicolon, where as many);
+// a comma when it holds none.
+char header_separator(std::string_view text) {
+    std::size_t comma = 0, semicolon = 0, tab = 0;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\r' || c == '\n') break;
+        comma += c == ',';
+        semicolon += c == ';';
+        tab += c == '\t';
+    }
+    if (tab > 0 && tab >= semicolon && tab >= comma) return '\t';
+    if (semicolon > 0 && semicolon >= comma) return ';';
+    return ',';
+}
+
+// The next record by RFC 4180: cells between separators, records between
+// CR LF (a lone LF or CR too), a quoted cell may hold the separator, line
+// ends and "" for a quote.  Of its cells the first `most` are kept and the
+// rest only counted, so that a hostile line costs no more than its bytes.
+bool next_record(CsvReader& r, CsvRecord& rec, std::size_t most, std::string& error) {
+    std::string_view text = r.text;
+    std::size_t& i = r.i;
+    rec.line = r.line;
+    rec.cells.clear();
+    rec.count = 0;
+    std::string cell;
+    auto is_end = [&](char c) { return c == r.separator || c == '\r' || c == '\n'; };
+    for (;;) {
+        bool keep = rec.count < most;
+        if (i < text.size() && text[i] == '"') {
+            int opened = r.line;
+            ++i;
+            for (;;) {
+                if (i >= text.size()) {
+                    error = "line " + std::to_string(opened) + ": a quoted cell is not closed";
                     return false;
                 }
+                char c = text[i++];
+                if (c == '"') {
+                    if (i < text.size() && text[i] == '"') {
+                        if (keep) cell += '"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                if (c == '\n' || (c == '\r' && !(i < text.size() && text[i] == '\n'))) ++r.line;
+                if (keep) cell += c;
             }
-            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-                cell += text[i++];
-            rec.cells.push_back(std::move(cell));
-            cell.clear();
-            if (i < text.size() && text[i] == ',') {
-                ++i;
-                continue;
+            // Behind the closing quote: a separator, a line end or the end.
+            if (i < text.size() && !is_end(text[i])) {
+                error = "line " + std::to_string(r.line) + ": text after a quoted cell";
+                return false;
             }
-            break;
         }
-        // The line end: CR LF, or a lone LF or CR.
-        if (i < text.size() && text[i] == '\r') ++i;
-        if (i < text.size() && text[i] == '\n') ++i;
-        ++line;
-        records.push_back(std::move(rec));
+        std::size_t from = i;
+        while (i < text.size() && !is_end(text[i])) ++i;
+        if (keep) {
+            cell.append(text.substr(from, i - from));
+            rec.cells.push_back(std::move(cell));
+        }
+        cell.clear();
+        ++rec.count;
+        if (i < text.size() && text[i] == r.separator) {
+            ++i;
+            continue;
+        }
+        break;
     }
+    // The line end: CR LF, or a lone LF or CR.
+    if (i < text.size() && text[i] == '\r') ++i;
+    if (i < text.size() && text[i] == '\n') ++i;
+    ++r.line;
     return true;
 }
 
@@ -98,7 +134,7 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) { return "\"" + excerpt(s) + "\""; }
 
 // The columns of the header: -1 where absent.
 struct Columns {
@@ -112,8 +148,9 @@ bool integer_column(bool channel, int k) {
 }
 
 // A word of the data as the program reads it: one number in its syntax.
-bool check_word(const std::string& word, bool integer, int line, std::string_view column,
-                std::string& error) {
+// shown is the word as the file has it (a decimal comma read as a point).
+bool check_word(const std::string& shown, const std::string& word, bool integer, int line,
+                std::string_view column, bool comma_read, std::string& error) {
     bool ok;
     if (integer) {
         std::int32_t v;
@@ -124,11 +161,81 @@ bool check_word(const std::string& word, bool integer, int line, std::string_vie
     }
     if (ok) return true;
     error = "line " + std::to_string(line) + ", column " + std::string(column) + ": " +
-            quoted(word) + " is no " + (integer ? "whole number" : "number") +
+            quoted(shown) + " is no " + (integer ? "whole number" : "number") +
             " in the programs' syntax" +
-            (word.find(',') != std::string::npos ? " (a decimal point, not a comma: 1.5)" : "") +
+            (!comma_read && shown.find(',') != std::string::npos
+                 ? " (a decimal point, not a comma: 1.5)"
+                 : "") +
             (integer ? " (a whole number such as 5)" : "");
     return false;
+}
+
+// A number as the file writes it, in the programs' syntax: in a file of
+// semicolons or tabs one comma between digits, and no point, is a decimal
+// comma.  Only the plain numbers a spreadsheet writes tell the convention.
+std::string number_word(const std::string& shown, bool comma_read, bool& seen_comma,
+                        bool& seen_point) {
+    std::size_t comma = shown.find(',');
+    bool point = shown.find('.') != std::string::npos;
+    if (point && plain_number(shown)) seen_point = true;
+    if (!comma_read || comma == std::string::npos ||
+        shown.find(',', comma + 1) != std::string::npos || point)
+        return shown;
+    std::string word = shown;
+    word[comma] = '.';
+    if (!plain_number(word)) return shown;
+    seen_comma = true;
+    return word;
+}
+
+// A name as the handout shows it: no space before or after, each run of
+// spaces (the no-break space of a spreadsheet among them) one space.
+std::string handout_name(std::string_view cell) {
+    std::string out;
+    bool gap = false;
+    for (std::size_t k = 0; k < cell.size(); ++k) {
+        bool space = cell[k] == ' ';
+        if (cell.substr(k).starts_with("\xC2\xA0")) {
+            space = true;
+            ++k;
+        }
+        if (space) {
+            gap = !out.empty();
+            continue;
+        }
+        if (gap) out += ' ';
+        gap = false;
+        out += cell[k];
+    }
+    return out;
+}
+
+// A text cell as the kit wrote it: the apostrophe that keeps a spreadsheet
+// from taking it for a formula is not part of the text.
+std::string text_cell(std::string cell) {
+    if (cell.size() >= 2 && cell[0] == '\'' &&
+        std::string_view("=+-@\t\r").find(cell[1]) != std::string_view::npos)
+        cell.erase(0, 1);
+    return cell;
+}
+
+char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (folded(a[k]) != folded(b[k])) return false;
+    return true;
+}
+
+// A header cell without spaces, underscores, dashes and points, as what it
+// was meant to name: "A_kl" as Akl, "b 01" as b01 (a long cell means none).
+bool compact_names(std::string_view cell, std::string_view column) {
+    if (cell.size() > 2 * column.size() + 4) return false;
+    std::string kept;
+    for (char c : cell)
+        if (c != ' ' && c != '_' && c != '-' && c != '.') kept += c;
+    return same_folded(kept, column);
 }
 
 }  // namespace
@@ -245,29 +352,63 @@ std::string csv_cell(std::string_view text) {
 
 bool read_class(std::string_view csv, ClassList& out, std::string& error, bool need_student) {
     out = ClassList{};
-    std::vector<CsvRecord> records;
-    if (!split_csv(csv, records, error)) return false;
-    if (records.empty()) return error = "no header row: the file is empty", false;
+    std::string text;
+    bool bom = false;
+    if (!spreadsheet_text(csv, text, bom, error)) return false;
+    CsvReader reader;
+    reader.text = text;
+    reader.separator = header_separator(text);
+    if (text.empty()) return error = "no header row: the file is empty", false;
+
+    CsvRecord head;
+    if (!next_record(reader, head, MOST_CLASS_COLUMNS, error)) return false;
+    if (head.count > MOST_CLASS_COLUMNS)
+        return error = "line 1: more than " + std::to_string(MOST_CLASS_COLUMNS) +
+                       " columns; a class file has the student, the data and a few of its own",
+               false;
 
     Columns col;
     for (int& c : col.channel) c = -1;
     for (int& c : col.bend) c = -1;
-    const CsvRecord& head = records[0];
+    struct Named {
+        std::string_view name;
+        int* slot;
+    };
+    std::vector<Named> known = {{"student", &col.student}};
+    for (int c = 0; c < CHANNEL_INPUTS; ++c)
+        known.push_back({CHANNEL_INPUT[c].column, &col.channel[c]});
+    for (int c = 0; c < BEND_INPUTS; ++c) known.push_back({BEND_INPUT[c].column, &col.bend[c]});
+    std::vector<int> extra_at;
     for (std::size_t k = 0; k < head.cells.size(); ++k) {
         std::string name = trimmed(head.cells[k]);
+        // The column of that name, or in another case the one column so named.
         int* slot = nullptr;
-        if (name == "student") slot = &col.student;
-        for (int c = 0; c < CHANNEL_INPUTS; ++c)
-            if (name == CHANNEL_INPUT[c].column) slot = &col.channel[c];
-        for (int c = 0; c < BEND_INPUTS; ++c)
-            if (name == BEND_INPUT[c].column) slot = &col.bend[c];
+        int* folded_slot = nullptr;
+        int folded_count = 0;
+        for (const Named& n : known) {
+            if (name == n.name) slot = n.slot;
+            if (same_folded(name, n.name)) {
+                folded_slot = n.slot;
+                ++folded_count;
+            }
+        }
+        if (!slot && folded_count == 1) slot = folded_slot;
         std::string where =
             "line " + std::to_string(head.line) + ", column " + std::to_string(k + 1);
         if (!slot) {
-            error = where + ": " + quoted(name) + " is no column of a class file (student; " +
-                    input_names(CHANNEL_INPUT, InputsListed::all, ", ") + "; " +
-                    input_names(BEND_INPUT, InputsListed::all, ", ") + ")";
-            return false;
+            for (const Named& n : known)
+                if (!name.empty() && compact_names(name, n.name))
+                    return error = where + ": " + quoted(name) + " is not the column " +
+                                   std::string(n.name) + "; name it " + std::string(n.name) +
+                                   " or give the column a name of its own",
+                           false;
+            if (out.extra_columns.size() >= MOST_EXTRA_COLUMNS)
+                return error = where + ": more than " + std::to_string(MOST_EXTRA_COLUMNS) +
+                               " columns of your own",
+                       false;
+            out.extra_columns.push_back(text_cell(name));
+            extra_at.push_back(static_cast<int>(k));
+            continue;
         }
         if (*slot >= 0) return error = where + ": column " + name + " twice", false;
         *slot = static_cast<int>(k);
@@ -309,15 +450,23 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
     out.has_channel_columns = channel_named > 0;
     out.has_bend_columns = bend_named > 0;
 
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& rec = records[r];
+    const bool comma_read = reader.separator != ',';
+    bool seen_comma = false, seen_point = false;
+    std::map<std::string, std::size_t> kept_by;  // the kept name, its student
+    CsvRecord rec;
+    while (reader.i < text.size()) {
+        if (!next_record(reader, rec, head.count, error)) return false;
         bool blank = true;
         for (const std::string& c : rec.cells) blank = blank && trimmed(c).empty();
-        if (blank) continue;  // a spreadsheet's empty row
+        if (blank && rec.count <= head.count) continue;  // a spreadsheet's empty row
         std::string at = "line " + std::to_string(rec.line);
-        if (rec.cells.size() > head.cells.size())
-            return error = at + ": " + std::to_string(rec.cells.size()) +
-                           " cells, the header has " + std::to_string(head.cells.size()),
+        if (rec.count > head.count)
+            return error = at + ": " + std::to_string(rec.count) + " cells, the header has " +
+                           std::to_string(head.count),
+                   false;
+        if (out.students.size() >= MOST_CLASS_STUDENTS)
+            return error = at + ": more than " + std::to_string(MOST_CLASS_STUDENTS) +
+                           " students; a class file holds one class",
                    false;
         auto cell = [&](int k) {
             return k >= 0 && k < static_cast<int>(rec.cells.size())
@@ -327,13 +476,16 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         Student s;
         s.line = rec.line;
         s.row = static_cast<int>(out.students.size()) + 1;
-        s.name = cell(col.student);
+        s.name = handout_name(text_cell(cell(col.student)));
         std::string why;
         if ((need_student || !s.name.empty()) && !student_name(s.name, s.kept, why))
             return error = at + ", column student: " + why, false;
+        for (int k : extra_at) s.extra.push_back(text_cell(cell(k)));
+        std::string channel_shown[CHANNEL_INPUTS], bend_shown[BEND_INPUTS];
         int filled = 0;
         for (int c = 0; c < CHANNEL_INPUTS; ++c) {
-            s.channel_word[c] = trimmed(cell(col.channel[c]));
+            channel_shown[c] = trimmed(cell(col.channel[c]));
+            s.channel_word[c] = number_word(channel_shown[c], comma_read, seen_comma, seen_point);
             if (c < CHANNEL_REQUIRED) filled += !s.channel_word[c].empty();
         }
         s.channel = filled > 0;
@@ -344,7 +496,8 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
                        false;
         filled = 0;
         for (int c = 0; c < BEND_INPUTS; ++c) {
-            s.bend_word[c] = trimmed(cell(col.bend[c]));
+            bend_shown[c] = trimmed(cell(col.bend[c]));
+            s.bend_word[c] = number_word(bend_shown[c], comma_read, seen_comma, seen_point);
             if (c < BEND_REQUIRED) filled += !s.bend_word[c].empty();
         }
         s.bend = filled > 0;
@@ -357,12 +510,13 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
                        false;
         for (int c = 0; c < CHANNEL_INPUTS; ++c)
             if (!s.channel_word[c].empty() &&
-                !check_word(s.channel_word[c], integer_column(true, c), rec.line,
-                            CHANNEL_INPUT[c].column, error))
+                !check_word(channel_shown[c], s.channel_word[c], integer_column(true, c), rec.line,
+                            CHANNEL_INPUT[c].column, comma_read, error))
                 return false;
         for (int c = 0; c < BEND_INPUTS; ++c)
-            if (!s.bend_word[c].empty() && !check_word(s.bend_word[c], integer_column(false, c),
-                                                       rec.line, BEND_INPUT[c].column, error))
+            if (!s.bend_word[c].empty() &&
+                !check_word(bend_shown[c], s.bend_word[c], integer_column(false, c), rec.line,
+                            BEND_INPUT[c].column, comma_read, error))
                 return false;
         for (int c = CHANNEL_REQUIRED; c < CHANNEL_INPUTS && !s.channel; ++c)
             if (!s.channel_word[c].empty())
@@ -378,34 +532,46 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
             return error = at + ": no exercise (neither the channel data nor rm and l are filled)",
                    false;
         if (need_student) {
-            for (const Student& o : out.students)
-                if (o.kept == s.kept)
-                    return error = at + ", column student: " + quoted(s.name) + " and " +
-                                   quoted(o.name) + " (line " + std::to_string(o.line) +
-                                   ") are one name to the program, which keeps the first " +
-                                   std::to_string(STUDENT_NAME_MAX) + " characters",
-                           false;
+            auto [other, fresh] = kept_by.emplace(s.kept, out.students.size());
+            if (!fresh) {
+                const Student& o = out.students[other->second];
+                return error = at + ", column student: " + quoted(s.name) + " and " +
+                               quoted(o.name) + " (line " + std::to_string(o.line) +
+                               ") are one name to the program, which keeps the first " +
+                               std::to_string(STUDENT_NAME_MAX) + " characters",
+                       false;
+            }
         }
         out.students.push_back(std::move(s));
     }
     if (out.students.empty()) return error = "no student rows below the header", false;
+    out.style.separator = reader.separator;
+    out.style.decimal_comma =
+        comma_read && (seen_comma || (reader.separator == ';' && !seen_point));
+    out.style.bom = bom || comma_read;
     return true;
 }
 
 std::string class_csv(const ClassList& list) {
-    std::string out = "student";
+    std::vector<std::string> head = {"student"};
+    head.insert(head.end(), list.extra_columns.begin(), list.extra_columns.end());
+    std::size_t text_cells = head.size();
     if (list.has_channel_columns)
-        for (const ChannelInputRow& c : CHANNEL_INPUT) out += "," + std::string(c.column);
+        for (const ChannelInputRow& c : CHANNEL_INPUT) head.push_back(std::string(c.column));
     if (list.has_bend_columns)
-        for (const BendInputRow& c : BEND_INPUT) out += "," + std::string(c.column);
-    out += "\r\n";
+        for (const BendInputRow& c : BEND_INPUT) head.push_back(std::string(c.column));
+    std::vector<bool> numeric(head.size(), true);
+    for (std::size_t k = 0; k < text_cells; ++k) numeric[k] = false;
+    std::string out = csv_head(list.style) + csv_header_row(list.style, head);
     for (const Student& s : list.students) {
-        out += csv_cell(s.name);
+        std::vector<std::string> row = {s.name};
+        for (std::size_t k = 0; k < list.extra_columns.size(); ++k)
+            row.push_back(k < s.extra.size() ? s.extra[k] : std::string());
         if (list.has_channel_columns)
-            for (const std::string& w : s.channel_word) out += "," + csv_cell(w);
+            row.insert(row.end(), std::begin(s.channel_word), std::end(s.channel_word));
         if (list.has_bend_columns)
-            for (const std::string& w : s.bend_word) out += "," + csv_cell(w);
-        out += "\r\n";
+            row.insert(row.end(), std::begin(s.bend_word), std::end(s.bend_word));
+        out += csv_row(list.style, row, numeric);
     }
     return out;
 }

@@ -26,13 +26,34 @@
 // CHANNEL_REQUIRED of channel and BEND_REQUIRED of bend make an exercise; the
 // rest may stay empty (the programs' defaults).
 
+// How a class file was saved, and so how every CSV the kit writes for it is written.
+struct CsvStyle {
+    char separator = ',';        // ',', ';' or '\t'
+    bool decimal_comma = false;  // numbers written with ',' (only with ';' or '\t')
+    bool bom = false;            // UTF-8 with a byte-order mark
+};
+
+// One line of CSV in the style, CR LF at its end: the cells marked numeric
+// that are plain numbers written as numbers (a decimal comma where the style
+// has it), those that only the programs read as numbers (".e5", "$FF") as
+// they are, every other cell as text, with a leading
+// apostrophe when it begins with =, +, -, @, a tab or CR (so that a
+// spreadsheet never takes it for a formula) and is no plain number (-7 runs
+// nothing and stays as it is), quoted by RFC 4180 where it holds the
+// separator, a quote or a line end (or begins or ends with a space).
+std::string csv_row(const CsvStyle& style, const std::vector<std::string>& cells,
+                    const std::vector<bool>& numeric);
+// What a CSV file in the style begins with: the byte-order mark, if any.
+std::string csv_head(const CsvStyle& style);
+
 // One row of a class file.  A value is the word as written (empty: not
 // given); every word given is a number in the programs' syntax (an integer
 // for m1, a, b, c).
 struct Student {
     int line = 0;          // line of the class file
     int row = 0;           // 1, 2, ... in the order of the file
-    std::string name;      // UTF-8, as in the file
+    std::string name;      // UTF-8, as the handout shows it: as in the file, without
+                           // spaces before or after and each run of spaces one
     std::string kept;      // the name as channel keeps it: code page 852, at most
                            // STUDENT_NAME_MAX bytes
     bool channel = false;  // the channel columns are filled
@@ -40,13 +61,6 @@ struct Student {
     std::string channel_word[CHANNEL_INPUTS];
     std::string bend_word[BEND_INPUTS];
     std::vector<std::string> extra;  // that student's extra cells, in the order of extra_columns
-};
-
-// How a class file was saved, and so how every CSV the kit writes for it is written.
-struct CsvStyle {
-    char separator = ',';        // ',', ';' or '\t'
-    bool decimal_comma = false;  // numbers written with ',' (only with ';' or '\t')
-    bool bom = false;            // UTF-8 with a byte-order mark
 };
 
 struct ClassList {
@@ -57,13 +71,24 @@ struct ClassList {
     std::vector<std::string> extra_columns;  // extra header cells, in file order
 };
 
-// Reads a class file (UTF-8, header row, RFC 4180 quoting, BOM and CR LF
-// tolerated).  False with error naming the line and the column of the first
-// fault.  With need_student false the student column may be missing or empty
-// (the base row of vary).
+// Reads a class file as a spreadsheet saves it: UTF-8 (with or without a
+// BOM), UTF-16 with its BOM, or Windows-1250; cells separated by commas,
+// semicolons or tabs (the header row tells), quoted by RFC 4180; numbers
+// with a decimal point, or with a decimal comma in a file of semicolons or
+// tabs; CR LF or LF.  The header names the columns in any case and order;
+// a header cell that names none is an extra column, kept with each row.
+// False with error naming the line and the column of the first fault.
+// With need_student false the student column may be missing or empty (the
+// base row of vary).
 bool read_class(std::string_view csv, ClassList& out, std::string& error, bool need_student = true);
+// The most columns, columns of the teacher's own and students a class file
+// may hold (what class_csv writes for a class read is read again).
+inline constexpr std::size_t MOST_CLASS_COLUMNS = 200;
+inline constexpr std::size_t MOST_EXTRA_COLUMNS = 100;
+inline constexpr std::size_t MOST_CLASS_STUDENTS = 5000;
 
-// The class file of these students, in the columns of the header read.
+// The class file of these students in the list's style: student, the extra
+// columns, then every data column of the programs the header named.
 std::string class_csv(const ClassList& list);
 
 // vary: one row per name of names (UTF-8, one a line), the base row's data
@@ -168,7 +193,7 @@ std::vector<Verdict> check_reports(const ClassList& list, const std::vector<Hand
 // terminal's plain text, as shown_argument shows it), and as CSV
 // (report,student,program,verdict,details,sender).
 std::string verdict_table(const std::vector<Verdict>& verdicts);
-std::string verdict_csv(const std::vector<Verdict>& verdicts);
+std::string verdict_csv(const std::vector<Verdict>& verdicts, const CsvStyle& style = {});
 
 // ---- check: senders and the roster ----
 

@@ -101,13 +101,16 @@ std::string filled(const std::string& paragraph) {
 std::string usage() {
     return USAGE_HEAD +
            filled(
-               "The class file is CSV (UTF-8, a header row, as a spreadsheet saves it): the "
+               "The class file is CSV with a header row, as a spreadsheet saves it: the "
                "column student (the name as the student types it), then channel's " +
                input_names(CHANNEL_INPUT, InputsListed::required, ", ", true) + " and optionally " +
                input_names(CHANNEL_INPUT, InputsListed::defaulted, ", ", true) + ", and bend's " +
                input_names(BEND_INPUT, InputsListed::required, ", ", true) + " and optionally " +
                input_names(BEND_INPUT, InputsListed::defaulted, ", ", true) +
-               ".  Empty optional cells take the programs' defaults.") +
+               ".  Empty optional cells take the programs' defaults.  Commas, or semicolons "
+               "or tabs with decimal commas, as Polish Excel and LibreOffice save it (UTF-8, "
+               "UTF-16 or Windows-1250); other columns are the teacher's own, kept.  Every CSV "
+               "the kit writes follows the class file's convention.") +
            USAGE_TAIL;
 }
 
@@ -684,7 +687,8 @@ int run_check(const std::vector<std::string>& args) {
         check(std::move(in));
     }
     std::cout << verdict_table(verdicts) << std::flush;
-    if (!csv_path.empty() && !write_file(csv_path, verdict_csv(verdicts), error)) return bad(error);
+    if (!csv_path.empty() && !write_file(csv_path, verdict_csv(verdicts, list.style), error))
+        return bad(error);
     if (!roster_path.empty() && !write_file(roster_path, roster_csv(list, verdicts), error))
         return bad(error);
     for (const Verdict& v : verdicts)

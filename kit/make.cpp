@@ -73,10 +73,16 @@ void pdf_labels(const Section<Record, N>& section, const Record& record,
     }
 }
 
-std::string csv_row(const std::vector<std::string>& cells) {
-    std::string row;
-    for (std::size_t k = 0; k < cells.size(); ++k) row += (k ? "," : "") + csv_cell(cells[k]);
-    return row + "\r\n";
+// A line of a key CSV: the row and the student, then the student's extra
+// cells of the class file, then the results, which are numbers.
+std::string key_csv_row(const ClassList& list, std::vector<std::string> cells,
+                        const std::vector<std::string>& extra, bool header) {
+    std::vector<std::string> extras = header ? list.extra_columns : extra;
+    extras.resize(list.extra_columns.size());
+    cells.insert(cells.begin() + 2, extras.begin(), extras.end());
+    std::vector<bool> numeric(cells.size(), !header);
+    for (std::size_t k = 1; k < 2 + extras.size(); ++k) numeric[k] = false;
+    return csv_row(list.style, cells, numeric);
 }
 
 }  // namespace
@@ -145,8 +151,9 @@ Key make_key(const ClassList& list, const std::string& title) {
         row[2] = failure_cell(program, stop);
         return row;
     };
-    std::string channel_csv = csv_row(tables.channel_header);
-    std::string bend_csv = csv_row(tables.bend_header);
+    std::string channel_csv =
+        csv_head(list.style) + key_csv_row(list, tables.channel_header, {}, true);
+    std::string bend_csv = csv_head(list.style) + key_csv_row(list, tables.bend_header, {}, true);
     std::size_t rows = list.students.size();
     for (std::size_t n = 0; n < rows; ++n) {
         const Student& s = list.students[n];
@@ -159,14 +166,14 @@ Key make_key(const ClassList& list, const std::string& title) {
                 key.drawings.push_back(drawing_of(stem, report));
                 key.files.push_back({"reports/" + stem + ".txt", std::move(report)});
                 tables.channel_rows.push_back(channel_key_row(s, k));
-                channel_csv += csv_row(tables.channel_rows.back());
+                channel_csv += key_csv_row(list, tables.channel_rows.back(), s.extra, false);
                 tables.channel_notes.emplace_back();
             } else {
                 key.failures.push_back(failure_line(s, "channel", stop));
                 mark(n, "channel", stop);
                 tables.channel_rows.push_back(
                     failed_row(s, tables.channel_header.size(), "channel", stop));
-                channel_csv += csv_row(tables.channel_rows.back());
+                channel_csv += key_csv_row(list, tables.channel_rows.back(), s.extra, false);
                 tables.channel_notes.push_back(failure_mark("channel", stop));
             }
         }
@@ -178,13 +185,13 @@ Key make_key(const ClassList& list, const std::string& title) {
                 key.drawings.push_back(drawing_of(stem, report));
                 key.files.push_back({"reports/" + stem + ".txt", std::move(report)});
                 tables.bend_rows.push_back(bend_key_row(s, k));
-                bend_csv += csv_row(tables.bend_rows.back());
+                bend_csv += key_csv_row(list, tables.bend_rows.back(), s.extra, false);
                 tables.bend_notes.emplace_back();
             } else {
                 key.failures.push_back(failure_line(s, "bend", stop));
                 mark(n, "bend", stop);
                 tables.bend_rows.push_back(failed_row(s, tables.bend_header.size(), "bend", stop));
-                bend_csv += csv_row(tables.bend_rows.back());
+                bend_csv += key_csv_row(list, tables.bend_rows.back(), s.extra, false);
                 tables.bend_notes.push_back(failure_mark("bend", stop));
             }
         }

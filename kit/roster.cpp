@@ -134,11 +134,10 @@ int rank(const std::string& verdict) {
     return 10;
 }
 
-// One line of the roster (CR LF, as every CSV of the kit).
-std::string roster_line(const std::vector<std::string>& cells) {
-    std::string out;
-    for (std::size_t k = 0; k < cells.size(); ++k) out += (k ? "," : "") + csv_cell(cells[k]);
-    return out + "\r\n";
+// One line of the roster, in the class file's convention (its cells are
+// text: names, the teacher's own cells, verdicts, notes).
+std::string roster_line(const ClassList& list, const std::vector<std::string>& cells) {
+    return csv_row(list.style, cells, {});
 }
 
 std::string joined_notes(const std::vector<std::string>& notes) {
@@ -153,7 +152,7 @@ std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdic
     std::vector<std::string> head = {"student"};
     head.insert(head.end(), list.extra_columns.begin(), list.extra_columns.end());
     for (const char* h : {"channel", "bend", "notes"}) head.push_back(h);
-    std::string out = roster_line(head);
+    std::string out = csv_head(list.style) + roster_line(list, head);
     for (const Student& s : list.students) {
         std::vector<std::string> row = {s.name};
         for (std::size_t k = 0; k < list.extra_columns.size(); ++k)
@@ -194,7 +193,7 @@ std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdic
                                     o.credited);
         }
         row.push_back(joined_notes(notes));
-        out += roster_line(row);
+        out += roster_line(list, row);
     }
     // The files nobody is credited with.
     std::vector<std::string> nobody;
@@ -206,7 +205,7 @@ std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdic
     if (!nobody.empty()) {
         std::vector<std::string> row(head.size());
         row.back() = "files of nobody in the class: " + joined_notes(nobody);
-        out += roster_line(row);
+        out += roster_line(list, row);
     }
     return out;
 }

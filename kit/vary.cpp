@@ -216,6 +216,8 @@ bool vary_keeping(const ClassList& base_list, std::string_view names, const Vary
     if (list.empty() && kept.students.empty()) return error = "no names in the names file", false;
 
     out = kept;
+    // A new class is written as the base file was saved, a class kept as it was.
+    if (kept.students.empty()) out.style = base_list.style;
     out.has_channel_columns = kept.has_channel_columns || base.channel;
     out.has_bend_columns = kept.has_bend_columns || base.bend;
     Taken taken;

@@ -51,7 +51,7 @@ __extension__ typedef unsigned __int128 u128;
 // bits, and x 2/pi mod 4 = M F 2^-190 mod 4, where F is the window of 192
 // bits of 2/pi that begins 2 bits above the weight 2^-e: the bits before
 // it give multiples of 4, those after it less than 2^-135.
-[[gnu::noinline]] Reduced reduce_large(double x) {
+[[gnu::noinline, gnu::cold]] Reduced reduce_large(double x) {
     std::uint64_t b = bits(x);
     bool negative = b >> 63;
     int e = static_cast<int>((b >> 52) & 0x7ff) - 1075;  // 20 - 52 .. 971
@@ -117,8 +117,11 @@ __extension__ typedef unsigned __int128 u128;
     return r;
 }
 
+// Within pi/4 the argument is its own reduced value, without a rest.
+bool within_pio4(double x) { return magnitude(x) <= bits(0x1.921fb54442d18p-1); }
+
+// Beyond pi/4.
 inline Reduced reduce(double x) {
-    if (magnitude(x) <= bits(0x1.921fb54442d18p-1)) return {0, x, 0.0};  // within pi/4
     if (magnitude(x) < bits(0x1p20)) [[likely]]
         return reduce_medium(x);
     return reduce_large(x);
@@ -143,11 +146,12 @@ struct Offset {
     std::uint64_t sign;  // of r
 };
 
+template <bool REST>
 inline Offset offset(double rh, double rl) {
     Offset o;
     o.sign = bits(rh) & (std::uint64_t{1} << 63);
     double a = from_bits(bits(rh) ^ o.sign);  // |r| = a + dl
-    o.dl = from_bits(bits(rl) ^ o.sign);
+    o.dl = REST ? from_bits(bits(rl) ^ o.sign) : 0.0;
     constexpr double SHIFT = 0x1.8p52;
     double js = a * 64.0 + SHIFT;  // j in the low bits
     o.row = SIN_COS[bits(js) & 63];
@@ -155,17 +159,23 @@ inline Offset offset(double rh, double rl) {
     double z = o.dh * o.dh;
     o.sd = o.dh * z * (SIN_POLY[0] + z * SIN_POLY[1] + (z * z) * SIN_POLY[2]);
     o.cd = z * (COS_POLY[0] + z * COS_POLY[1] + (z * z) * COS_POLY[2]);
-    o.dd = o.dh * o.dl;
+    o.dd = REST ? o.dh * o.dl : 0.0;
     split(o.dh, o.d26, o.drest);
     return o;
 }
 
+// REST: whether r has a rest rl.  Without one (an argument within pi/4) dl
+// and dd are zeros, and the terms they enter are left out: they would add
+// zeros to a sum that is never zero (t[0] cd + t[2] sd is not), so the
+// value is the same to the last bit.
+template <bool REST>
 inline double sin_quarter(const Offset& o, unsigned q) {
     const double* t = o.row + 2 * (q & 1);
     double s, e;
     fast_two_sum(t[0], t[6] * o.d26, s, e);
-    double lo = ((e + t[1]) + (t[6] * o.drest + t[7] * o.dh)) +
-                (((t[2] * o.dl - t[0] * o.dd) + t[3] * o.dh) + (t[0] * o.cd + t[2] * o.sd));
+    double near = REST ? (t[2] * o.dl - t[0] * o.dd) + t[3] * o.dh : t[3] * o.dh;
+    double lo =
+        ((e + t[1]) + (t[6] * o.drest + t[7] * o.dh)) + (near + (t[0] * o.cd + t[2] * o.sd));
     double v = s + lo;
     // The sign: of the sine of a negative r, and of the half turn.
     std::uint64_t flip = ((q >> 1) ^ ((o.sign >> 63) & ~q)) & 1;
@@ -185,17 +195,19 @@ bool finite(double x) { return magnitude(x) < 0x7ff0000000000000u; }
 double kt_sin(double x) {
     using namespace elementary;
     if (tiny(x)) return x;
+    if (within_pio4(x)) return sin_quarter<false>(offset<false>(x, 0.0), 0);
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
-    return sin_quarter(offset(r.rh, r.rl), r.k);
+    return sin_quarter<true>(offset<true>(r.rh, r.rl), r.k);
 }
 
 double kt_cos(double x) {
     using namespace elementary;
     if (tiny(x)) return 1.0;
+    if (within_pio4(x)) return sin_quarter<false>(offset<false>(x, 0.0), 1);
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
-    return sin_quarter(offset(r.rh, r.rl), r.k + 1);  // cos x = sin(x + pi/2)
+    return sin_quarter<true>(offset<true>(r.rh, r.rl), r.k + 1);  // cos x = sin(x + pi/2)
 }
 
 void kt_sincos(double x, double* sin, double* cos) {
@@ -205,12 +217,18 @@ void kt_sincos(double x, double* sin, double* cos) {
         *cos = 1.0;
         return;
     }
+    if (within_pio4(x)) {
+        Offset o = offset<false>(x, 0.0);
+        *sin = sin_quarter<false>(o, 0);
+        *cos = sin_quarter<false>(o, 1);
+        return;
+    }
     if (!finite(x)) {
         *sin = *cos = x - x;
         return;
     }
     Reduced r = reduce(x);
-    Offset o = offset(r.rh, r.rl);
-    *sin = sin_quarter(o, r.k);
-    *cos = sin_quarter(o, r.k + 1);
+    Offset o = offset<true>(r.rh, r.rl);
+    *sin = sin_quarter<true>(o, r.k);
+    *cos = sin_quarter<true>(o, r.k + 1);
 }

@@ -62,16 +62,23 @@ REAL_FAULT void real_fault_invalid();
 // std::bit_cast.
 constexpr std::uint64_t double_bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }
 
-// A raw double result brought into the range of the Real type.  The usual
-// case, a magnitude from REAL_MIN to REAL_MAX, is one comparison of the bit
-// pattern: positive doubles order as their patterns do, and a pattern below
-// that of REAL_MIN wraps round to a large difference.  Zero, a tiny result,
-// an overflow and NaN take the rare path.
+// Whether a raw double result lies outside the Real's magnitudes, REAL_MIN
+// to REAL_MAX: one comparison of the bit pattern.  Positive doubles order as
+// their patterns do; the pattern shifted left by one drops the sign (twice
+// the magnitude's pattern, exactly), and a pattern below that of REAL_MIN
+// wraps round to a large difference.  Shifted, the test is one address
+// computation (twice the pattern plus a constant) and one comparison, no
+// mask.  Zero, a tiny result, an overflow and NaN are outside.
 inline constexpr std::uint64_t REAL_MIN_BITS = double_bits(REAL_MIN);
 inline constexpr std::uint64_t REAL_MAX_BITS = double_bits(REAL_MAX);
+REAL_INLINE bool outside_real_range(double r) {
+    return (double_bits(r) << 1) - (REAL_MIN_BITS << 1) > (REAL_MAX_BITS - REAL_MIN_BITS) << 1;
+}
+
+// A raw double result brought into the range of the Real type: the usual
+// case costs the one comparison, the rest takes the rare path.
 REAL_INLINE Real real_result(double r) {
-    std::uint64_t magnitude = double_bits(r) & ~(std::uint64_t(1) << 63);
-    if (magnitude - REAL_MIN_BITS > REAL_MAX_BITS - REAL_MIN_BITS) [[unlikely]] {
+    if (outside_real_range(r)) [[unlikely]] {
         if (!(std::fabs(r) <= REAL_MAX)) real_fault_overflow();
         return Real(real_underflow(r));
     }
@@ -81,10 +88,17 @@ REAL_INLINE Real real_result(double r) {
 REAL_INLINE Real operator+(Real a, Real b) { return real_result(a.v + b.v); }
 REAL_INLINE Real operator-(Real a, Real b) { return real_result(a.v - b.v); }
 REAL_INLINE Real operator*(Real a, Real b) { return real_result(a.v * b.v); }
+// A quotient by zero is never a Real (an infinity, or NaN for 0/0), so the
+// divisor is tested on the rare path of the range test alone, before the
+// overflow: the usual quotient costs one test, not two.
 REAL_INLINE Real operator/(Real a, Real b) {
-    if (b.v == 0.0) [[unlikely]]
-        real_fault_division();
-    return real_result(a.v / b.v);
+    double r = a.v / b.v;
+    if (outside_real_range(r)) [[unlikely]] {
+        if (b.v == 0.0) real_fault_division();
+        if (!(std::fabs(r) <= REAL_MAX)) real_fault_overflow();
+        return Real(real_underflow(r));
+    }
+    return Real(r);
 }
 REAL_INLINE Real operator-(Real a) { return Real(-a.v); }
 

@@ -273,7 +273,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
     }
     json += ']';
     give("#verdicts", std::move(json));
-    give("verdicts.csv", verdict_csv(verdicts));
+    give("verdicts.csv", verdict_csv(verdicts, list.style));
     return 1;
 }
 

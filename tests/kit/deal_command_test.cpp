@@ -23,11 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using kit_test::class_kit;
+using kit_test::BASE;
 
-const std::string BASE =
-    "student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
-    ",350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n";
+using kit_test::class_kit;
 
 std::string names_of(int count) {
     std::string names;

@@ -13,14 +13,13 @@
 
 #include "kit/exercise.h"
 #include "kit/kit.h"
+#include "kit_test_util.h"
 
 namespace {
 
-// The README's base row: whole numbers where the teacher meant none.
-const std::string BASE =
-    "student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
-    ",350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n";
+using kit_test::BASE;
 
+// The README's base row: whole numbers where the teacher meant none.
 ClassList base_row(const std::string& csv = BASE) {
     ClassList base;
     std::string error;

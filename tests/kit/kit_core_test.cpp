@@ -135,11 +135,8 @@ TEST(ClassFile, FaultsNameTheLineAndTheColumn) {
          "line 3, column student: \"Anna Nowak-Wielicka\" and \"Anna Nowak-Wielka\" (line 2) are one name"},
         {"student,Q,I,v1\r\nJan,1,2,3\r\n", "line 1: no column b01"},
         {"student,rm,l,rm\r\n", "line 1, column 4: column rm twice"},
-        {"student,rm,l,R\r\n", "line 1, column 4: \"R\" is no column of a class file"},
+        {"student,rm,l,r m\r\n", "line 1, column 4: \"r m\" is not the column rm"},
         // The lists of columns in the messages, in full.
-        {"student,rm,l,R\r\n",
-         "\"R\" is no column of a class file (student; Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd, "
-         "m1, p, Bp; rm, l, a, b, c)"},
         {"student,Q,I,v1\r\nJan,1,2,3\r\n",
          "line 1: no column b01 (channel needs Q, I, v1, b01, H1, m, d1, Akl, ALFAr, ALFAd)"},
         {"student,rm\r\n", "line 1: no column l (bend needs rm and l)"},

@@ -16,6 +16,12 @@
 
 namespace kit_test {
 
+// The teacher's guide's base row: channel's and bend's data of its worked
+// example, as a class file's one row without a student.
+inline const std::string BASE =
+    "student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
+    ",350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n";
+
 struct Run {
     int status = -1;
     std::string out, err;
