@@ -96,9 +96,23 @@ template <class N>
     state.eps = fm * N(5e-05) - N(1e-09);
 }
 
-template <class N>
+// What the stepping tells whoever follows it (the worked solution of a
+// report): the zone each part takes its step from (1 to 3, 4 for the
+// closing part) and every sub-step.  The program follows nothing: NoTrace's
+// empty calls vanish when inlined, and next_part costs what it did.
+struct NoTrace {
+    template <class N>
+    void zone(int, N) {}
+    template <class N>
+    void substep(int, N, N, N, N, N) {}
+};
+
+// next_part followed by trace: trace.zone(zone, dfi) once the step is
+// chosen, trace.substep(i, thi, Rn, shift, cth, sth) after sub-step i, with
+// shift = Ri - Rn, the move of the centre along the radius.
+template <class N, class Trace>
 [[gnu::always_inline]] inline PartResultOf<N> next_part(const BendDataOf<N>& data,
-                                                        BendStateOf<N>& state) {
+                                                        BendStateOf<N>& state, Trace& trace) {
     const N rm = data.rm;
     const N l = data.l;
     const N fm = state.fm;
@@ -107,15 +121,18 @@ template <class N>
     // The step of the zone the part starts in; a part whose end would fall
     // exactly on a zone limit already takes the next zone's step.
     N dfi = s.dfi1;
-    if (reaches(s.fi, s.dfi1, N(0.7), fm)) dfi = s.dfi2;
-    if (reaches(s.fi, s.dfi2, N(0.95), fm)) dfi = s.dfi3;
+    int zone = 1;
+    if (reaches(s.fi, s.dfi1, N(0.7), fm)) dfi = s.dfi2, zone = 2;
+    if (reaches(s.fi, s.dfi2, N(0.95), fm)) dfi = s.dfi3, zone = 3;
     if (reaches(s.fi, s.dfi3, N(0.99995), fm)) {
         // The closing part ends the bend at the maximum angle: it steps from
         // the angle reached to fm, counted from that same angle, and no part
         // follows it.
         dfi = fm - s.fi;
+        zone = 4;
         s.last_part = true;
     }
+    trace.zone(zone, dfi);
 
     // Within the closing tolerance of fm the layout ends with this part.
     {
@@ -159,6 +176,7 @@ template <class N>
         const N Ro = Rn - half;
         xo = Ro * cth + Xn;
         yo = Ro * sth + Yn;
+        trace.substep(i, thi, Rn, shift, cth, sth);
         s.Xc = Xn;
         s.Yc = Yn;
         s.Ri = Rn;
@@ -180,6 +198,13 @@ template <class N>
     // The same comparison the next part's step choice makes.
     r.past_zone1 = reaches(s.fi, s.dfi1, N(0.7), fm);
     return r;
+}
+
+template <class N>
+[[gnu::always_inline]] inline PartResultOf<N> next_part(const BendDataOf<N>& data,
+                                                        BendStateOf<N>& state) {
+    NoTrace none;
+    return formulas::next_part(data, state, none);
 }
 
 }  // namespace formulas

@@ -29,6 +29,19 @@ namespace formulas {
 
 #define FORMULA [[gnu::always_inline]] inline
 
+// What the computation tells whoever follows it (the worked solution of a
+// report): the intermediates once formed, every Newton step, the rule that
+// ended the iteration.  The programs follow nothing: NoTrace's empty calls
+// vanish when inlined, and compute_channel costs what it did.
+struct NoTrace {
+    template <class K>
+    void coefficients(const K&) {}
+    void no_result_below_v01() {}
+    template <class N>
+    void newton(int, N, N, N) {}
+    void step_bound() {}
+};
+
 // Fractional exponents: the doubles nearest to the fractions; 1/4 and 3/4
 // are exact.
 constexpr double ONE_SIXTH = 1.0 / 6;
@@ -177,13 +190,21 @@ FORMULA N newton_step(const WidthCoefficientsOf<N>& c, std::type_identity_t<N> x
     return x - correction;
 }
 
-template <class N>
-FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result) {
+// compute_channel followed by trace: trace.coefficients(k) once they are
+// formed, trace.newton(step, Bp, Bnew, relative) after every Newton step
+// (step from 1, Bp the width it started from, relative the change it is
+// judged by), and the rule that ends without a width.
+template <class N, class Trace>
+FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result, Trace& trace) {
     ChannelCoefficientsOf<N> k;
     channel_computation::compute_coefficients<N>(data, k);
+    trace.coefficients(k);
 
     // A result exists only above the critical velocity before regulation.
-    if (!(data.v1 > k.v01)) return false;
+    if (!(data.v1 > k.v01)) {
+        trace.no_result_below_v01();
+        return false;
+    }
 
     // Width iteration from the assumed width; each width that fails the
     // test becomes Bp before the next step.
@@ -192,9 +213,11 @@ FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result)
     for (int steps = 1;; ++steps) {
         N change = abs(Bnew - data.Bp);
         N relative = change / abs(Bnew);
+        trace.newton(steps, data.Bp, Bnew, relative);
         if (!(relative > TOLERANCE)) break;
         if (steps == MAX_NEWTON_STEPS) {
             data.Bp = Bp_before;
+            trace.step_bound();
             return false;
         }
         data.Bp = Bnew;
@@ -244,6 +267,12 @@ FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result)
 
     result = ChannelResultOf<N>{B, H, b0, Hn, v, v0, n, Qr, Qr1, Qrd, Qrd1};
     return true;
+}
+
+template <class N>
+FORMULA bool compute_channel(ChannelDataOf<N>& data, ChannelResultOf<N>& result) {
+    NoTrace none;
+    return formulas::compute_channel(data, result, none);
 }
 
 #undef FORMULA

@@ -18,6 +18,8 @@
 #                      user's language
 #   plot_model         plot-report's drawing model: a report read back, its
 #                      sheets, the SVG writer (no cairo, no files)
+#   solution_core      the worked solutions of the reports, on the
+#                      computations and plot_model
 #   kit_core           the class kit: bytes in, bytes out
 # A library is built when a program or a test links it.
 get_filename_component(KT_TOP ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -78,6 +80,20 @@ file(GLOB PLOT_MODEL_SOURCES CONFIGURE_DEPENDS ${KT_TOP}/plot/*.cpp)
 list(FILTER PLOT_MODEL_SOURCES EXCLUDE REGEX "/(main|cli|render|output_file)\\.cpp$")
 add_library(plot_model STATIC EXCLUDE_FROM_ALL ${PLOT_MODEL_SOURCES})
 target_link_libraries(plot_model PUBLIC messages report_format runtime)
+
+# The worked solutions: a report read back (plot_model), the computation run
+# again with its trace, every step as items and their HTML and sheets.  Under
+# Emscripten the typeset formulas (solution/formula_svg.cpp) stay out: the
+# page has them in web/site/formulas.js, and web/formula_svg_page.cpp holds
+# none.
+file(GLOB SOLUTION_SOURCES CONFIGURE_DEPENDS ${KT_TOP}/solution/*.cpp)
+if(EMSCRIPTEN)
+  list(FILTER SOLUTION_SOURCES EXCLUDE REGEX "/formula_svg\\.cpp$")
+  list(APPEND SOLUTION_SOURCES ${KT_TOP}/web/formula_svg_page.cpp)
+endif()
+add_library(solution_core STATIC EXCLUDE_FROM_ALL ${SOLUTION_SOURCES})
+target_link_libraries(solution_core PUBLIC plot_model channel_compute bend_compute report_format
+                      runtime)
 
 # The class kit's core: the programs' computations and report sections, and
 # plot's drawing model; its command line (kit/main.cpp) is class-kit's.

@@ -21,6 +21,7 @@
 #include "messages/messages.h"
 #include "plot/render.h"
 #include "runtime/command_line.h"
+#include "solution/solution.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ const char USAGE_HEAD[] =
     "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N]\n"
     "                      [--fixed COLUMNS] [--keep CLASS.csv] > CLASS.csv\n"
     "       class-kit make CLASS.csv -o DIR [--title TEXT] [--allow-failing]\n"
+    "                      [--solutions]\n"
     "       class-kit check CLASS.csv REPORT|FOLDER|ZIP... [--csv OUT.csv] [--roster OUT.csv]\n"
     "\n"
     "The teacher's kit for channel and bend: every student's own data, the key\n"
@@ -51,7 +53,9 @@ const char USAGE_TAIL[] =
     "          replaced whole or, on any failure or signal, left as it was; a\n"
     "          folder of other files is refused.  Two students with the same\n"
     "          data, or an exercise that stops or finds no width, are refused;\n"
-    "          --allow-failing writes the rest, those rows marked.\n"
+    "          --allow-failing writes the rest, those rows marked.  With\n"
+    "          --solutions each report's worked solution beside it as plot-report\n"
+    "          --solution writes it (reports/NN-name-channel-solution.pdf).\n"
     "  check   one verdict per report: ok, name-differs, other-data, data-differ,\n"
     "          results-differ, incomplete, ambiguous, unknown-student, not-a-report,\n"
     "          unreadable; a table on standard output, with --csv a CSV file too, and\n"
@@ -353,7 +357,7 @@ bool new_folder_beside(const std::filesystem::path& dir, const char* what,
 int run_make(const std::vector<std::string>& args) {
     namespace fs = std::filesystem;
     std::string dir_word, title, error;
-    bool allow_failing = false;
+    bool allow_failing = false, solutions = false;
     std::vector<std::string> words;
     int status = read_arguments(
         args,
@@ -361,7 +365,9 @@ int run_make(const std::vector<std::string>& args) {
          {"--title", nullptr, into(title)},
          {"--allow-failing", nullptr,
           [&allow_failing](const std::string&, std::string&) { return allow_failing = true; },
-          false}},
+          false},
+         {"--solutions", nullptr,
+          [&solutions](const std::string&, std::string&) { return solutions = true; }, false}},
         words);
     if (status == NOT_ASKED) status = one_file(words, "class file");
     if (status != NOT_ASKED) return status;
@@ -419,6 +425,14 @@ int run_make(const std::vector<std::string>& args) {
             std::cerr << "class-kit: " << d.path << ": plot-report draws nothing of this report\n";
         draw(d.sheets, d.path);
     }
+    // --solutions: each report's worked solution beside it, as plot-report
+    // --solution writes it ("reports/NN-name-channel-solution.pdf").
+    if (solutions)
+        for (const KitFile& f : key.files)
+            if (f.path.starts_with("reports/") && f.path.ends_with(".txt"))
+                draw(solution_sheets(
+                         solution_of_report(f.bytes, fs::path(f.path).filename().string())),
+                     solution_output(f.path));
     draw(key.key_pages, "key.pdf");
     draw(key.handout_pages, "handouts.pdf");
     if (going() && !write_file((fresh / KEY_MARKER).string(), KEY_MARKER_TEXT, error)) fail(error);

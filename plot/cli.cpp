@@ -15,12 +15,14 @@
 #include "report_format/report_lines.h"
 #include "messages/messages.h"
 #include "runtime/command_line.h"
+#include "solution/solution.h"
 
 namespace {
 
 // The help (-h, --help); its translation in the catalogues.
 const char USAGE[] =
     N_("usage: plot-report REPORT [-o OUTPUT] [--format pdf|svg|png] [--dpi N]\n"
+       "       plot-report --solution REPORT [-o OUTPUT]\n"
        "\n"
        "Draws the design in a report of channel or bend (code page 852, CR LF).\n"
        "  bend     one page per layout: the plan at the report's scale 1:2000, true\n"
@@ -38,6 +40,11 @@ const char USAGE[] =
        "                  format's extension in place of .txt (or added), beside it\n"
        "  --format F      pdf (default), svg or png; without it the extension of\n"
        "                  OUTPUT decides when it is one of these\n"
+       "  --solution      the worked solution of the report instead of the drawing:\n"
+       "                  the data, every intermediate quantity with its formula and\n"
+       "                  numbers, the steps of the width iteration (channel) or the\n"
+       "                  zones and parts (bend), on A4 pages of a PDF, by default\n"
+       "                  NAME-solution.pdf beside the report\n"
        "  --dpi N         resolution of a PNG, default 150; the pages of one run\n"
        "                  together at most 100 million pixels (some 45 A4 pages at\n"
        "                  150 dpi), which are written within 10 seconds\n"
@@ -62,6 +69,7 @@ struct Options {
     double dpi = PNG_DPI;
     bool help = false;
     bool version = false;
+    bool solution = false;
 };
 
 // The command line, read by the rule of runtime/command_line.h: the options
@@ -92,6 +100,8 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--version") {
             o.version = true;
             return true;
+        } else if (a == "--solution") {
+            o.solution = true;
         } else if (a == "-o" || a == "--output") {
             if (!value(o.output)) return false;
         } else if (a == "--format" || a.starts_with("--format=")) {
@@ -121,6 +131,8 @@ bool read_options(const std::vector<std::string>& args, Options& o, std::string&
                             {shown_argument(o.report), shown_argument(*second)}),
                false;
     if (o.report.empty()) return error = tr("no report given"), false;
+    if (o.solution && o.format_given && o.format != Format::pdf)
+        return error = tr("--solution writes a PDF"), false;
     if (!o.format_given && !o.output.empty()) {
         for (Format f : {Format::pdf, Format::svg, Format::png})
             if (o.output.ends_with(format_extension(f))) o.format = f;
@@ -134,6 +146,39 @@ bool same_file(const std::string& a, const std::string& b) {
     auto ca = std::filesystem::weakly_canonical(a, ea);
     auto cb = std::filesystem::weakly_canonical(b, eb);
     return !ea && !eb && ca == cb;
+}
+
+// plot-report --solution: the worked solution's pages in one PDF, all or
+// nothing as a drawing's.
+int write_solution(const Options& o, const std::string& bytes, const std::string& name,
+                   const std::string& title, std::ostream& out, std::ostream& err) {
+    Solution s = solution_of_report(bytes, title);
+    std::vector<Sheet> sheets = solution_sheets(s);
+    if (sheets.empty()) {
+        err << "plot-report: "
+            << fill(tr("%1: nothing to solve in it"), {shown_argument(name, FILE_NAME_SHOWN_MAX)})
+            << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    std::string output = o.output.empty() ? solution_output(name) : o.output;
+    if (same_file(output, name)) {
+        err << "plot-report: "
+            << fill(tr("%1: is the report itself; give another -o"),
+                    {shown_argument(output, FILE_NAME_SHOWN_MAX)})
+            << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    RenderOutcome outcome = render_sheets(sheets, Format::pdf, output);
+    if (!outcome.ok) {
+        const std::string& file = outcome.failed_file.empty() ? output : outcome.failed_file;
+        err << "plot-report: "
+            << fill(tr("%1: cannot be written: %2"),
+                    {shown_argument(file, FILE_NAME_SHOWN_MAX), outcome.error})
+            << "\n";
+        return EXIT_NOT_WRITTEN;
+    }
+    for (const std::string& file : outcome.files) out << file << "\n";
+    return EXIT_DRAWN;
 }
 
 }  // namespace
@@ -194,6 +239,7 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     // The title blocks name the report without its directory.
     std::string title = std::filesystem::path(name).filename().string();
+    if (o.solution) return write_solution(o, bytes, name, title, out, err);
     std::vector<std::string> notes = reading.report.notes;
     std::vector<Sheet> sheets = report_sheets(reading.report, title, notes);
     bool bend = reading.report.kind == ReportKind::bend;

@@ -4,6 +4,7 @@
 #include "plot/render.h"
 
 #include <cairo-pdf.h>
+#include <librsvg/rsvg.h>
 
 #include <cmath>
 
@@ -254,6 +255,28 @@ std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, bool b
     return text + tr("; a PDF (--format pdf) has no such limit");
 }
 
+// A picture drawn by librsvg into its box: the sheet's SVG picture made a
+// document of its own.  A picture librsvg cannot read is left out (the
+// pictures are the tree's own, typeset at build time).
+void draw_picture(cairo_t* cr, const SheetPicture& p) {
+    std::string doc =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"" +
+        svg_number(p.view_x) + ' ' + svg_number(p.view_y) + ' ' + svg_number(p.view_width) + ' ' +
+        svg_number(p.view_height) + "\">" + p.content + "</svg>";
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
+    if (handle) {
+        RsvgRectangle box{p.at.x, p.at.y, p.width, picture_height(p)};
+        cairo_save(cr);
+        rsvg_handle_render_document(handle, cr, &box, &error);
+        cairo_restore(cr);
+        g_object_unref(handle);
+    }
+    if (error) g_error_free(error);
+}
+
 void draw_sheet(cairo_t* cr, const Sheet& sheet) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, 0, 0, sheet.width, sheet.height);
@@ -263,6 +286,7 @@ void draw_sheet(cairo_t* cr, const Sheet& sheet) {
     for (const SheetLine& line : sheet.lines) draw_line(cr, line);
     for (const SheetDot& dot : sheet.dots) draw_dot(cr, dot);
     for (const SheetText& text : sheet.texts) draw_text(cr, text);
+    for (const SheetPicture& picture : sheet.pictures) draw_picture(cr, picture);
 }
 
 RenderOutcome render_sheets(const std::vector<Sheet>& sheets, Format format,

@@ -131,6 +131,7 @@ void read_channel_report(Reader& r, Report& report) {
     ChannelDataSection data;
     int data_count = 0, results_count = 0;
     auto note_undrawn_data = [&] {
+        if (have_data && !data_drawn) report.undrawn_data.push_back(data);
         if (have_data && !data_drawn)
             r.notes.push_back(fill(tr("data section %1 (line %2) has no results section after "
                                       "it; nothing to draw for it"),

@@ -67,6 +67,9 @@ struct Report {
     ReportKind kind = ReportKind::channel;
     std::vector<ChannelDesign> designs;  // channel
     std::vector<BendLayout> layouts;     // bend
+    // channel: the data sections without a results section after them, not
+    // drawn (the worked solution computes them).
+    std::vector<ChannelDataSection> undrawn_data;
     // What was left out and why, one sentence each (cut-off sections, data
     // without results, layouts without parts).
     std::vector<std::string> notes;

@@ -54,10 +54,27 @@ struct SheetText {
     Ink ink = Ink::black;
 };
 
+// A picture given as SVG, set into a box on the sheet: its viewBox scaled
+// to the box's width (the height following), its top left corner at the
+// point.  The worked solutions set their typeset formulas so.
+struct SheetPicture {
+    PagePoint at;
+    double width = 0;  // mm
+    // The picture's viewBox: its top left corner and size in its own units.
+    double view_x = 0, view_y = 0, view_width = 1, view_height = 1;
+    std::string content;  // the SVG elements inside the picture's <svg>
+};
+
+// The height of the picture on the sheet, mm.
+inline double picture_height(const SheetPicture& p) {
+    return p.view_width > 0 ? p.width * p.view_height / p.view_width : 0;
+}
+
 struct Sheet {
     double width = 297, height = 210;  // mm
     std::string paper;                 // "A4", "A3" ... or "" for a size of its own
     std::vector<SheetLine> lines;
     std::vector<SheetDot> dots;
     std::vector<SheetText> texts;
+    std::vector<SheetPicture> pictures;
 };

@@ -151,10 +151,26 @@ std::string svg_escape(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// A picture as an <svg> of its own inside the sheet's, its viewBox fitted
+// to the box; its height follows from the viewBox's proportions.
+void write_picture(std::string& out, const SheetPicture& p) {
+    out += "<svg x=\"" + svg_number(p.at.x) + "\" y=\"" + svg_number(p.at.y) + "\" width=\"" +
+           svg_number(p.width) + "\" height=\"" + svg_number(picture_height(p)) + "\" viewBox=\"" +
+           svg_number(p.view_x) + ' ' + svg_number(p.view_y) + ' ' + svg_number(p.view_width) +
+           ' ' + svg_number(p.view_height) + "\">" + p.content + "</svg>\n";
+}
+
+}  // namespace
+
 std::string svg_of_sheet(const Sheet& sheet) {
     std::string w = svg_number(sheet.width), h = svg_number(sheet.height);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
+    // The pictures name their parts by xlink:href.
+    std::string xlink =
+        sheet.pictures.empty() ? "" : " xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + xlink + " version=\"1.1\" width=\"" + w +
            "mm\" height=\"" + h + "mm\" viewBox=\"0 0 " + w + ' ' + h + "\">\n";
     out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
     out += "<g stroke-linejoin=\"round\" stroke-linecap=\"butt\">\n";
@@ -163,6 +179,8 @@ std::string svg_of_sheet(const Sheet& sheet) {
     out += "</g>\n";
     out += "<g font-family=\"DejaVu Sans, Verdana, sans-serif\">\n";
     for (const SheetText& text : sheet.texts) write_text(out, text);
-    out += "</g>\n</svg>\n";
+    out += "</g>\n";
+    for (const SheetPicture& p : sheet.pictures) write_picture(out, p);
+    out += "</svg>\n";
     return out;
 }

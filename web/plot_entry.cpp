@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The drawings of the web page: the bytes of a report as the page holds them,
-// the SVG of its latest design out, drawn by plot-report's drawing model and
-// its SVG writer.
+// The drawings and the worked solution of the web page: the bytes of a
+// report as the page holds them, the SVG of its latest design out, drawn by
+// plot-report's drawing model and its SVG writer, and the HTML of its worked
+// solution (solution/).
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "plot/report.h"
 #include "plot/report_sheets.h"
 #include "plot/svg_writer.h"
+#include "solution/solution.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ std::string latest_svg(std::string_view bytes, const std::string& name) {
 }
 
 std::string last_svg;
+std::string last_solution;
 
 }  // namespace
 
@@ -39,5 +42,20 @@ EMSCRIPTEN_KEEPALIVE const char* svg_of_report(const unsigned char* bytes, int l
                           length > 0 ? static_cast<std::size_t>(length) : 0);
     last_svg = latest_svg(view, name ? name : "");
     return last_svg.c_str();
+}
+
+// The HTML (UTF-8, NUL-terminated) of the worked solution of the report's
+// latest design (as the drawing shows it), or an empty text when the bytes
+// are no report or hold no design yet; valid until the next call.  name is the report's name, for
+// the solution's title.
+EMSCRIPTEN_KEEPALIVE const char* solution_of_report_html(const unsigned char* bytes, int length,
+                                                         const char* name) {
+    std::string_view view(reinterpret_cast<const char*>(bytes),
+                          length > 0 ? static_cast<std::size_t>(length) : 0);
+    Solution s = solution_of_report(view, name ? name : "", true);
+    bool designs = false;
+    for (const SolutionItem& item : s.items) designs = designs || item.kind == ItemKind::heading;
+    last_solution = s.ok && designs ? solution_html(s) : std::string();
+    return last_solution.c_str();
 }
 }

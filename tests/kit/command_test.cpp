@@ -98,6 +98,30 @@ TEST_F(Command, KeyDrawingsAreThoseOfPlotReport) {
     }
 }
 
+// make --solutions writes each report's worked solution beside it, the PDF
+// plot-report --solution writes of that report; without it, none.
+TEST_F(Command, KeySolutionsAreThoseOfPlotReport) {
+    place("class.csv",
+          "student,rm,l,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd\r\n"
+          "Jan Kowalski,100,600,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9\r\n");
+    ASSERT_EQ(class_kit({"make", "class.csv", "-o", "plain"}, dir).status, 0);
+    EXPECT_FALSE(fs::exists(dir / "plain" / "reports" / "01-jan-kowalski-channel-solution.pdf"));
+    kit_test::Run make = class_kit({"make", "--solutions", "class.csv", "-o", "key"}, dir);
+    ASSERT_EQ(make.status, 0) << make.err;
+    for (const char* stem : {"01-jan-kowalski-channel", "01-jan-kowalski-bend"}) {
+        fs::path report = dir / "key" / "reports" / (std::string(stem) + ".txt");
+        fs::copy_file(report, dir / (std::string(stem) + ".txt"));
+        kit_test::Run plot =
+            kit_test::run(KIT_PLOT_REPORT, {"--solution", std::string(stem) + ".txt"}, dir);
+        ASSERT_EQ(plot.status, 0) << plot.err;
+        std::string theirs = undated(read_bytes(dir / (std::string(stem) + "-solution.pdf")));
+        std::string ours =
+            undated(read_bytes(dir / "key" / "reports" / (std::string(stem) + "-solution.pdf")));
+        EXPECT_GT(ours.size(), 10000u);
+        EXPECT_EQ(ours, theirs) << stem;
+    }
+}
+
 TEST_F(Command, ExitStatusesAndNothingWrittenOnUnusableInput) {
     place("class.csv", "student,rm,l\r\nJan,100,600\r\nEwa,0,600\r\n");
     place("bad.csv", "student,rm,l\r\nJan,100,6OO\r\n");

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
-// The one call of the drawing module (plot.js): the SVG of the last design a
-// report's bytes hold, or "" when none can be drawn.  The bytes and the
-// report's name go into the module's memory, the SVG comes back as text.
+// The calls of the drawing module (plot.js): the SVG of the last design a
+// report's bytes hold, or "" when none can be drawn; the HTML of the
+// report's worked solution, or "" when the bytes are no report.  The bytes
+// and the report's name go into the module's memory, the text comes back.
 // The page loads this file; the tests under node require it.
 'use strict';
 function svgOfReport(plot, bytes, name) {
+  return plotCall(plot, '_svg_of_report', bytes, name);
+}
+function solutionOfReport(plot, bytes, name) {
+  return plotCall(plot, '_solution_of_report_html', bytes, name);
+}
+function plotCall(plot, entry, bytes, name) {
   var nameBytes = new TextEncoder().encode(name + '\0');
   var at = plot._malloc(bytes.length + 1), nameAt = plot._malloc(nameBytes.length);
   plot.HEAPU8.set(bytes, at);
   plot.HEAPU8.set(nameBytes, nameAt);
-  var svg = plot.UTF8ToString(plot._svg_of_report(at, bytes.length, nameAt));
+  var text = plot.UTF8ToString(plot[entry](at, bytes.length, nameAt));
   plot._free(at);
   plot._free(nameAt);
-  return svg;
+  return text;
 }
-if (typeof module !== 'undefined') module.exports = { svgOfReport: svgOfReport };
+if (typeof module !== 'undefined') module.exports = { svgOfReport: svgOfReport, solutionOfReport: solutionOfReport };

@@ -30,6 +30,9 @@ var KtReport = (function () {
   //   quiet           the program waits for a key or has ended
   //   fresh           the panel's text and size are up to date
   //   kept, drawn     stored and drawn as the bytes are now
+  //   solved          the worked solution (solution.js) is of the bytes as
+  //                   they are now; it is made when the program waits for a
+  //                   key or has ended, not in a stream of sections
   //   url, urlLength  the download link's object URL and the bytes in it
   //   drawingUrl      the drawing's object URL
   //   heavyAt, heavyCost  the last whole-report work: when, how long (ms)
@@ -42,7 +45,8 @@ var KtReport = (function () {
   var plot = null;
   function plotModule() {
     if (!plotReady) {
-      plotReady = KtPage.loadScript('plot.js').then(function () { return createPlot(); });
+      plotReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('plot.js'); })
+        .then(function () { return createPlot(); });
       plotReady.then(function (p) { plot = p; }, function () { plotReady = null; });
     }
     return plotReady;
@@ -134,6 +138,7 @@ var KtReport = (function () {
           view.name);
     }
     showDrawing(view, null);
+    KtSolution.show(view.unkept ? null : '', '');
   }
 
   // The panel's text goes in pieces of about PIECE characters, each a block
@@ -213,6 +218,10 @@ var KtReport = (function () {
         });
       }
     }
+    if (!view.solved && plot && view.quiet) {
+      KtSolution.show(view.name, solutionOfReport(plot, bytes, view.name));
+      view.solved = true;
+    }
     view.heavyAt = performance.now();
     view.heavyCost = view.heavyAt - start;
   }
@@ -221,7 +230,7 @@ var KtReport = (function () {
     view.frame = false;
     if (shown !== view || view.name === null || view.unkept) return;
     if (!view.fresh) showText(view);
-    if (view.length === 0 || (view.kept && (view.drawn || !plot))) return;
+    if (view.length === 0 || (view.kept && (view.drawn || !plot) && (view.solved || !view.quiet))) return;
     if (view.quiet || performance.now() - view.heavyAt >= 4 * view.heavyCost) keepAndDraw(view);
     else soon(view);
   }
@@ -245,7 +254,7 @@ var KtReport = (function () {
     }
     shown = {
       run: run, name: null, unkept: false, onScreen: false, bytes: new Uint8Array(0), length: 0,
-      text: '', cr: false, piece: null, pieceLength: 0, quiet: false, fresh: true, kept: true, drawn: true,
+      text: '', cr: false, piece: null, pieceLength: 0, quiet: false, fresh: true, kept: true, drawn: true, solved: true,
       url: null, urlLength: 0, drawingUrl: null, heavyAt: 0, heavyCost: 0, frame: false
     };
     showNone(shown);
@@ -266,6 +275,7 @@ var KtReport = (function () {
       setUrl(view, 'url', null);
       $('report-text').textContent = '';
       if (view.drawingUrl) showDrawing(view, null);
+      KtSolution.show('', '');
     }
     append(view, bytes);
     view.quiet = false;
@@ -273,6 +283,7 @@ var KtReport = (function () {
     if (view.length > 0) {
       view.kept = false;
       view.drawn = false;
+      view.solved = false;
     }
     soon(view);
   }
@@ -293,7 +304,7 @@ var KtReport = (function () {
     var view = shown;
     if (!view || view.run !== run) return;
     view.quiet = true;
-    if (!view.fresh || !view.kept || !view.drawn) update(view);
+    if (!view.fresh || !view.kept || !view.drawn || !view.solved) update(view);
   }
 
   return { begin: begin, closed: closed, unkept: unkept, quiet: quiet };

@@ -284,7 +284,8 @@ async function main() {
     await check('no script error and no refusal of the page\'s policy', () => assert.deepEqual(problems, []));
     const teacherLink = await page.$eval('a[href="teacher.html"]', (a) => a.textContent).catch((e) => e.message);
     await check('the students\' page links to the teacher\'s and loads none of its files', () => {
-      const teachers = /\/(teacher\.html|teacher\.css|kit\.js|kit_call\.js|class\.js|check\.js|vendor\/fflate\.js)$/;
+      // vendor/fflate.js is both pages': it inflates plot.js and the formulas here.
+      const teachers = /\/(teacher\.html|teacher\.css|kit\.js|kit_call\.js|class\.js|check\.js)$/;
       assert.deepEqual(requests.filter((u) => teachers.test(new URL(u).pathname)), []);
       assert.equal(teacherLink, 'Dla prowadzącego');
     });

@@ -2,7 +2,7 @@
 // The web edition's pictures in docs/ (scripts/screenshots): the page in
 // headless chromium, each program typed through its key script as in the
 // browser test, photographed at one of the script's shots once the drawing
-// is shown; and the teacher's page with the teacher's guide's class of five made,
+// is shown (and channel's panel Rozwiązanie alone, web-solution.png); and the teacher's page with the teacher's guide's class of five made,
 // then with four of its reports handed in (one changed by hand, one cut
 // off) checked, its base row's form, its roster, and the class locked after a
 // reload.
@@ -16,9 +16,10 @@ const { drawingShown, play } = require('./page.js');
 
 const OUT = path.resolve(process.argv[2] || path.join(TOP, 'docs'));
 
-// Each picture: the program, the shot of its key script, the file.
+// Each picture: the program, the shot of its key script, the file; and
+// the panel Rozwiązanie alone at that shot (solution: its file).
 const PICTURES = [
-  { program: 'channel', shot: 'results', file: 'web-channel.png' },
+  { program: 'channel', shot: 'results', file: 'web-channel.png', solution: 'web-solution.png' },
   { program: 'bend', shot: 'parts', file: 'web-bend.png' }
 ];
 
@@ -86,7 +87,7 @@ async function main() {
     const page = await chromium.browser.newPage();
     page.on('dialog', (d) => d.accept());
     await page.setViewport({ width: 1500, height: 1050 });
-    for (const { program, shot, file } of PICTURES) {
+    for (const { program, shot, file, solution } of PICTURES) {
       let taken = false;
       await play(page, origin, program, async (name) => {
         if (name !== shot) return;
@@ -94,6 +95,20 @@ async function main() {
         await page.screenshot({ path: path.join(OUT, file), fullPage: true });
         taken = true;
       });
+      // The panel at the run's end (a picture of one element moves the view,
+      // which the terminal must not meet in the middle of a session).
+      if (solution) {
+        await page.waitForFunction(() => !document.getElementById('solution').hidden);
+        // Scrolled to the intermediate quantities, their typeset formulas.
+        await page.evaluate(() => {
+          const s = document.getElementById('solution');
+          const h = Array.from(s.querySelectorAll('h3')).find((e) => e.textContent === 'Wielkości pośrednie');
+          s.scrollTop += h.getBoundingClientRect().top - s.getBoundingClientRect().top - 8;
+        });
+        const panel = await page.$('#solution-panel');
+        await panel.screenshot({ path: path.join(OUT, solution) });
+        console.log(path.join(OUT, solution));
+      }
       if (!taken) throw new Error(program + '.keys has no shot ' + shot);
       console.log(path.join(OUT, file));
     }

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// The panel "Rozwiązanie" in chromium, for the worked example's sessions.
+// They are channel.keys and bend.keys (channel Q = 350 to ALFAd = 0.9, bend
+// rm = 100, l = 600); the panel shows every step of the computation (the data, each
+// intermediate quantity with its typeset formula, each Newton step with its
+// relative change, each result; the bend's zones, plots and parts), is
+// reached by its skip link and Tab, and holds the text of the PDF that
+// plot-report --solution writes of the same report (pdftotext), word for
+// word.  Printing shows the panel alone.
+//
+//   node --test tests/web/browser/solution.test.js
+'use strict';
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
+const { SITE, nativeProgram } = require('../paths.js');
+const { TIMEOUT_MS, play } = require('./page.js');
+
+// The text of the PDF plot-report --solution writes of the report bytes,
+// the report under its name on the page (its title names it).
+function pdfText(bytes, name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-solution-'));
+  try {
+    const report = path.join(dir, name);
+    fs.writeFileSync(report, bytes);
+    execFileSync(nativeProgram('plot-report'), ['--solution', report, '-o', path.join(dir, 'out.pdf')]);
+    return execFileSync('pdftotext', ['-raw', path.join(dir, 'out.pdf'), '-']).toString('utf8');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const squeezed = (text) => text.replace(/\s+/g, '');
+
+// The panel once the run has ended: its text (the plots' labels with it),
+// its headings, the value lines of its quantities, the rows of its tables,
+// how many typeset formulas and plots it holds.
+async function panel(page, last) {
+  await page.waitForFunction((t) => {
+    const s = document.getElementById('solution');
+    return !s.hidden && s.textContent.includes(t) && s.querySelector('.formula > svg') !== null;
+  }, { timeout: TIMEOUT_MS }, last);
+  return page.$eval('#solution', (s) => ({
+    text: s.textContent,
+    name: /z raportu (.*)\.$/.exec(document.getElementById('solution-info').textContent)[1],
+    headings: Array.from(s.querySelectorAll('h3'), (h) => h.textContent),
+    values: Array.from(s.querySelectorAll('.quantity .value'), (v) => v.textContent),
+    formulas: Array.from(s.querySelectorAll('.formula > svg[role="img"]'),
+                         (f) => ({ label: f.getAttribute('aria-label'), glyphs: f.querySelectorAll('use').length })),
+    tables: Array.from(s.querySelectorAll('table'), (t) => Array.from(t.tBodies[0].rows, (r) =>
+      Array.from(r.cells, (c) => c.textContent)))
+  }));
+}
+
+// Each quantity's value line begins with its symbol.
+function symbols(values) {
+  return values.map((v) => v.slice(0, v.indexOf(' =')));
+}
+
+async function main(t) {
+  const { server, origin } = await serve(SITE);
+  const chromium = await launch();
+  const downloads = await saveDownloads(chromium.browser);
+  try {
+    const page = await chromium.browser.newPage();
+    await page.setViewport({ width: 1500, height: 1050 });
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+
+    await t.test('channel: the data, every intermediate, every Newton step, every result; the PDF\'s text', async () => {
+      await play(page, origin, 'channel', async () => {});
+      const p = await panel(page, 'Sprawdzenie: Qr');
+      assert.deepEqual(p.headings, ['Projekt 1 (dane z wiersza 1 raportu)', 'Dane', 'Wielkości pośrednie',
+                                    'Iteracja Newtona na szerokość B', 'Wyniki']);
+      const shown = symbols(p.values);
+      for (const q of ['Q', 'I', 'v1', 'b01', 'H1', 'm', 'd1', 'Akl', 'ALFAd', 'ALFAr', 'm1', 'p', 'Bp',
+                       'd', 'Km1', 'v01', 'u0', 'Gr', 'Sa', 'B²H', 'c1', 'c2', 'c3', 'c4', 'c5', 'c6', 'c7',
+                       'B', 'H', 'b0', 'Hn', 'v', 'v0', 'n', 'Qr', 'Qr1', 'Qrd', 'Qrd1'])
+        assert.ok(shown.includes(q), q + ' is not shown: ' + shown.join(' '));
+      // Every step from the assumed width 60 m, numbered on, each from the
+      // last; the last the first within 0.01.
+      const steps = p.tables[0];
+      assert.ok(steps.length >= 3, steps.length + ' steps');
+      steps.forEach((row, k) => assert.equal(row[0], String(k + 1)));
+      assert.equal(steps[0][1], '60.0000');
+      const delta = (row) => Number(row[5].replace('·10⁻', 'e-'));
+      assert.ok(steps.slice(0, -1).every((r) => delta(r) > 0.01), 'a step before the last within 0.01');
+      assert.ok(delta(steps[steps.length - 1]) <= 0.01);
+      assert.match(p.text, new RegExp('W kroku ' + steps.length + ' δ = '));
+      // A typeset formula beside every computed quantity, each drawn with
+      // its glyphs and read aloud by its text.
+      assert.ok(p.formulas.length >= 30, p.formulas.length + ' formulas');
+      assert.ok(p.formulas.every((f) => f.glyphs > 0 && f.label), JSON.stringify(p.formulas.slice(0, 3)));
+      const report = await downloads.download(page, '#report-download');
+      assert.ok(squeezed(p.text) === squeezed(pdfText(report.bytes, p.name)),
+                'the panel\'s text is not the PDF\'s');
+    });
+
+    await t.test('bend: the largest angle, the three zones, the plan, fi and R along S, the parts; the PDF\'s text', async () => {
+      await play(page, origin, 'bend', async () => {});
+      const p = await panel(page, 'Punkty końcowe części');
+      assert.deepEqual(p.headings.slice(0, 4), ['Projekt 1 (dane z wiersza 1 raportu)', 'Dane',
+                                                'Największy kąt odchylenia', 'Strefy i ich kroki kąta']);
+      for (const h of ['Plan zakola', 'Kąt fi i promień R wzdłuż łuku S (punkty części zaznaczone)',
+                       'Sumy współrzędnych jednej części każdej strefy'])
+        assert.ok(p.headings.includes(h) || p.text.includes(h), h);
+      for (const q of ['rm', 'l', 'fm', 'sm', 'Δfi1', 'Δfi2', 'Δfi3', 'eps'])
+        assert.ok(symbols(p.values).includes(q), q);
+      for (const zone of ['Strefa 1:', 'Strefa 2:', 'Strefa 3:', 'Część zamykająca:',
+                          'strefa 1', 'strefa 2', 'strefa 3', 'część zamykająca'])
+        assert.ok(p.text.includes(zone), zone);
+      // One part of each zone with its sums, and every part's end point.
+      assert.equal((p.text.match(/Σ \(R\(i−1\) − R\(i\)\) · cos θi/g) || []).length, 4);
+      const parts = p.tables[p.tables.length - 1];
+      assert.ok(parts.length >= 20, parts.length + ' parts');
+      const plots = await page.$$eval('#solution figure.plot svg', (s) => s.length);
+      assert.ok(plots >= 2, plots + ' plots');
+      const report = await downloads.download(page, '#report-download');
+      assert.ok(squeezed(p.text) === squeezed(pdfText(report.bytes, p.name)),
+                'the panel\'s text is not the PDF\'s');
+    });
+
+    await t.test('the panel by keyboard: its skip link, its heading, Tab into its content', async () => {
+      // The page's first stop, the skip link to the report, then this one.
+      await page.focus('.skip a[href="#report-panel"]');
+      await page.keyboard.press('Tab');
+      const link = await page.evaluate(() => document.activeElement.getAttribute('href'));
+      assert.equal(link, '#solution-panel');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'solution-panel');
+      assert.equal(await page.$eval('#solution-panel', (s) =>
+        document.getElementById(s.getAttribute('aria-labelledby')).textContent), 'Rozwiązanie');
+      // From the panel, Tab reaches the print button and then the solution.
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'solution-print');
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'solution');
+    });
+
+    await t.test('printed: the panel alone', async () => {
+      await page.evaluate(() => document.body.classList.add('print-solution'));
+      await page.emulateMediaType('print');
+      const seen = await page.evaluate(() => ['terminal-panel', 'report-panel', 'drawing-panel', 'stored-panel',
+                                              'solution-info', 'solution'].map((id) =>
+        getComputedStyle(document.getElementById(id)).display !== 'none' &&
+        !document.getElementById(id).closest('[hidden]')));
+      assert.deepEqual(seen, [false, false, false, false, false, true]);
+      const height = await page.$eval('#solution', (s) => getComputedStyle(s).maxHeight);
+      assert.equal(height, 'none');
+      await page.emulateMediaType(null);
+      await page.evaluate(() => document.body.classList.remove('print-solution'));
+    });
+
+    await t.test('no script error on the page', () => assert.deepEqual(problems, []));
+  } finally {
+    await chromium.close();
+    server.close();
+    downloads.remove();
+  }
+}
+
+test('the worked solution\'s panel in chromium against plot-report --solution', { timeout: 5 * 60 * 1000 },
+     async (t) => { await main(t); });
