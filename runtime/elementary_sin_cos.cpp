@@ -166,20 +166,49 @@ inline Offset offset(double rh, double rl) {
 
 // REST: whether r has a rest rl.  Without one (an argument within pi/4) dl
 // and dd are zeros, and the terms they enter are left out: they would add
-// zeros to a sum that is never zero (t[0] cd + t[2] sd is not), so the
-// value is the same to the last bit.
+// zeros to a sum that is never zero, so the value is the same to the last
+// bit.
+//
+// sin |r| = S + C d + S (cos d - 1) + C (sin d - d): C d is taken exactly
+// from C's 26 leading bits and d's, and S plus it kept as a sum and its
+// error, since for small j the sine may be no larger than C d.
 template <bool REST>
-inline double sin_quarter(const Offset& o, unsigned q) {
-    const double* t = o.row + 2 * (q & 1);
+inline double sin_abs(const Offset& o) {
+    const double* t = o.row;
     double s, e;
     fast_two_sum(t[0], t[6] * o.d26, s, e);
     double near = REST ? (t[2] * o.dl - t[0] * o.dd) + t[3] * o.dh : t[3] * o.dh;
     double lo =
         ((e + t[1]) + (t[6] * o.drest + t[7] * o.dh)) + (near + (t[0] * o.cd + t[2] * o.sd));
-    double v = s + lo;
-    // The sign: of the sine of a negative r, and of the half turn.
-    std::uint64_t flip = ((q >> 1) ^ ((o.sign >> 63) & ~q)) & 1;
-    return from_bits(bits(v) ^ (flip << 63));
+    return s + lo;
+}
+
+// cos |r| = C - S d + C (cos d - 1) - S (sin d - d): the cosine lies above
+// 0.69 and S d below 0.0062, so S d rounded errs by less than 2^-8 of the
+// cosine's last bit, and a plain sum of the small terms suffices.
+template <bool REST>
+inline double cos_abs(const Offset& o) {
+    const double* t = o.row + 2;
+    double near = REST ? (t[2] * o.dl - t[0] * o.dd) + t[3] * o.dh : t[3] * o.dh;
+    return t[0] + (t[2] * o.dh + ((t[1] + near) + (t[0] * o.cd + t[2] * o.sd)));
+}
+
+// sin(r + q pi/2), q = k mod 4: the sine of r (of |r| with r's sign) for
+// even q, the cosine of r for odd q, negated for q = 2 and 3.
+template <bool REST>
+inline double sin_quarter(const Offset& o, unsigned q) {
+    double v = q & 1 ? cos_abs<REST>(o) : from_bits(bits(sin_abs<REST>(o)) ^ o.sign);
+    return from_bits(bits(v) ^ (std::uint64_t{(q >> 1) & 1} << 63));
+}
+
+// Both sin(r + q pi/2) and sin(r + (q + 1) pi/2), the same bits, with the
+// sine and cosine of r each taken once and placed by q.
+template <bool REST>
+inline void sin_cos_quarter(const Offset& o, unsigned q, double* sin, double* cos) {
+    double v[2] = {from_bits(bits(sin_abs<REST>(o)) ^ o.sign), cos_abs<REST>(o)};
+    unsigned q1 = q + 1;
+    *sin = from_bits(bits(v[q & 1]) ^ (std::uint64_t{(q >> 1) & 1} << 63));
+    *cos = from_bits(bits(v[q1 & 1]) ^ (std::uint64_t{(q1 >> 1) & 1} << 63));
 }
 
 // Below 2^-27, sin x rounds to x and cos x to 1; beyond the finite doubles
@@ -218,9 +247,7 @@ void kt_sincos(double x, double* sin, double* cos) {
         return;
     }
     if (within_pio4(x)) {
-        Offset o = offset<false>(x, 0.0);
-        *sin = sin_quarter<false>(o, 0);
-        *cos = sin_quarter<false>(o, 1);
+        sin_cos_quarter<false>(offset<false>(x, 0.0), 0, sin, cos);
         return;
     }
     if (!finite(x)) {
@@ -228,7 +255,5 @@ void kt_sincos(double x, double* sin, double* cos) {
         return;
     }
     Reduced r = reduce(x);
-    Offset o = offset<true>(r.rh, r.rl);
-    *sin = sin_quarter<true>(o, r.k);
-    *cos = sin_quarter<true>(o, r.k + 1);
+    sin_cos_quarter<true>(offset<true>(r.rh, r.rl), r.k, sin, cos);
 }
