@@ -202,19 +202,21 @@ inline double sin_quarter(const Offset& o, unsigned q) {
 }
 
 // Both sin(r + q pi/2) and sin(r + (q + 1) pi/2), the same bits, with the
-// sine and cosine of r each taken once and placed by q.
+// sine and cosine of r each taken once: the four quarter turns give sin r,
+// cos r, -sin r, -cos r in turn.
 template <bool REST>
 inline void sin_cos_quarter(const Offset& o, unsigned q, double* sin, double* cos) {
-    double v[2] = {from_bits(bits(sin_abs<REST>(o)) ^ o.sign), cos_abs<REST>(o)};
-    unsigned q1 = q + 1;
-    *sin = from_bits(bits(v[q & 1]) ^ (std::uint64_t{(q >> 1) & 1} << 63));
-    *cos = from_bits(bits(v[q1 & 1]) ^ (std::uint64_t{(q1 >> 1) & 1} << 63));
+    double s = from_bits(bits(sin_abs<REST>(o)) ^ o.sign), c = cos_abs<REST>(o);
+    double w[4] = {s, c, -s, -c};
+    *sin = w[q & 3];
+    *cos = w[(q + 1) & 3];
 }
 
 // Below 2^-27, sin x rounds to x and cos x to 1; beyond the finite doubles
-// there is no value.
-// (Each a single comparison of the bits of |x|, where two comparisons of x
-// would make a branch that random signs mispredict.)
+// there is no value.  Each a single comparison of the bits of |x|, where
+// two comparisons of x would make a branch that random signs mispredict;
+// within pi/4 the tiny ones are sought, beyond it the infinities and NaNs
+// only among the arguments past 2^20.
 bool tiny(double x) { return magnitude(x) < bits(0x1p-27); }
 bool finite(double x) { return magnitude(x) < 0x7ff0000000000000u; }
 
@@ -223,8 +225,10 @@ bool finite(double x) { return magnitude(x) < 0x7ff0000000000000u; }
 
 double kt_sin(double x) {
     using namespace elementary;
-    if (tiny(x)) return x;
-    if (within_pio4(x)) return sin_quarter<false>(offset<false>(x, 0.0), 0);
+    if (within_pio4(x)) {
+        if (tiny(x)) return x;
+        return sin_quarter<false>(offset<false>(x, 0.0), 0);
+    }
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
     return sin_quarter<true>(offset<true>(r.rh, r.rl), r.k);
@@ -232,8 +236,10 @@ double kt_sin(double x) {
 
 double kt_cos(double x) {
     using namespace elementary;
-    if (tiny(x)) return 1.0;
-    if (within_pio4(x)) return sin_quarter<false>(offset<false>(x, 0.0), 1);
+    if (within_pio4(x)) {
+        if (tiny(x)) return 1.0;
+        return sin_quarter<false>(offset<false>(x, 0.0), 1);
+    }
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
     return sin_quarter<true>(offset<true>(r.rh, r.rl), r.k + 1);  // cos x = sin(x + pi/2)
@@ -241,19 +247,24 @@ double kt_cos(double x) {
 
 void kt_sincos(double x, double* sin, double* cos) {
     using namespace elementary;
-    if (tiny(x)) {
-        *sin = x;
-        *cos = 1.0;
-        return;
-    }
     if (within_pio4(x)) {
+        if (tiny(x)) {
+            *sin = x;
+            *cos = 1.0;
+            return;
+        }
         sin_cos_quarter<false>(offset<false>(x, 0.0), 0, sin, cos);
         return;
     }
-    if (!finite(x)) {
-        *sin = *cos = x - x;
-        return;
+    Reduced r;
+    if (magnitude(x) < bits(0x1p20)) [[likely]] {
+        r = reduce_medium(x);
+    } else {
+        if (!finite(x)) {
+            *sin = *cos = x - x;
+            return;
+        }
+        r = reduce_large(x);
     }
-    Reduced r = reduce(x);
     sin_cos_quarter<true>(offset<true>(r.rh, r.rl), r.k, sin, cos);
 }
