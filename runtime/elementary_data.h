@@ -4,7 +4,7 @@
 //   sin d - d = d^3 SIN_POLY(d^2): degree 2 on [0.0, 6.10353e-5], largest relative error 2^-70.6
 //   cos d - 1 = d^2 COS_POLY(d^2): degree 2 on [0.0, 6.10353e-5], largest relative error 2^-75.3
 //   e^r - 1 - r = r^2 EXP_POLY(r): degree 2 on [-0.000338451, 0.000338451], largest relative error 2^-66.6
-//   ln(1 + r) - r = r^2 LOG_POLY(r): degree 6 on [-0.00390625, 0.00390625], largest relative error 2^-72.2
+//   ln(1 + r) - r = r^2 LOG_POLY(r): degree 5 on [-0.00390625, 0.00390625], largest relative error 2^-63.0
 //   atan(c + h) = atan c + A1 h + A2 h^2 + .. A9 h^9, |h| <= 1/128: largest relative error 2^-67.4
 #pragma once
 
@@ -1482,9 +1482,9 @@ inline constexpr double LOG_C[256][3] = {
     {0x1.7700000000000p-1, 0x1.3edf463c16800p-2, 0x1.f307ad01a7821p-49},
     {0x1.7600000000000p-1, 0x1.419b423d5e800p-2, 0x1.8e436ec90e09dp-47},
     {0x1.7500000000000p-1, 0x1.44591e053a000p-2, -0x1.6e95892923d88p-47}};
-inline constexpr double LOG_POLY[7] = {
-    -0x1.0000000000000p-1, 0x1.5555555555556p-2, -0x1.0000000000001p-2, 0x1.99999998d27bfp-3,
-    -0x1.55555554a2210p-3, 0x1.2493d75f3ee63p-3, -0x1.00016668088a4p-3};
+inline constexpr double LOG_POLY[6] = {-0x1.0000000000000p-1, 0x1.5555555555556p-2,
+                                       -0x1.ffffffff6fff3p-3, 0x1.999999991998ep-3,
+                                       -0x1.5556d556def07p-3, 0x1.24939e7b4c791p-3};
 
 // For c = j/64, j = 0 .. 128: atan c and pi/2 - atan c each as two doubles, the
 // derivative A1 = 1/(1 + c^2) as its leading 26 bits, the rest, and its low

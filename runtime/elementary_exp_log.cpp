@@ -97,7 +97,9 @@ double kt_log(double x) {
     fast_two_sum(a, rh, s, e);
     double r2 = rh * rh;
     double p = ((LOG_POLY[0] + rh * LOG_POLY[1]) + r2 * (LOG_POLY[2] + rh * LOG_POLY[3])) +
-               (r2 * r2) * ((LOG_POLY[4] + rh * LOG_POLY[5]) + r2 * LOG_POLY[6]);
-    double lo = (e + (nd * LN2_LO + row[2])) + ((rl - rl * rh) + r2 * p);
+               (r2 * r2) * (LOG_POLY[4] + rh * LOG_POLY[5]);
+    // rl enters as itself: its product with the slope's -r, below 2^-9 of
+    // the last bit of r, is left out.
+    double lo = (e + (nd * LN2_LO + row[2])) + (rl + r2 * p);
     return s + lo;
 }
