@@ -220,6 +220,17 @@ inline void sin_cos_quarter(const Offset& o, unsigned q, double* sin, double* co
 bool tiny(double x) { return magnitude(x) < bits(0x1p-27); }
 bool finite(double x) { return magnitude(x) < 0x7ff0000000000000u; }
 
+// From 2^20 on, and the infinities and NaNs, apart: the usual path then
+// calls nothing and keeps its values in the registers a call may change.
+[[gnu::noinline, gnu::cold]] void sincos_beyond(double x, double* sin, double* cos) {
+    if (!finite(x)) {
+        *sin = *cos = x - x;
+        return;
+    }
+    Reduced r = reduce_large(x);
+    sin_cos_quarter<true>(offset<true>(r.rh, r.rl), r.k, sin, cos);
+}
+
 }  // namespace
 }  // namespace elementary
 
@@ -256,15 +267,10 @@ void kt_sincos(double x, double* sin, double* cos) {
         sin_cos_quarter<false>(offset<false>(x, 0.0), 0, sin, cos);
         return;
     }
-    Reduced r;
     if (magnitude(x) < bits(0x1p20)) [[likely]] {
-        r = reduce_medium(x);
-    } else {
-        if (!finite(x)) {
-            *sin = *cos = x - x;
-            return;
-        }
-        r = reduce_large(x);
+        Reduced r = reduce_medium(x);
+        sin_cos_quarter<true>(offset<true>(r.rh, r.rl), r.k, sin, cos);
+        return;
     }
-    sin_cos_quarter<true>(offset<true>(r.rh, r.rl), r.k, sin, cos);
+    sincos_beyond(x, sin, cos);
 }
