@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The constants of the elementary functions (runtime/elementary.h), computed
 // with mpmath by scripts/gen-elementary; do not edit, run that script.
-//   sin d - d = d^3 SIN_POLY(d^2): degree 2 on [0.0, 6.10353e-5], largest relative error 2^-70.6
+//   sin d - d = d^3 SIN_POLY(d^2): degree 1 on [0.0, 6.10353e-5], largest relative error 2^-57.3
 //   cos d - 1 = d^2 COS_POLY(d^2): degree 2 on [0.0, 6.10353e-5], largest relative error 2^-75.3
 //   e^r - 1 - r = r^2 EXP_POLY(r): degree 2 on [-0.000338451, 0.000338451], largest relative error 2^-66.6
 //   ln(1 + r) - r = r^2 LOG_POLY(r): degree 5 on [-0.00390625, 0.00390625], largest relative error 2^-63.0
@@ -184,8 +184,7 @@ inline constexpr double SIN_COS[52][10] = {
     {0x1.6e2b77c40bde1p-1, -0x1.0e729857fad53p-56, 0x1.65dc1fdeb8cbap-1, -0x1.97c1b47337c77p-58,
      -0x1.6e2b77c40bde1p-1, 0x1.0e729857fad53p-56, 0x1.65dc1f8000000p-1, 0x1.7ae32e8000000p-27,
      -0x1.6e2b778000000p-1, -0x1.102f784000000p-27}};
-inline constexpr double SIN_POLY[3] = {-0x1.5555555555555p-3, 0x1.1111111110410p-7,
-                                       -0x1.a019def3419f3p-13};
+inline constexpr double SIN_POLY[2] = {-0x1.5555555554855p-3, 0x1.1110f70f6efa8p-7};
 inline constexpr double COS_POLY[3] = {-0x1.0000000000000p-1, 0x1.5555555553813p-5,
                                        -0x1.6c169a69a3ad7p-10};
 

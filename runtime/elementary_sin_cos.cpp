@@ -157,7 +157,7 @@ inline Offset offset(double rh, double rl) {
     o.row = SIN_COS[bits(js) & 63];
     o.dh = a - (js - SHIFT) * 0x1p-6;  // exact
     double z = o.dh * o.dh;
-    o.sd = o.dh * z * (SIN_POLY[0] + z * SIN_POLY[1] + (z * z) * SIN_POLY[2]);
+    o.sd = o.dh * z * (SIN_POLY[0] + z * SIN_POLY[1]);
     o.cd = z * (COS_POLY[0] + z * COS_POLY[1] + (z * z) * COS_POLY[2]);
     o.dd = REST ? o.dh * o.dl : 0.0;
     split(o.dh, o.d26, o.drest);
