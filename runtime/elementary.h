@@ -14,12 +14,14 @@
 // pi/4 of a multiple of pi/2, for every finite double: with pi/2 in four
 // parts below 2^20, with the bits of 2/pi in integer arithmetic beyond), then
 // looks up a table row near the reduced argument and adds a short
-// polynomial in what is left.  The table entries are sums of two doubles,
-// the leading sums and products are taken exactly (or, in the exponential,
-// kept so small that their rounding weighs below 2^-11 ulp), so the one
-// rounding that matters is the last: each result lies within 1 ulp of the
-// exact value and is the correctly rounded one for all but a rare few
-// arguments (about 1 in 10^4 or fewer, tests/accuracy/).  The tables and
+// polynomial in what is left.  The table entries are sums of two doubles;
+// where the first-order term may be as large as the table's value (the
+// sine, the logarithm, the arc tangent up to 2) it is taken exactly, and
+// everywhere else the small terms are summed plainly, their roundings
+// weighing a few hundredths of the last bit at most, so the one rounding
+// that matters is the last: each result lies within 0.55 ulp of the exact
+// value and is the correctly rounded one for all but a few arguments
+// (about 6 in 10^4 or fewer, tests/accuracy/).  The tables and
 // the coefficients (Chebyshev interpolants, near the minimax ones) are
 // computed by scripts/gen-elementary into runtime/elementary_data.h.
 //

@@ -14,10 +14,12 @@ using namespace elementary;
 // e^x = 2^m 2^(j/N) e^r, N = 1024: x = k ln 2/N + r, k = N m + j rounded
 // from x N/ln 2, |r| <= ln 2/2N.  ln 2/N has a part of 32 bits, whose
 // product with k (below 2^21 in the range) is exact, so that x - k LN2N_HI
-// is exact; e^r = 1 + r + r^2 EXP_POLY(r).  With T = 2^(j/N) from the
-// table, T e^r = T + T r + (the rest), each part below 2^-11 T, so that
-// their roundings stay below 2^-11 ulp, and the result is rounded once at
-// the end.
+// is exact, and r its difference with k LN2N_LO rounded, within 2^-64 of
+// x - k ln 2/N (2^-12 of the result's last bit); e^r = 1 + r + r^2
+// EXP_POLY(r).  With T = 2^(j/N) from the table as two doubles, T e^r = T +
+// T r + (the rest), each part below 2^-11 T, so that their roundings stay
+// below 2^-11 ulp (the low part of T times r, below 2^-64 T, is left out),
+// and the result is rounded once at the end.
 double kt_exp(double x) {
     // One comparison for the usual arguments, from 2^-54 to 708 in
     // magnitude; the rest, rare, afterwards.
@@ -35,13 +37,11 @@ double kt_exp(double x) {
     int j = static_cast<int>(k & (EXP_N - 1));
     int m = static_cast<int>(k >> 10);
     double t = x - kd * LN2N_HI;  // exact
-    double kl = kd * LN2N_LO;
-    double r = t - kl;
-    double rl = (t - r) - kl;  // r + rl = x - k ln 2/N to 2^-100
+    double r = t - kd * LN2N_LO;
     double q = (r * r) * (EXP_POLY[0] + r * EXP_POLY[1] + (r * r) * EXP_POLY[2]);
     const double* T = EXP2_J[j];
     double s = T[0];
-    double lo = T[0] * r + (T[0] * (rl + q) + (T[1] + T[1] * r));
+    double lo = T[0] * r + (T[0] * q + T[1]);
     if (usual) [[likely]]
         return (s + lo) * power_of_2(m);
     if (m >= -1022) {
@@ -97,7 +97,9 @@ double kt_log(double x) {
     fast_two_sum(a, rh, s, e);
     double r2 = rh * rh;
     double p = ((LOG_POLY[0] + rh * LOG_POLY[1]) + r2 * (LOG_POLY[2] + rh * LOG_POLY[3])) +
-               (r2 * r2) * ((LOG_POLY[4] + rh * LOG_POLY[5]) + r2 * LOG_POLY[6]);
-    double lo = (e + (nd * LN2_LO + row[2])) + ((rl - rl * rh) + r2 * p);
+               (r2 * r2) * (LOG_POLY[4] + rh * LOG_POLY[5]);
+    // rl enters as itself: its product with the slope's -r, below 2^-9 of
+    // the last bit of r, is left out.
+    double lo = (e + (nd * LN2_LO + row[2])) + (rl + r2 * p);
     return s + lo;
 }

@@ -157,7 +157,7 @@ inline Offset offset(double rh, double rl) {
     o.row = SIN_COS[bits(js) & 63];
     o.dh = a - (js - SHIFT) * 0x1p-6;  // exact
     double z = o.dh * o.dh;
-    o.sd = o.dh * z * (SIN_POLY[0] + z * SIN_POLY[1] + (z * z) * SIN_POLY[2]);
+    o.sd = o.dh * z * (SIN_POLY[0] + z * SIN_POLY[1]);
     o.cd = z * (COS_POLY[0] + z * COS_POLY[1] + (z * z) * COS_POLY[2]);
     o.dd = REST ? o.dh * o.dl : 0.0;
     split(o.dh, o.d26, o.drest);
@@ -166,36 +166,80 @@ inline Offset offset(double rh, double rl) {
 
 // REST: whether r has a rest rl.  Without one (an argument within pi/4) dl
 // and dd are zeros, and the terms they enter are left out: they would add
-// zeros to a sum that is never zero (t[0] cd + t[2] sd is not), so the
-// value is the same to the last bit.
+// zeros to a sum that is never zero, so the value is the same to the last
+// bit.
+//
+// sin |r| = S + C d + S (cos d - 1) + C (sin d - d): C d is taken exactly
+// from C's 26 leading bits and d's, and S plus it kept as a sum and its
+// error, since for small j the sine may be no larger than C d.
 template <bool REST>
-inline double sin_quarter(const Offset& o, unsigned q) {
-    const double* t = o.row + 2 * (q & 1);
+inline double sin_abs(const Offset& o) {
+    const double* t = o.row;
     double s, e;
     fast_two_sum(t[0], t[6] * o.d26, s, e);
     double near = REST ? (t[2] * o.dl - t[0] * o.dd) + t[3] * o.dh : t[3] * o.dh;
     double lo =
         ((e + t[1]) + (t[6] * o.drest + t[7] * o.dh)) + (near + (t[0] * o.cd + t[2] * o.sd));
-    double v = s + lo;
-    // The sign: of the sine of a negative r, and of the half turn.
-    std::uint64_t flip = ((q >> 1) ^ ((o.sign >> 63) & ~q)) & 1;
-    return from_bits(bits(v) ^ (flip << 63));
+    return s + lo;
+}
+
+// cos |r| = C - S d + C (cos d - 1) - S (sin d - d): the cosine lies above
+// 0.69 and S d below 0.0062, so S d rounded errs by less than 2^-8 of the
+// cosine's last bit, and a plain sum of the small terms suffices.
+template <bool REST>
+inline double cos_abs(const Offset& o) {
+    const double* t = o.row + 2;
+    double near = REST ? (t[2] * o.dl - t[0] * o.dd) + t[3] * o.dh : t[3] * o.dh;
+    return t[0] + (t[2] * o.dh + ((t[1] + near) + (t[0] * o.cd + t[2] * o.sd)));
+}
+
+// sin(r + q pi/2), q = k mod 4: the sine of r (of |r| with r's sign) for
+// even q, the cosine of r for odd q, negated for q = 2 and 3.
+template <bool REST>
+inline double sin_quarter(const Offset& o, unsigned q) {
+    double v = q & 1 ? cos_abs<REST>(o) : from_bits(bits(sin_abs<REST>(o)) ^ o.sign);
+    return from_bits(bits(v) ^ (std::uint64_t{(q >> 1) & 1} << 63));
+}
+
+// Both sin(r + q pi/2) and sin(r + (q + 1) pi/2), the same bits, with the
+// sine and cosine of r each taken once: the four quarter turns give sin r,
+// cos r, -sin r, -cos r in turn.
+template <bool REST>
+inline void sin_cos_quarter(const Offset& o, unsigned q, double* sin, double* cos) {
+    double s = from_bits(bits(sin_abs<REST>(o)) ^ o.sign), c = cos_abs<REST>(o);
+    double w[4] = {s, c, -s, -c};
+    *sin = w[q & 3];
+    *cos = w[(q + 1) & 3];
 }
 
 // Below 2^-27, sin x rounds to x and cos x to 1; beyond the finite doubles
-// there is no value.
-// (Each a single comparison of the bits of |x|, where two comparisons of x
-// would make a branch that random signs mispredict.)
+// there is no value.  Each a single comparison of the bits of |x|, where
+// two comparisons of x would make a branch that random signs mispredict;
+// within pi/4 the tiny ones are sought, beyond it the infinities and NaNs
+// only among the arguments past 2^20.
 bool tiny(double x) { return magnitude(x) < bits(0x1p-27); }
 bool finite(double x) { return magnitude(x) < 0x7ff0000000000000u; }
+
+// From 2^20 on, and the infinities and NaNs, apart: the usual path then
+// calls nothing and keeps its values in the registers a call may change.
+[[gnu::noinline, gnu::cold]] void sincos_beyond(double x, double* sin, double* cos) {
+    if (!finite(x)) {
+        *sin = *cos = x - x;
+        return;
+    }
+    Reduced r = reduce_large(x);
+    sin_cos_quarter<true>(offset<true>(r.rh, r.rl), r.k, sin, cos);
+}
 
 }  // namespace
 }  // namespace elementary
 
 double kt_sin(double x) {
     using namespace elementary;
-    if (tiny(x)) return x;
-    if (within_pio4(x)) return sin_quarter<false>(offset<false>(x, 0.0), 0);
+    if (within_pio4(x)) {
+        if (tiny(x)) return x;
+        return sin_quarter<false>(offset<false>(x, 0.0), 0);
+    }
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
     return sin_quarter<true>(offset<true>(r.rh, r.rl), r.k);
@@ -203,8 +247,10 @@ double kt_sin(double x) {
 
 double kt_cos(double x) {
     using namespace elementary;
-    if (tiny(x)) return 1.0;
-    if (within_pio4(x)) return sin_quarter<false>(offset<false>(x, 0.0), 1);
+    if (within_pio4(x)) {
+        if (tiny(x)) return 1.0;
+        return sin_quarter<false>(offset<false>(x, 0.0), 1);
+    }
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
     return sin_quarter<true>(offset<true>(r.rh, r.rl), r.k + 1);  // cos x = sin(x + pi/2)
@@ -212,23 +258,19 @@ double kt_cos(double x) {
 
 void kt_sincos(double x, double* sin, double* cos) {
     using namespace elementary;
-    if (tiny(x)) {
-        *sin = x;
-        *cos = 1.0;
-        return;
-    }
     if (within_pio4(x)) {
-        Offset o = offset<false>(x, 0.0);
-        *sin = sin_quarter<false>(o, 0);
-        *cos = sin_quarter<false>(o, 1);
+        if (tiny(x)) {
+            *sin = x;
+            *cos = 1.0;
+            return;
+        }
+        sin_cos_quarter<false>(offset<false>(x, 0.0), 0, sin, cos);
         return;
     }
-    if (!finite(x)) {
-        *sin = *cos = x - x;
+    if (magnitude(x) < bits(0x1p20)) [[likely]] {
+        Reduced r = reduce_medium(x);
+        sin_cos_quarter<true>(offset<true>(r.rh, r.rl), r.k, sin, cos);
         return;
     }
-    Reduced r = reduce(x);
-    Offset o = offset<true>(r.rh, r.rl);
-    *sin = sin_quarter<true>(o, r.k);
-    *cos = sin_quarter<true>(o, r.k + 1);
+    sincos_beyond(x, sin, cos);
 }
