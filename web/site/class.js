@@ -56,7 +56,8 @@ var KtClass = (function () {
   var kitReady = null;
   function inPage(op, args) {
     if (!kitReady) {
-      kitReady = KtPage.loadScript('kit.js').then(function () { return createKit(); });
+      kitReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('kit.js'); })
+        .then(function () { return createKit(); });
       kitReady.catch(function () { kitReady = null; });
     }
     return kitReady.then(function (kit) {

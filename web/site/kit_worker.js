@@ -5,7 +5,7 @@
 // KtKitCall[op](kit, ...args) (kit_call.js); the answer { id, ok, value }
 // or { id, ok: false, error } goes back with the parts' bytes handed over.
 'use strict';
-importScripts('kit.js', 'kit_call.js');
+importScripts('vendor/fflate.js', 'kit.js', 'kit_call.js');
 
 var ready = null;
 function kitModule() {
