@@ -148,6 +148,22 @@ bool same_file(const std::string& a, const std::string& b) {
     return !ea && !eb && ca == cb;
 }
 
+// The end of a run: the files written, one a line, or the one that could
+// not be written and why.
+int written(const RenderOutcome& outcome, const std::string& output, std::ostream& out,
+            std::ostream& err) {
+    if (!outcome.ok) {
+        const std::string& file = outcome.failed_file.empty() ? output : outcome.failed_file;
+        err << "plot-report: "
+            << fill(tr("%1: cannot be written: %2"),
+                    {shown_argument(file, FILE_NAME_SHOWN_MAX), outcome.error})
+            << "\n";
+        return EXIT_NOT_WRITTEN;
+    }
+    for (const std::string& file : outcome.files) out << file << "\n";
+    return EXIT_DRAWN;
+}
+
 // plot-report --solution: the worked solution's pages in one PDF, all or
 // nothing as a drawing's.
 int write_solution(const Options& o, const std::string& bytes, const std::string& name,
@@ -169,16 +185,7 @@ int write_solution(const Options& o, const std::string& bytes, const std::string
         return EXIT_BAD_INPUT;
     }
     RenderOutcome outcome = render_sheets(sheets, Format::pdf, output);
-    if (!outcome.ok) {
-        const std::string& file = outcome.failed_file.empty() ? output : outcome.failed_file;
-        err << "plot-report: "
-            << fill(tr("%1: cannot be written: %2"),
-                    {shown_argument(file, FILE_NAME_SHOWN_MAX), outcome.error})
-            << "\n";
-        return EXIT_NOT_WRITTEN;
-    }
-    for (const std::string& file : outcome.files) out << file << "\n";
-    return EXIT_DRAWN;
+    return written(outcome, output, out, err);
 }
 
 }  // namespace
@@ -271,14 +278,5 @@ int plot_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     RenderOutcome outcome = render_sheets(sheets, o.format, output, o.dpi);
-    if (!outcome.ok) {
-        const std::string& file = outcome.failed_file.empty() ? output : outcome.failed_file;
-        err << "plot-report: "
-            << fill(tr("%1: cannot be written: %2"),
-                    {shown_argument(file, FILE_NAME_SHOWN_MAX), outcome.error})
-            << "\n";
-        return EXIT_NOT_WRITTEN;
-    }
-    for (const std::string& file : outcome.files) out << file << "\n";
-    return EXIT_DRAWN;
+    return written(outcome, output, out, err);
 }

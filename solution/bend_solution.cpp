@@ -9,6 +9,7 @@
 #include "bend/stepping.h"
 #include "report_format/bend_format.h"
 #include "runtime/fatal_stop.h"
+#include "solution/items.h"
 #include "solution/shown.h"
 #include "solution/texts.h"
 
@@ -61,20 +62,6 @@ void bend_call(void* context) {
         done.Xc = run.state.Xc;
         done.Yc = run.state.Yc;
     }
-}
-
-SolutionItem paragraph(std::string text) {
-    SolutionItem item;
-    item.kind = ItemKind::text;
-    item.text = std::move(text);
-    return item;
-}
-
-SolutionItem heading(std::string text) {
-    SolutionItem item;
-    item.kind = ItemKind::heading;
-    item.text = std::move(text);
-    return item;
 }
 
 SolutionItem quantity(Q q, std::string numbers, std::string value) {

@@ -11,6 +11,7 @@
 #include "channel/formulas.h"
 #include "report_format/channel_format.h"
 #include "runtime/fatal_stop.h"
+#include "solution/items.h"
 #include "solution/shown.h"
 #include "solution/texts.h"
 
@@ -120,20 +121,6 @@ SolutionItem printed_quantity(Q q, const Values& values, double printed, const L
     item.value = printed_text(values.at(q), field);
     item.printed = printed_text(printed, field);
     item.printed_differs = item.value != item.printed;
-    return item;
-}
-
-SolutionItem paragraph(std::string text) {
-    SolutionItem item;
-    item.kind = ItemKind::text;
-    item.text = std::move(text);
-    return item;
-}
-
-SolutionItem heading(std::string text) {
-    SolutionItem item;
-    item.kind = ItemKind::heading;
-    item.text = std::move(text);
     return item;
 }
 
