@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The benchmarks of the programs, each measured beside its limit: what the
 // same work costs at the least on this machine.  Absolute times on a shared
 // machine are noise; the ratios are the figures.

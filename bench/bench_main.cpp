@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The benchmarks and the table of their ratios.
 //
 //   kt_bench [GOOGLE BENCHMARK OPTIONS]   the benchmarks as usual

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The computations of both programs through the checked real arithmetic,
 // each beside the same formulas in plain double arithmetic: for channel and
 // bend the programs' own source on double (bench/plain_channel.h,

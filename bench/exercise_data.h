@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The channel of the exercise, as option d stores it (slope and diameter
 // typed in per mille and millimetres), with the default m1, p and Bp: the data
 // the computation benchmarks and the no-heap test run on; and the bend of

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The least a console program does: open its terminal and write one line.
 // Built like the programs, it is the limit their start-up and their memory
 // are measured against.

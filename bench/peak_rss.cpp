@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Runs a program and reports the peak of its resident size.
 //
 //   peak_rss REPORT PROGRAM [ARGUMENT...]

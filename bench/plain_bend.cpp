@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The formulas of bend/stepping.h on plain doubles (runtime/plain_real.h),
 // with the same elementary functions as the checked arithmetic.
 #include "bench/plain_bend.h"

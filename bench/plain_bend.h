@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The bend stepping on plain doubles, without any range check: the baseline
 // beside which the checked layout is measured.  It is the program's own
 // source (bend/stepping.h) on double, defined in bench/plain_bend.cpp, so

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The formulas of channel/compute.h on plain doubles (runtime/plain_real.h):
 // powers as exp(a * ln x) and the same elementary functions as the checked
 // arithmetic.

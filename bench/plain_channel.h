@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The regime computation of channel on plain doubles, without any range
 // check: the baseline beside which the checked computation is measured.  It
 // is the program's own source (channel/compute.h) on double, defined in

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The least a program does to echo keys itself: its terminal in raw mode, one
 // byte read, the same byte written back (a rubbed-out key as BS, blank, BS).
 // Beside the kernel's own echo it shows what any echo costs that passes

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The programs as a terminal meets them, each figure beside its limit:
 //
 //   startup  exec to the report-name prompt on the terminal, against a minimal

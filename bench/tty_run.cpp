@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A program started in a pseudo-terminal of its own (bench/tty_run.h), its keys
 // written and its drawing read back through the master.
 #include "bench/tty_run.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A program started in a pseudo-terminal of its own, for measuring it the way
 // a terminal meets it: keys written into the master, its drawing read back
 // byte for byte.  Small on purpose, so that what it adds to a measurement is

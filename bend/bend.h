@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The cosine bend program: its input record, its stepping state, the values
 // of one part, and the stepping along the bend by the automatic method.
 //

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The formulas of the stepping along the bend (bend/stepping.h) as they are
 // shown to a student: for every quantity its symbol, its unit, the formula
 // in TeX and the quantities it is formed from.  The worked solution of a

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The text of bend --help; the values of options d and c named by the
 // table of values (bend/inputs.h).
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The values bend asks of the student, one row each (their kinds in
 // report_format/input_table.h), in the order of the class file's columns:
 // option d's rm and l, then option c's step counts a, b, c, which have the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // bend: a river bend laid out along a cosine curve by the automatic method.
 //
 // Report name, menu loop; options d (rm and l, scale, sm and fm, with their

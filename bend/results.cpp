@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The values of one part of the bend (bend/results.h): on the screen and,
 // through bend's section writers, in the report.
 #include "bend/results.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The values of one part of the bend: a five-line block at the cursor and one
 // report section (its offset-point line only past the first zone).
 #pragma once

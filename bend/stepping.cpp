@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The program's stepping along the bend: the functions of bend/bend.h, the
 // formulas of bend/stepping.h on the checked real arithmetic, instantiated
 // here for Real.  Each is a function of its own with its formula inlined,

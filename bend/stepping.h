@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Stepping along the cosine bend, over the number type N (Real or double,
 // see bend/bend.h): the maximum angle from rm and l, the step counts and zone
 // steps, and one part of 100 sub-steps at a time.  Included by the files

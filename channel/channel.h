@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The channel cross-section program: its input record, its result record and
 // the regime computation that designs the regulated channel.
 //

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The program's regime computation: the functions of channel/channel.h, the
 // formulas of channel/compute.h on the checked real arithmetic, instantiated
 // here for Real.  Each is a function of its own with its formula inlined, so

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The regime computation of the regulated channel, over the number type N
 // (Real or double, see channel/channel.h).  Included by the files that
 // instantiate the functions of channel/channel.h for one number type:

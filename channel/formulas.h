@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The formulas of the regime computation (channel/compute.h) as they are
 // shown to a student: for every quantity its symbol, its unit, the formula
 // in TeX and the quantities it is formed from, in the order the computation

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The text of channel --help; the values of options p and b named by the
 // table of values (channel/inputs.h).
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The values channel asks of the student, one row each (their kinds in
 // report_format/input_table.h), in the order of the class file's columns:
 // option d's ten numbers in the order it asks them, then option p's m1 and

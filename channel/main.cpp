@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // channel: the normal cross-section of a regulated river channel, designed
 // under the assumption that the parameter Akl stays constant.
 //

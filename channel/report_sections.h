@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report sections of channel, written by walking their descriptions
 // (report_format/channel_format.h) with the program's records, to any
 // destination that provides write_text(dest, text): the report file, or a

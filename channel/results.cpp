@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The results of option o (channel/results.h): the screen's rows, the report's
 // results section and the wait for Enter.
 #include "channel/results.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The results of option o: five rows on a cleared screen, the results section
 // of the report, then the Enter prompt and the wait for Enter.
 #pragma once

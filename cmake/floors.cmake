@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 # The floors of the code as libraries, each linking only the floors below
 # it, described once for every build: the native one (CMakeLists.txt) and
 # the em++ ones (cmake/web_floors.cmake, for the web edition and the

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 # The version of KT-WOL, in one place for the native build, the web build and
 # the scripts:
 #   include(cmake/version.cmake)     sets KT_VERSION (before project())

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 # The floors of the code compiled with em++ (Debian's Emscripten): the
 # compiler's settings, then the floors of cmake/floors.cmake.  Included by
 # web/CMakeLists.txt (the web edition) and bench/web/CMakeLists.txt (the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The console dialogue (console/console.h) on the screen model, the terminal
 // and the line editor, and the ends the console decides: the break key, a stop
 // signal, a lost terminal.

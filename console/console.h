@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The console dialogue: the screen, the keyboard read a line at a time
 // through the line editor, and the operations the programs converse with.
 //

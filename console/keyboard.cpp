@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The decoding of the keyboard's bytes (console/keyboard.h): escape sequences,
 // UTF-8 and plain bytes, one byte at a time.
 #include "console/keyboard.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Turns the bytes a UTF-8 terminal sends for the keyboard into the character
 // codes the line editor knows: code page 852 bytes 32 to 255, the control
 // codes below 32, and nothing for the keys that give no character code.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The input line and its editing keys (console/line_editor.h).
 #include "console/line_editor.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The input line: a 128-byte buffer holding the line last entered, at most
 // 126 characters followed by CR LF, and the read position in it.  The
 // characters from the read position up to and including the line end are

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The frame both programs share (console/program_frame.h): the screen lines,
 // the dim credit, the info screen and the menu loop.
 #include "console/program_frame.h"

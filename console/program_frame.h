@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The frame both programs share around their own screens: a screen line, the
 // dim credit of the menu, the info screen and the menu loop.
 #pragma once

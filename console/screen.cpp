@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The 80 x 25 text screen (console/screen.h) and the bytes that bring a
 // terminal to show it.
 #include "console/screen.h"

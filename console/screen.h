@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The 80 x 25 text screen the programs see: character cells with attribute
 // bytes, the cursor, the current and the normal attribute.  Every change is
 // also translated at once into the ECMA-48 bytes that draw it on a terminal;

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The POSIX terminal (console/terminal.h): /dev/tty in raw mode, its size, the
 // signal handlers, the wait for a key and the pauses.
 #include "console/terminal.h"

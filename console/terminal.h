@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The controlling terminal: taken over in raw mode at start, given back as it
 // was at every end.  The terminal is /dev/tty whatever standard input and
 // output are connected to.

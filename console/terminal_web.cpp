@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The terminal of the web edition: the page's terminal (or a test under
 // node), reached through the module's JavaScript glue in web/program_pre.js.
 // The web build takes this file in place of the POSIX terminal.cpp.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // check: the reports handed in, each data section and every results section
 // after it recomputed by the programs' computation, written by their section
 // writers and compared line by line with what the report holds.

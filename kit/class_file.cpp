@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The class file: a spreadsheet's CSV of the students and their data, read
 // and checked as the programs would take each value, and written back.
 #include <cstdint>

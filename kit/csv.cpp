@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The CSV of the kit: the text of a file as a spreadsheet saved it, in
 // whichever of its encodings, and the lines the kit writes for the
 // teacher's spreadsheet in the convention the class file came in.

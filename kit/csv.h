@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Inside the kit: the text of a file a spreadsheet saved, whatever encoding
 // it chose, as UTF-8, and the pieces of a CSV line.
 #pragma once

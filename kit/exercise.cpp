@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The exercises of one student as the programs compute them after the key
 // sequence, and their reports written by the programs' section writers.
 #include "kit/exercise.h"

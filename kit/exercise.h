@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Inside the kit: a student's typed words turned into the programs' records
 // as the key sequence leaves them, the computations run with their fatal
 // stop trapped, and the report sections written into a buffer by the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // class-kit, the teacher's kit: the exercises of a class of students worked
 // out with the programs' own computation and report writers, and the
 // reports the students hand in checked against them.

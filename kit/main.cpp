@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // class-kit: the command line of the teacher's kit.  Reads the files, hands
 // their bytes to the kit's core (kit/kit.h) and writes what it gives back.
 #include <zip.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // make: the key of a class.  Every student's report as the program writes it
 // for the key sequence, its drawing as plot-report draws it, the key tables
 // and the handouts.

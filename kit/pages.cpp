@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The key tables and the handouts as sheets of plot-report's drawing model
 // (kit/pages.h).
 #include "kit/pages.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The teacher's pages of the key: the key tables on A4 (key.pdf) and one
 // handout per student (handouts.pdf), as sheets of plot-report's drawing
 // model, which its renderer puts on paper.

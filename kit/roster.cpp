@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // check's view of a class: names compared as people type them, the sender of
 // a file by a course platform's folder names, and the roster of who handed
 // in what.

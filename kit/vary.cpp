@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // vary: a class drawn from one base row, every student with data of their
 // own that print exactly as drawn and compute.
 #include <algorithm>

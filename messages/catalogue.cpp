@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The web edition's lookup: the page hands over the catalogue of its
 // language, a .mo file as msgfmt writes it (po/*.po, built by
 // scripts/build-web), and tr() finds a msgid in its sorted table of

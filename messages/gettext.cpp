@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The native lookup: glibc's gettext, in the language LC_MESSAGES names.
 #include <libintl.h>
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The pattern of a message filled with its values (messages/messages.h).
 #include "messages/messages.h"
 

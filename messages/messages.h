@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The messages of plot-report and class-kit in the user's language: every
 // text they show a person (a message, a note on a report, the help, a
 // heading of a drawing) is looked up by its English wording in the catalogue

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The plan of one bend layout (plot/bend_plan.h), drawn onto its sheet.
 #include "plot/bend_plan.h"
 

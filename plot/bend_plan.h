@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The plan of one bend layout at the scale of the report, 1:sk: the curve
 // through the end points of the parts, their numbers, the offset points,
 // the axes from the centre of curvature of the apex, a scale bar and the

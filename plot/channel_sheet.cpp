@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The cross-sections of one channel design on an A4 sheet
 // (plot/channel_sheet.h).
 #include "plot/channel_sheet.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The cross-sections of one channel design on an A4 sheet in landscape: the
 // channel before regulation (bottom width b01, depth H1, banks 1:m) above
 // the regulated channel (bottom width b0, filling depth Hn, water surface B),

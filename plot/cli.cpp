@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The command line of plot-report (plot/cli.h): its arguments read, the report
 // read and drawn, and what it tells on standard error.
 #include "plot/cli.h"

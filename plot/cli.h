@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The command line of plot-report: which report to draw, into which file and
 // format, and what it tells when the report is not what it should be.
 #pragma once

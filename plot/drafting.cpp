@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Drafting on a sheet (plot/drafting.h): lines, texts, dimensions, the frame
 // and the title block.
 #include "plot/drafting.h"

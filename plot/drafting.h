@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Drafting on a sheet: lines and texts, dimensions, the frame and the title
 // block, as the plans of the bend and the cross-sections of the channel
 // draw them.

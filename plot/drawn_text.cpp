@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The text a drawing shows, made from bytes that come from outside the drawing
 // (plot/drawn_text.h).
 #include "plot/drawn_text.h"

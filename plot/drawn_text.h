@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The text a drawing shows, from bytes that come from outside the drawing:
 // the report's file name as the system gives it, the lines of a report.
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The formats plot-report writes and the names of their files (plot/format.h).
 #include "plot/format.h"
 

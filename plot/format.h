@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The formats plot-report writes, and the names of their files.  A PDF holds
 // every sheet; SVG and PNG hold one sheet each, so the second and later
 // sheets go into files named after the first with "-2", "-3" ... before the

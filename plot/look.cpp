@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // How the pieces of a sheet look (plot/look.h), the same on every page.
 #include "plot/look.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // How the pieces of a sheet look, the same on every page a sheet is put on
 // (PDF and PNG through cairo, SVG through the SVG writer): the colours of
 // the inks, the dashes, the outline of an open dot, where a text stands

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // plot-report: drawings of the designs from the reports of channel and bend
 // (the command line is plot/cli.h).
 #include <iostream>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The numbers written on a drawing and in the notes about a report
 // (plot/number_text.h), through the plain decimals of runtime/decimal_text.h.
 #include "plot/number_text.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The numbers written on a drawing and in the notes about a report.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A drawing's files written so that a failure spoils no file that was there
 // (plot/output_file.h): new files in the target's folder, renamed into place
 // when all are complete, removed on a failure or a signal.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Writing a drawing so that a failure never spoils a file that was there:
 // the bytes go to a new file in the target's folder (created for this run
 // alone, under a short name of its own), which takes the target's name only

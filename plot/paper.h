@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The paper of a drawing: the smallest ISO A size that holds it, or a page
 // of its own up to the largest page.
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Sheets put on paper (plot/render.h): PDF and PNG through cairo, SVG through
 // the SVG writer.
 #include "plot/render.h"

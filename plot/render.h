@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Putting sheets on paper: cairo for PDF and PNG, the SVG writer
 // (svg_writer.h) for SVG.  A PDF holds every sheet as a page of its own
 // size; SVG and PNG hold one sheet each, in the files format.h names.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The reports of channel and bend read back into their quantities
 // (plot/report.h), line by line by the sections' descriptions of
 // report_format/.

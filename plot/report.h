@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report files of `channel` and `bend`, read back into the quantities
 // they print, so that the designs can be drawn.
 //

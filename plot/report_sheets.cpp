@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The sheets of a report (plot/report_sheets.h): each layout or design drawn,
 // or left out with a note telling why.
 #include "plot/report_sheets.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The sheets of a report: one page per layout of bend with parts, one per
 // results section of channel, in the order of the report, each layout or
 // design that cannot be drawn left out with a note telling why.  plot-report

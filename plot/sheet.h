@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A drawing sheet: the page and what is drawn on it, in millimetres on the
 // paper.  The plans of the bend and the cross-sections of the channel are
 // laid out on sheets; one routine (render.h) puts any sheet on PDF, SVG or

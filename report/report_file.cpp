@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report file (report/report_file.h) through open, poll, write, close and
 // stat, so that a slow file never blocks the break key and each failure's errno
 // becomes the exit code.

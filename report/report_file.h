@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report of a run: one text file, named by the user at start, to which
 // the program appends sections.  The file is open only while a section is
 // written, so every finished section is in the file whatever happens later.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report of `bend`, all plain ASCII: the layout of every line and the
 // description of each section over the program's records (BendData,
 // BendState, PartResult).

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report of `channel`: the layout of every line that carries numbers,
 // the headings of its two sections, in code page 852 (0xA5 ą, 0x86 ć,
 // 0xA9 ę, 0x88 ł, 0x98 ś, 0x97 Ś), and the description of each section over

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The values a program asks of the student, described once: one table per
 // program (channel/inputs.h, bend/inputs.h), one row per value in the order
 // of the class file's columns.  The dialogue asks by the table, the help

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The layout of one report line: its fixed texts and the number fields
 // between them.  The programs write their report lines from these layouts
 // and the readers of reports (plot-report, the class kit) read the lines back

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The lines of a report file read back (report_format/report_lines.h): cut at
 // their CR LF line ends and matched against their layouts.
 #include "report_format/report_lines.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The lines of a report file read back: code page 852 text cut at its CR LF
 // line ends, and each line matched against its layout.
 #pragma once

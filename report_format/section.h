@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // One section of a report, described once: the ordered list of its lines
 // (empty lines, a line of free text, layout lines) and, for every value of a
 // layout line, the field of the record that fills it.  The programs write a

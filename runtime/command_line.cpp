@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // channel's and bend's command line, and the showing of an argument in a
 // message.  Nothing here takes from the C++ library (no string, no
 // exception): channel and bend, which use nothing else of it, then start

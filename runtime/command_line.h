@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The command lines of the four programs: channel and bend here, and the
 // pieces plot-report and class-kit read theirs with.  channel and bend take
 // their data from the keyboard alone; their command line only answers the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The string forms of the command line's texts, for plot-report and
 // class-kit (channel and bend write theirs without a string:
 // command_line.cpp).

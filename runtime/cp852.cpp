@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Code page 852 and Unicode (runtime/cp852.h), by the table of
 // runtime/cp852_table.cpp.
 #include "runtime/cp852.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Code page 852, the character set of the programs' screen texts and reports,
 // and its meeting with a UTF-8 terminal.
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Plain decimal text of any finite double (runtime/decimal_text.h): the
 // standard library's exact conversions where it has them, printf and strtod in
 // the "C" locale otherwise.

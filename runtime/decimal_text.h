@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Plain decimal text of any finite double, correctly rounded, independent of
 // the locale: the numbers that plot-report prints on its drawings and in its
 // notes, and the numbers it reads back from a report line.  These are not the

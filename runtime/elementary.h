@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The elementary functions of the checked arithmetic, the project's own:
 // sine, cosine, arc tangent, exponential and natural logarithm of a double,
 // and its scaling by a power of two.

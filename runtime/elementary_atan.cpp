@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The arc tangent: of t = |x| up to 2, and beyond 2 from
 // atan |x| = pi/2 - atan t with t = 1/|x|.  With c = j/64 the nearest to t
 // and h = t - c, |h| <= 1/128, atan t is atan c + A1 h + h^2 (B0 + B1 h +

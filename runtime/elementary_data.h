@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The constants of the elementary functions (runtime/elementary.h), computed
 // with mpmath by scripts/gen-elementary; do not edit, run that script.
 //   sin d - d = d^3 SIN_POLY(d^2): degree 1 on [0.0, 6.10353e-5], largest relative error 2^-57.3

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The exact steps the elementary functions (runtime/elementary.h) are built
 // from: sums and products of two doubles kept exactly as a rounded value and
 // its error, without fused multiply-adds, and the bits of a double.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // x 2^n rounded once: multiplications by powers of two, exact while the
 // result stays normal; toward the subnormal numbers the steps go by 2^-969
 // (= 2^-1022 2^53) so that only the last one can round.

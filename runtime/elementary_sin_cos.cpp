@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Sine and cosine: the argument reduced exactly to r = x - k pi/2 with
 // |r| <= pi/4, kept as a sum of two doubles, then r = j/64 + d with
 // |d| <= 1/128 and the addition theorems on the table of sin(j/64) and

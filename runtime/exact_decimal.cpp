@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Exact conversions between doubles and decimal digits by integer arithmetic
 // alone (runtime/exact_decimal.h).
 #include "runtime/exact_decimal.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Exact conversions between doubles and decimal digits by integer arithmetic
 // alone, in fixed buffers on the stack.  Every build writes its fixed-point
 // numbers from exact_leading_digits (faster than the standard library's

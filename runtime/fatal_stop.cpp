@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The fatal stop: give the terminal back, write one numbered message on
 // standard output and end the process with the code.
 #include "runtime/fatal_stop.h"

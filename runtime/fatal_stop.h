@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The one way either program ends on an error: one numbered message on
 // standard output, "Runtime error NNN at SSSS:OOOO" and the program's final
 // character, then the code as exit status.

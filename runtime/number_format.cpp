@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Fixed-point output rounds the exact decimal value of the number, not its
 // shortest form: the first twelve significant digits of the exact expansion,
 // cut off, decide everything, and the last printed place is rounded half away

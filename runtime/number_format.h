@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Fixed-point and integer output: the texts that write_fixed and
 // write_integer put on the screen or into the report.  Pure conversions into
 // a caller's buffer, no I/O, independent of the locale.

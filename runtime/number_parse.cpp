@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The syntax of typed numbers.  The word is checked here character by
 // character; the decimal value of a real is then formed, correctly rounded,
 // by the integer arithmetic of exact_decimal.h from the digits and the

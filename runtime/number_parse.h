@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Reading numbers: a typed word matched in full against the syntax of a real
 // or of an integer.  Pure conversions, no I/O, independent of the locale.
 #pragma once

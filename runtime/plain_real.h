@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The operations of the checked real arithmetic (runtime/real.h) on bare
 // doubles, without any range rule: the arithmetic of the plain twin of each
 // computation, the baseline the benchmarks measure the checked one against.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The failure paths of the checked real arithmetic.  Each is reached by a call
 // placed inside the inlined operation that failed; the return address of that
 // call is the failing place the fatal stop names.

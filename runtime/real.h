@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The checked real arithmetic that every computation of both programs uses.
 //
 // A Real is a double with the range rules of the programs' real type applied

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The writing operations on any destination: the console, the open section
 // of the report, or a buffer.  A destination provides write_text(dest, text);
 // numbers come out in the same form on all of them.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // bend's worked solution: the maximum deflection angle, the zones and their
 // steps, the plan and the angle and radius along the curve, and the sums
 // that give the end point of one part of every zone, each beside its

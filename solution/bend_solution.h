@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The worked solution of bend's layouts (solution/bend_solution.cpp) and
 // its trace of the stepping, which the tests hold against the stepping's
 // own values.

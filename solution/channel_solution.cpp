@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // channel's worked solution: the data, the intermediates of
 // compute_coefficients, every Newton step and the results, each beside its
 // formula (channel/formulas.h) and the report's printed value.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The worked solution of channel's designs (solution/channel_solution.cpp)
 // and its trace of the computation, which the tests hold against the
 // computation's own values.

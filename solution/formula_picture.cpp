@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The typeset formulas (formula_svg.cpp) found by their TeX and put
 // together as SVG: the glyphs a formula uses, then its drawing.
 #include <algorithm>

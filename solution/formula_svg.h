@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The formulas of the worked solutions typeset as SVG pictures: the TeX of
 // channel/formulas.h and bend/formulas.h set by MathJax at build time
 // (scripts/gen-formulas writes formula_svg.cpp).  The page inlines the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A formula of the tables (channel/formulas.h, bend/formulas.h) as a line of
 // plain text, the text alternative of the typeset formula on the page:
 // fractions as (a) / (b), roots as √(x), powers and indices as ^ and plain

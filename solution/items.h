@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The plain items of a worked solution, alike in channel's and bend's: a
 // heading and a paragraph of text.
 #pragma once

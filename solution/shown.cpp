@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The worked solution's numbers as text (solution/shown.h), by the
 // project's own fixed-point code.
 #include "solution/shown.h"

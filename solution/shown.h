@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The numbers of the worked solution as text: a value the report prints,
 // with the report's decimals by the programs' own fixed-point rule, and any
 // other value to six significant digits (a power of ten beside it when it

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The worked solution of a report of channel or bend: the report read back
 // (plot/report.h), the computation run again by the programs' own formulas
 // on the data as the report stores them, and every step of it set out as a

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Every text of the worked solution, one entry per message, in Polish.  A
 // message may hold places %1 ... %9 that solution_text fills in order; the
 // rest is as the student reads it.  Nothing else in solution/ writes words.

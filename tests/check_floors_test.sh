@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # scripts/check-floors on small trees of one file each: which includes it lets
 # pass and which it refuses.
 set -uo pipefail

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # The developer's map in docs/developer.md is current: scripts/devmap run
 # into a copy of the guide gives the guide as it is, and every file it maps
 # has an opening comment.

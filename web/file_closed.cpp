@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The programs' files as the page meets them.  The programs of the web
 // edition are linked with -Wl,--wrap=open (web/CMakeLists.txt), so that
 // every open comes here first, and this file sets the report's hooks

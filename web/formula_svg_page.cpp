@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The typeset formulas in the page's plot.js: none.  The page has them in
 // web/site/formulas.js (scripts/gen-formulas, deflated) and puts each one
 // into the solution's HTML itself (web/site/solution.js), so that the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The teacher's page: the class kit's vary, make and check on bytes the page
 // hands in, with what they give back laid out as named parts the page reads
 // one by one: the files of the key (reports, key tables, the drawings as

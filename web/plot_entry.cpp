@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The drawings and the worked solution of the web page: the bytes of a
 // report as the page holds them, the SVG of its latest design out, drawn by
 // plot-report's drawing model and its SVG writer, and the HTML of its worked

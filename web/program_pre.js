@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The glue between a program of the web edition and its page (or a test
 // under node).  The page creates one module per run:
 //

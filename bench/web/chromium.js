@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Debian's chromium in headless mode through puppeteer-core, the site
 // served on 127.0.0.1 by a small server of the test's own, and the
 // browser's downloads: the pieces the browser benchmark and the browser

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The two computations timed on their own, built twice from this one source:
 // with em++ into WebAssembly (run under node) and natively, so that the
 // table of scripts/bench can set the one beside the other.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The least a page does from a key to its echo: onData writes the key back.
 // window.ktTiming (set by the benchmark) hears of the key and the write.
 'use strict';

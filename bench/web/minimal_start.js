@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The least a page with a terminal does before its first prompt: load
 // xterm.js and write one line.
 'use strict';

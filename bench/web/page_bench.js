@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The web edition's speed in headless chromium, each figure beside the
 // least the same work costs there, measured side by side in one run:
 //   start-up: the page opened to channel's first prompt, beside a page that

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The native side of the web benchmark's pasted session: bend in a
 // pseudo-terminal with the report c:many.txt and a first layout (rm 100,
 // l 600), then LAYOUTS more layouts and the end pasted at once, the same keys

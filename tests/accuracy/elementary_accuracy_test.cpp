@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The accuracy of the project's own elementary functions (runtime/elementary.h)
 // measured against MPFR: for each function at least a million arguments
 // over its domain, dense where the programs' arguments lie (angles in

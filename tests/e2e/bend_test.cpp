@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // bend, run as a student runs it: the menu, the bend data, the layout part by
 // part on the screen and in the report.
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // channel, run as a student runs it: in an 80 x 25 terminal, its screen read
 // through a terminal emulator, its report compared byte for byte.
 #include <gtest/gtest.h>

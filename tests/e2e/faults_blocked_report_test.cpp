@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A report that keeps the program waiting: a FIFO as the report, whose open
 // waits for a reader, and channel's report on a standard output that is a
 // pipe nobody empties, whose write waits for room.  The break key, SIGTERM

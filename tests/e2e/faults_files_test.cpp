@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Failures of the report file made to happen for real: a full disk, the file
 // removed or replaced by a directory while the program runs, a read-only file
 // for an ordinary user, too few file descriptors, a name in a missing

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Bad input typed at every kind of prompt: bytes 128 to 255 that are not
 // UTF-8, NUL, lone UTF-8 continuation bytes, invalid UTF-8, and pasted text
 // longer than a line.  The terminal speaks UTF-8; the line editor takes a

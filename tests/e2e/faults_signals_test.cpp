@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The ends of a run that come from outside: the break key at every prompt of
 // both programs, SIGTERM and SIGHUP, the terminal hanging up, and a start
 // with no terminal at all.

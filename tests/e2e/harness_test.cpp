@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The pseudo-terminal harness tried on term_probe, a small program that
 // takes over its terminal the way the real programs do.
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The command line.  channel and bend know --help and --version and nothing
 // else: any other argument is named on standard error with a hint to --help,
 // status 2, before the terminal is opened, so the terminal sees not a byte,

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The class file reader on any bytes: it ends, without a sanitiser's
 // report, in a class or a message; a class it reads is written by class_csv
 // in its own convention and read again as the same class, and written again

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Arbitrary keyboard bytes through the key decoder, the line editor and the
 // reading operations of a console whose keyboard is a script.
 //

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Typed number words against a second reading of the same grammar: a regular
 // expression for the syntax, the range rules applied on their own, and the
 // C library's decimal conversion (strtod in the "C" locale) for the value of

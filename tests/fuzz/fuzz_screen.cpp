@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Arbitrary console operations on the screen model, the bytes it draws with
 // fed to libvterm: the model and the emulator must always show the same 80 x
 // 25 characters and the same cursor.  The emulator runs twice, with 25 rows

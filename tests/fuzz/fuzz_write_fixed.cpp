@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Fixed-point output against a reference built from the exact binary value
 // of the double: mantissa * 2^exponent written out in decimal with a small
 // big integer, then the first twelve significant digits cut off, the last

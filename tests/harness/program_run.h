@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // One run of channel or bend in a pseudo-terminal, driven as a student drives
 // it, and the checks of how the run ended: the exit status, the fatal-stop
 // message, the report bytes and the terminal given back.  With the standard

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The emulator side of a session: bytes into libvterm, the screen read back,
 // and the check that the program left the terminal plain.
 #include "harness/pty_session.h"

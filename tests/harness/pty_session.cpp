@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The process side of a session: the pseudo-terminal, the program in it, its
 // output read into the emulator, keys, the end of the program and its files.
 #include "harness/pty_session.h"

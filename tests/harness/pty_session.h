@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A program under test in a pseudo-terminal of its own, its screen read back
 // through libvterm the way a user would see it.
 //

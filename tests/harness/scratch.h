@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Whole files read and written, and a fresh folder for the files of one
 // test, removed after it: shared by the tests of plot-report and of the
 // class kit.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A small stand-in for the programs, to try the pseudo-terminal harness on.
 // Like them it takes over /dev/tty in raw mode, limits scrolling to rows
 // 1..25 and draws with ECMA-48 sequences and UTF-8 text.

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # class-kit's command line in the language of LC_MESSAGES: Polish where the
 # environment names Polish, English for C and for a language without a
 # catalogue.

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # plot-report in the language of LC_MESSAGES: Polish where the environment
 # names Polish (LC_ALL over LC_MESSAGES over LANG, as the C library reads
 # them), English for C, for a language without a catalogue and for no

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Tables of values that must not compile, one case a build (KT_CASE), each
 // with the fault the checks of report_format/input_table.h name; case 0 is
 // the programs' own tables, which must.

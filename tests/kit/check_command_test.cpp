@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // class-kit check on hand-ins as a course platform gives them: folders read
 // with everything in them, ZIP files read entry by entry within the report
 // limit, the sender told by the folder names, files that cannot be read

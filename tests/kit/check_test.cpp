@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // check in a teacher's real week: bend reports that fit several students,
 // names typed as people type them, reports re-saved by editors, the
 // diagnoses a teacher can act on, the sender of a platform's folders, the

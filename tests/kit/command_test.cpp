@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The class-kit command: its exit statuses, nothing written on unusable
 // input, the key's drawings as plot-report makes them, a class of thirty in
 // time, and check within plot-report's bounds on any bytes.

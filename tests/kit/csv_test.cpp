@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The kit's CSV lines in each convention, and the convention a class file
 // is read in kept for every CSV written for it.
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // class-kit vary and make on the command line as a teacher's week uses
 // them: a class grown by a late student with --keep, the fixed columns, and
 // a key folder that is replaced whole or left as it was.

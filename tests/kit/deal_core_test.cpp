@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // vary and make in the kit's core as a teacher's week uses them: every
 // student's data their own, a student's data a function of the seed, the
 // base row and their own name alone, each value with the decimals its report

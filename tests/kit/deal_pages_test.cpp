@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // key.pdf and handouts.pdf as sheets: Polish headings with the report's
 // units, every text within the paper however long the names and the title
 // (measured in the renderer's own face), the handout's sentences without

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The kit's core on its own: the fatal stop trapped for one call, names
 // kept as the program keeps them, the class file's faults named by line and
 // column, vary's classes, and check's verdicts on reports of the key.

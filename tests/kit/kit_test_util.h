@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Shared pieces of the class kit's tests: a run of class-kit with its
 // output, errors and exit status (the scratch folder: harness/scratch.h).
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The key beside the real programs: the key sequence typed into channel and
 // bend in the pseudo-terminal gives byte for byte the report of the key, and
 // check finds those reports ok and every planted fault with its verdict and

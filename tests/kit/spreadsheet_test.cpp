@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Class files as a teacher's Polish spreadsheet saves them: Excel's and
 // LibreOffice's CSV of semicolons and decimal commas, in UTF-8 with a BOM,
 // in Windows-1250 or as UTF-16 "Unicode text" of tabs; headers in another

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # The key's CSVs opened by a real spreadsheet with Polish settings: a class
 # file saved as Polish Excel saves it (semicolons, decimal commas, UTF-8 with
 # a BOM, an index number of the teacher's own, a name that would be a

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Every report section written by the programs' own section writers and read
 // back by plot-report through the same descriptions: the values come back,
 // however wide and whatever their sign.  The values print exactly at their

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The computations take no memory from the heap: every operator new of this
 // executable is replaced by one that counts, and the count must not move
 // while the computations run.

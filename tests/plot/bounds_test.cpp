@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Whether a drawing fits is decided before anything is drawn: a plan or a
 // cross-section that cannot fit leaves an empty sheet and names the value at
 // fault.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The drawing model: where the points of the bend and the outlines of the
 // cross-sections land on the page, at which scale and on which paper.
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Reports whose numbers no drawing can hold, through the real plot-report
 // under 200 MB of address space and a 2 s clock: a layout or design that
 // cannot be drawn is refused by name and with the quantity at fault, the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Runs the real plot-report in a child process under limits: address space,
 // file size, a wall clock, and optionally another user.  Reports its status,
 // how long it took, the most memory it held and what it wrote on standard

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // What plot-report does with the files it writes over: each output is made
 // as a new file beside its name and takes the name only when complete; a
 // failure leaves every file that was there as it was and nothing of its

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // plot-report end to end: the files it writes, and what it does with bad
 // input.
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Shared pieces of the plot-report tests: the fixtures, copied into a
 // scratch folder per test (harness/scratch.h).
 #pragma once

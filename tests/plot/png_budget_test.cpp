@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A PNG run is bounded in time: the pixels of all its pages together are
 // counted before anything is drawn, and a run of more than
 // PNG_MOST_RUN_PIXELS is refused with status 2, saying what fits; the

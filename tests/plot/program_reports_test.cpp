@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report fixtures of these tests are the programs' own reports: channel
 // and bend run in a pseudo-terminal as a student runs them, and what they
 // write must be the fixtures byte for byte.  With PLOT_WRITE_FIXTURES set to

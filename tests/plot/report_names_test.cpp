@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The names of the reports in the drawings: channel and bend name their
 // reports in code page 852 (bend's report for "łuk" is c:, the byte 0x88,
 // uk.txt), and plot-report draws them in every format with the name read

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Reading the reports of channel and bend back into their quantities.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The SVG writer: sizes in millimetres, every element of a sheet written
 // once with its geometry, text kept as text.
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Reading a section back by its description (report_format/section.h), one
 // row per rule of read_section: the empty lines inside a section and those
 // that close it, the line of free text, the layout lines and their 16-bit

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The worked solutions: every value they show is the computation's own to
 // the bit, every printed value the report's, every rule that ends a
 // computation has its explanation, and the PDF says what the page says.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The stepping along the cosine bend: step counts and zone steps, the zone
 // choice of every part, the closing of the layout, the stops on zero
 // divisors, and the geometry of the layout against an independent

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The regime computation of the regulated channel: the width equation, the
 // width iteration and what it leaves in Bp, the results, and the stops.
 #include <bit>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // An argument as the programs' messages show it: as it is when it is plain
 // text, otherwise with every byte the terminal would act on escaped, and cut
 // when it is long.

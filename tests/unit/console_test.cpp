@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The console dialogue driven by typed keys: the key decoder, the line
 // editor and the reading operations, on a console whose keyboard is a script.
 #include <gtest/gtest.h>

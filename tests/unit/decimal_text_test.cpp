@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The plain decimal texts of plot-report: known texts, and on wide ranges of
 // doubles the standard library's to_chars and from_chars as the reference.
 // The test is built twice, once with the standard library path and once with

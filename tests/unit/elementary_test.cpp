@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The project's own elementary functions (runtime/elementary.h): the C library's
 // results to within 1 ulp over wide ranges of arguments, exact results where
 // the value is known, and the special arguments: the large ones of sine and

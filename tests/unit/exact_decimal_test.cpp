@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The integer conversions of exact_decimal.h, which the web build reads and
 // writes its numbers with, against the standard library's floating-point
 // charconv, which the native build uses: the same digits, the same doubles,

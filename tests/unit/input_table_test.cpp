@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The programs' tables of values: the defaults they give are the programs'
 // own, and a value typed is kept as the program keeps it.
 #include <bit>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The fixed-point text of the screen and the report (runtime/number_format.h).
 #include "runtime/number_format.h"
 

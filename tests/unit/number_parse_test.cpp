@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The syntax of typed numbers (runtime/number_parse.h).
 #include "runtime/number_parse.h"
 

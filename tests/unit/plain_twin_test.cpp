@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The plain twins of the computations (the programs' source on double, the
 // benchmarks' baseline) against the checked computations: on data that meet
 // no failure they give the same bits, on every path of the formulas: the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The checked real arithmetic: the range of the real type on every operation
 // and the codes of its failures.
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report cycle: sections appended through a 128-byte buffer, the file
 // emptied at creation, and the codes of file failures.
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The bytes the screen model draws with once the terminal is known to show
 // its cells (after a clear): blanks the terminal shows already are moved over,
 // not sent, and a terminal emulator still shows what the model holds, its

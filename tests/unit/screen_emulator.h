@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A terminal emulator (libvterm) set up as the programs find their terminal:
 // UTF-8, 80 columns, the scroll region limited to rows 1 to 25.  The screen
 // tests feed it the bytes the screen model draws with and compare.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The screen model: what the programs see, and that the bytes it draws with
 // make a real terminal emulator show the same.
 #include <gtest/gtest.h>

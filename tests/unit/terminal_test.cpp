@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // terminal_open refusing a terminal leaves the process as it found it: no
 // descriptor left open, the signals as they were, the terminal's modes
 // untouched.  Each case runs in a child process of its own that holds a

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Where the web edition's tests find what they run, in one place:
 //   KT_NATIVE     the native build folder (default build/, the folder
 //                 scripts/test and scripts/test-web build): channel, bend,

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Records a native run for the web edition's tests: the program in a
 // pseudo-terminal of its own (standard output the terminal itself, as in
 // the page), fed a key script one chunk at a time, each chunk once the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The check of the reports handed in: files chosen or dropped, a folder,
 // ZIP files of a platform's "download all submissions", batch after batch,
 // each added to those before (a file already there, same name and bytes,

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The class of the teacher's page: opened from a class file (chosen or
 // dropped) or made by vary from a base row and a list of names, its key
 // made by the kit (kit.js), shown as the table of assignments with the

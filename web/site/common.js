@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // What the page's scripts share: elements by id, scripts loaded when first
 // needed, and the names and sizes shown for files.  Holds no state of a run.
 'use strict';

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The calls of the class kit's module (kit.js): bytes into the module's
 // memory, the parts of its answer out (web/kit_entry.cpp).  Each call gives
 // { ok, error, parts: [{ name, bytes }] }, the names as text and the bytes

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The class kit's module (kit.js) in a Web Worker of the teacher's page, so
 // that making a class of hundreds or checking hundreds of reports never
 // stops the page from answering.  Each message { id, op, args } runs

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The page's words in the reader's language: Polish or English, from the
 // catalogues po/pl.po and po/en.po (catalogues.js holds them as msgfmt makes
 // them, built by web/build-site).  The language is the one chosen with the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The classes kept in the browser's storage, each locked by a passphrase
 // the teacher chooses: AES-GCM (a random IV each time it is written) under
 // a key drawn from the passphrase by PBKDF2-SHA-256 over a random salt.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The calls of the drawing module (plot.js): the SVG of the last design a
 // report's bytes hold, or "" when none can be drawn; the HTML of the
 // report's worked solution, or "" when the bytes are no report.  The bytes

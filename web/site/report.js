@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report and its drawing: the report's closed sections as text with a
 // link to its exact bytes, and the drawing of its latest design as SVG with
 // its own link.  The panels show one run at a time: everything they hold

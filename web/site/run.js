@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The page of the web edition: one of the programs in an 80 x 25 terminal
 // (xterm.js, DOM renderer), its report and drawing beside it (report.js),
 // and every closed section kept in the browser (stored.js).  This script

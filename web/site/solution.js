@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The panel "Rozwiązanie": the worked solution of the report's latest
 // design, every step of it.  The drawing module (plot.js) writes it from the
 // report's bytes: the data, every quantity with its formula and numbers,

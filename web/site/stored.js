@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The stored reports: every closed section kept in the browser's IndexedDB,
 // and their list with a download link and a delete button for each.  The
 // database connection and the list's object URLs are this script's alone;

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Every Polish text the teacher's page itself writes, in one table: the
 // verdicts' names and meanings, and the messages of the class and of the
 // check, with {0}, {1} ... for what a message names.  The kit's own details

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Both pages for a student or a teacher who uses a screen reader or the
 // keyboard alone, in Debian's chromium: the terminal's screen in the
 // accessibility tree and each prompt of a whole channel session announced

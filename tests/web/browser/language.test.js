@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The students' page in the reader's language, in Debian's chromium: under
 // an English browser no Polish outside the terminal and the glossary of the
 // screens' words (which only the English page shows), the PL/EN switch

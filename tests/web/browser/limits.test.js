@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The students' page at its edges, in Debian's chromium: names in the
 // address that are no program (the names every JavaScript object answers
 // to among them), the browser's storage full or barred to the page, and

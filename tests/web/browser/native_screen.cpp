@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Runs a native program in a pseudo-terminal through the same key script the
 // browser test types into the page, and writes what a student sees there:
 // the 25 screen rows at every "shot" of the script, the report file and the

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The page driven as a student uses it, for the browser test and for the
 // screenshots: the key scripts (channel.keys, bend.keys; see
 // native_screen.cpp) typed on the keyboard, and the page's screen read back.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The page in a real browser: a whole channel session and a whole bend
 // session typed on the keyboard, the terminal's rows against the native
 // program's for the same keys, the downloaded report against the native

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // plot.js, the page's drawing module, against plot-report: for the reports
 // of plot's fixtures, whole and cut off at every kind of place, the SVG of
 // the latest design equals the last SVG page plot-report writes; bytes that

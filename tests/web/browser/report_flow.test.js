@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The report's way from the program to the page, as fast as a student can
 // hand it keys and under the names a student types, in chromium against the
 // native programs:

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The web edition's pictures in docs/ (scripts/screenshots): the page in
 // headless chromium, each program typed through its key script as in the
 // browser test, photographed at one of the script's shots once the drawing

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The panel "Rozwiązanie" in chromium, for the worked example's sessions.
 // They are channel.keys and bend.keys (channel Q = 350 to ALFAd = 0.9, bend
 // rm = 100, l = 600); the panel shows every step of the computation (the data, each

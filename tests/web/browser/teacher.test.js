@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The teacher's page in a real browser against the native class-kit: a
 // class varied from the base row equals the command's for the same seed,
 // its ZIP holds `class-kit make`'s files byte for byte (the drawings as

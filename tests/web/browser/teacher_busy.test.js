@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The teacher's page under a class of hundreds, in chromium: while the kit
 // (in its Web Worker) makes a class of 500 and checks 300 reports the page
 // goes on answering (the longest block of its main thread is measured by

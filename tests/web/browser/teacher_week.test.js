@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A teacher's week on the teacher's page, in chromium against the native
 // class-kit: a class made and locked, two late students added (the rows
 // before kept, as `class-kit vary --keep` keeps them), three batches of

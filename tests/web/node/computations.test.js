@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The computations alone, the same source (bench/web/compute_bench.cpp --results)
 // natively and in WebAssembly.  Both builds take sine, cosine, arc tangent,
 // exponential and logarithm from the project's own code (runtime/elementary.h),

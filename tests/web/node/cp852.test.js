@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The two code page 852 tables, the programs' (runtime/cp852_table.cpp) and
 // the page's (web/site/cp852.js), are both what scripts/gen-cp852 writes
 // from iconv today: neither has been edited by hand or left behind.

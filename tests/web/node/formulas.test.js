@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The typeset formulas of the worked solutions, the native build's
 // (solution/formula_svg.cpp) and the page's (web/site/formulas.js), are what
 // scripts/gen-formulas writes with the pinned MathJax from the TeX of

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // kit.js, the teacher's page's module, against the native class-kit: vary
 // for a table of spreads and seeds (the same seed, the same class), its
 // refusals of the options and of the base row with the command's messages,

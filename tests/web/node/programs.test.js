@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The web edition's programs against the native ones: the same keys give the
 // same bytes on the terminal, the same report bytes and the same exit status.
 // The fatal message's location figures may differ between the builds; its

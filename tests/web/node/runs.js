@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // One run of a program, natively in a pseudo-terminal and as the web
 // edition's module under node, with the same key script: each chunk of keys
 // goes in once the program waits for a key with no timeout.  Both give the bytes written to
