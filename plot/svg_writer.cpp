@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A sheet as SVG text (plot/svg_writer.h).
 #include "plot/svg_writer.h"
 
@@ -136,10 +135,10 @@ std::string svg_number(double mm) {
     return text;
 }
 
-std::string svg_escape(const std::string& text) {
+std::string markup_escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : drawn_text(text)) {
+    for (char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -150,6 +149,8 @@ std::string svg_escape(const std::string& text) {
     }
     return out;
 }
+
+std::string svg_escape(const std::string& text) { return markup_escaped(drawn_text(text)); }
 
 namespace {
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The worked solution from a report's bytes, and its two writers: the
 // page's HTML and the A4 sheets of the PDF.  Both show the lines of
 // solution_lines, so that the page and the paper say the same.
@@ -41,29 +40,15 @@ std::string numbers_line(const SolutionItem& q) {
     return q.numbers.empty() ? std::string() : solution_text(T::numbers_label) + ": " + q.numbers;
 }
 
-std::string html_escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // The typeset formula inline, its em the text's about it, read aloud as its
 // plain text.  number keeps the ids of its glyphs apart from the others'.
 // Where this build carries no typeset formulas (the page's plot.js: the
 // page has them in formulas.js), the block holds the TeX and the text for
 // the page to put the same picture in.
 std::string formula_html(std::string_view tex, int number) {
-    std::string text = html_escape(formula_text(tex));
-    std::string out =
-        "<div class=\"formula\" data-tex=\"" + html_escape(tex) + "\" data-label=\"" + text + "\">";
+    std::string text = markup_escaped(formula_text(tex));
+    std::string out = "<div class=\"formula\" data-tex=\"" + markup_escaped(tex) +
+                      "\" data-label=\"" + text + "\">";
     if (const TypesetFormula* f = typeset_formula(tex)) {
         char buf[DECIMAL_TEXT_MAX];
         auto em = [&](double units) {
@@ -337,33 +322,33 @@ std::string solution_html(const Solution& s) {
     int formulas = 0;
     for (const SolutionItem& item : s.items) {
         switch (item.kind) {
-        case ItemKind::title: out += "<h2>" + html_escape(item.text) + "</h2>"; break;
-        case ItemKind::heading: out += "<h3>" + html_escape(item.text) + "</h3>"; break;
-        case ItemKind::text: out += "<p>" + html_escape(item.text) + "</p>"; break;
+        case ItemKind::title: out += "<h2>" + markup_escaped(item.text) + "</h2>"; break;
+        case ItemKind::heading: out += "<h3>" + markup_escaped(item.text) + "</h3>"; break;
+        case ItemKind::text: out += "<p>" + markup_escaped(item.text) + "</p>"; break;
         case ItemKind::quantity:
             out += "<div class=\"quantity\">";
             if (!item.tex.empty()) out += formula_html(item.tex, ++formulas);
             if (!item.value.empty())
                 out += "<div class=\"value" + std::string(item.printed_differs ? " differs" : "") +
-                       "\">" + html_escape(quantity_line(item)) + "</div>";
+                       "\">" + markup_escaped(quantity_line(item)) + "</div>";
             if (!item.numbers.empty())
-                out += "<div class=\"numbers\">" + html_escape(numbers_line(item)) + "</div>";
+                out += "<div class=\"numbers\">" + markup_escaped(numbers_line(item)) + "</div>";
             out += "</div>";
             break;
         case ItemKind::table:
             out += "<table><thead><tr>";
-            for (const std::string& c : item.columns) out += "<th>" + html_escape(c) + "</th>";
+            for (const std::string& c : item.columns) out += "<th>" + markup_escaped(c) + "</th>";
             out += "</tr></thead><tbody>";
             for (const auto& row : item.rows) {
                 out += "<tr>";
-                for (const std::string& c : row) out += "<td>" + html_escape(c) + "</td>";
+                for (const std::string& c : row) out += "<td>" + markup_escaped(c) + "</td>";
                 out += "</tr>";
             }
             out += "</tbody></table>";
             break;
         case ItemKind::plot: {
             if (!item.text.empty())
-                out += "<p class=\"plot-title\">" + html_escape(item.text) + "</p>";
+                out += "<p class=\"plot-title\">" + markup_escaped(item.text) + "</p>";
             Sheet sheet;
             sheet.width = PAGE_W - 2 * MARGIN;
             sheet.height = PLOT_HEIGHT;
