@@ -136,9 +136,14 @@ TEST_F(CheckCommand, AFileThatCannotBeReadIsARowAndNeverStopsTheOthers) {
 }
 
 // A subfolder the user may not read, among readable reports: a row with the
-// reason, the others checked (as nobody when the tests run as root).
+// reason, the others checked (as nobody when the tests run as root, from a
+// copy of class-kit in the scratch folder, which nobody can reach whatever
+// the build folder's parents allow).
 TEST_F(CheckCommand, ASubfolderThatCannotBeReadIsARowAndTheOthersAreChecked) {
     const uid_t user = geteuid() == 0 ? 65534 : geteuid();
+    const fs::path program = dir / "class-kit";
+    fs::copy_file(KIT_CLASS_KIT, program);
+    fs::permissions(program, fs::perms(0755));
     fs::create_directories(dir / "in" / "locked");
     place("in/jan.txt", jan_channel);
     place("in/locked/anna.txt", anna_channel);
@@ -149,7 +154,7 @@ TEST_F(CheckCommand, ASubfolderThatCannotBeReadIsARowAndTheOthersAreChecked) {
     RunLimits limits;
     limits.cwd = dir;
     limits.uid = user;
-    LimitedRun run = run_limited(KIT_CLASS_KIT, {"check", "class.csv", "in", "--csv", "v.csv"},
+    LimitedRun run = run_limited(program.string(), {"check", "class.csv", "in", "--csv", "v.csv"},
                                  dir / "err", limits);
     fs::permissions(dir / "in" / "locked", fs::perms::owner_all);
     EXPECT_EQ(run.status, 1) << run.err;
