@@ -106,6 +106,76 @@ var KtKitCall = (function () {
     return withBytes(kit, [classBytes], function (c) { return answer(kit, kit._kit_check(c[0], c[1])); });
   }
 
-  return { vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
+  // The entries of one ZIP file read, as the command reads them: the rest
+  // is named as not read.
+  var MOST_ZIP_ENTRIES = 10000;
+
+  // What a platform or a desktop leaves beside the hand-ins, as the command
+  // passes them by: hidden files and a Mac's resource forks.
+  function leftBeside(path) {
+    return path.split('/').some(function (p) { return p[0] === '.' || p === '__MACOSX'; });
+  }
+
+  // The entries of a ZIP file of hand-ins named "<zip>/<entry>", each
+  // inflated to at most most bytes (the report limit and one byte more: an
+  // entry said to be longer is taken as that many bytes, which the kit
+  // refuses as no report, never inflated), as { parts: [{ name, bytes }, or
+  // { name, unreadable } for one that cannot be read (why)] }.  Where the
+  // kit runs (its worker), so that a ZIP of hundreds is never inflated in
+  // the page.
+  function unzip(kit, name, bytes, most) {
+    var out = [], seen = 0, over = false;
+    try {
+      var files = fflate.unzipSync(bytes, {
+        filter: function (f) {
+          if (++seen > MOST_ZIP_ENTRIES) { over = true; return false; }
+          if (!f.name || /\/$/.test(f.name) || leftBeside(f.name)) return false;
+          if (f.originalSize >= most) {
+            out.push({ name: name + '/' + f.name, bytes: new Uint8Array(most) });
+            return false;
+          }
+          out.push({ name: name + '/' + f.name, entry: f.name });
+          return true;
+        }
+      });
+      out.forEach(function (e) {
+        if (e.bytes) return;
+        e.bytes = files[e.entry] || new Uint8Array(0);
+      });
+    } catch (e) {
+      // A whole ZIP file that cannot be read, or one entry of it that
+      // cannot be inflated: named as the command names it.
+      if (!out.length) return { parts: [{ name: name, unreadable: 'not a ZIP file that can be read: ' + (e.message || e) }] };
+      out.forEach(function (x) {
+        if (!x.bytes) x.unreadable = 'the ZIP entry cannot be read: ' + (e.message || e);
+      });
+    }
+    if (over) {
+      out.push({ name: name, unreadable: 'more than ' + MOST_ZIP_ENTRIES + ' entries; those past the ' +
+                 MOST_ZIP_ENTRIES + 'th are not read' });
+    }
+    return { parts: out.map(function (e) { return e.unreadable ? { name: e.name, unreadable: e.unreadable } : { name: e.name, bytes: e.bytes }; }) };
+  }
+
+  // The hand-ins of a batch read where the kit runs: each file ({ name,
+  // file }, a File with the name it is checked under) read to at most most
+  // bytes, a ZIP file's entries inflated (unzip).  Resolves to { parts },
+  // each { name, bytes } or { name, unreadable }, with from: the name of
+  // the file it came of.
+  function readHandIns(kit, files, most) {
+    return Promise.all(files.map(function (f) {
+      return f.file.slice(0, most).arrayBuffer().then(function (b) {
+        var bytes = new Uint8Array(b);
+        return /\.zip$/i.test(f.name) ? unzip(kit, f.name, bytes, most).parts : [{ name: f.name, bytes: bytes }];
+      }, function (e) {
+        return [{ name: f.name, unreadable: 'cannot be read: ' + (e && e.message ? e.message : String(e)) }];
+      }).then(function (got) {
+        got.forEach(function (h) { h.from = f.name; });
+        return got;
+      });
+    })).then(function (lists) { return { parts: [].concat.apply([], lists) }; });
+  }
+
+  return { readHandIns: readHandIns, unzip: unzip, leftBeside: leftBeside, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

@@ -53,6 +53,8 @@ var KtWords = (function () {
     addedNames: 'Nowi studenci ({0}): {1}; pozostali mają swoje dane jak przedtem.',
     sameData: 'każdy student potrzebuje własnych danych, a raportów tych studentów nic nie odróżnia:',
     classLink: 'Plik klasy ({0})',
+    assignments: 'Zadania studentów: dane do wpisania i klucz (raport i rysunek każdego zadania)',
+    assignmentsMore: 'Zadania studentów, ciąg dalszy: od {0}. do {1}.',
     keyPage: 'Klucz, strona {0}',
     handout: 'Kartka: {0}',
     noKey: 'brak klucza',
