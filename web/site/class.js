@@ -145,6 +145,37 @@ var KtClass = (function () {
       });
       box.appendChild(group);
     });
+    showFixedChoice(fields);
+  }
+
+  // Under "Więcej opcji": a box per value that vary draws (the required
+  // ones), ticked to keep that value at the base row's for every student.
+  function showFixedChoice(fields) {
+    var set = $('vary-fixed') || $('vary-more').appendChild(document.createElement('fieldset'));
+    set.id = 'vary-fixed';
+    set.className = 'vary-fixed';
+    set.textContent = '';
+    set.setAttribute('aria-describedby', 'vary-fixed-hint');
+    set.appendChild(document.createElement('legend')).textContent = W.t('fixedLegend');
+    var hint = set.appendChild(document.createElement('p'));
+    hint.className = 'hint';
+    hint.id = 'vary-fixed-hint';
+    hint.textContent = W.t('fixedHint');
+    fields.filter(function (f) { return f.required; }).forEach(function (f) {
+      var p = set.appendChild(document.createElement('p'));
+      var input = p.appendChild(document.createElement('input'));
+      input.type = 'checkbox';
+      input.id = 'fixed-' + f.program + '-' + f.column;
+      input.value = f.column;
+      var label = p.appendChild(document.createElement('label'));
+      label.htmlFor = input.id;
+      label.textContent = f.label + ', ' + f.column;
+    });
+  }
+
+  // The columns ticked to stay at the base row's value, as vary takes them.
+  function fixedColumns() {
+    return Array.from(document.querySelectorAll('#vary-fixed input:checked')).map(function (i) { return i.value; }).join(',');
   }
 
   // The class file of the base row the form holds: the columns of each
@@ -703,7 +734,7 @@ var KtClass = (function () {
     if (!mayReplace()) return;
     busy(W.t('working'));
     kitModule().then(function () {
-      return kitCall('vary', baseCsv(), names, spread, seed);
+      return kitCall('vary', baseCsv(), names, spread, seed, fixedColumns());
     }).then(function (r) {
       if (!r.ok) {
         say(W.t('varyFailed', W.excerpt(r.error)), true);
@@ -728,7 +759,7 @@ var KtClass = (function () {
     var before = shown;
     busy(W.t('working'));
     kitModule().then(function () {
-      return kitCall('varyKeeping', baseCsv(), $('vary-names').value, before.bytes, spread, seed);
+      return kitCall('varyKeeping', baseCsv(), $('vary-names').value, before.bytes, spread, seed, fixedColumns());
     }).then(function (r) {
       if (shown !== before) return;
       if (!r.ok) {

@@ -41,18 +41,20 @@ var KtKitCall = (function () {
   }
 
   // vary: the base row's class file (text), the names (text), the spread
-  // and the seed as typed.
-  function vary(kit, base, names, spread, seed) {
-    return withBytes(kit, [encoder.encode(base), encoder.encode(names), spread, seed], function (b, n, s, d) {
-      return answer(kit, kit._kit_vary(b[0], b[1], n[0], n[1], s[0], d[0]));
+  // and the seed as typed, and the columns kept at the base row's value
+  // (text, "Q,m" as vary --fixed takes them; none when empty or left out).
+  function vary(kit, base, names, spread, seed, fixed) {
+    return withBytes(kit, [encoder.encode(base), encoder.encode(names), spread, seed, fixed || ''], function (b, n, s, d, f) {
+      return answer(kit, kit._kit_vary_fixed(b[0], b[1], n[0], n[1], s[0], d[0], f[0]));
     });
   }
 
   // vary keeping a class: the base row, the names, the class kept (bytes),
-  // the spread and the seed; the part "#dealt" names the names dealt.
-  function varyKeeping(kit, base, names, kept, spread, seed) {
-    return withBytes(kit, [encoder.encode(base), encoder.encode(names), kept, spread, seed], function (b, n, k, s, d) {
-      return answer(kit, kit._kit_vary_keeping(b[0], b[1], n[0], n[1], k[0], k[1], s[0], d[0]));
+  // the spread, the seed and the columns fixed as vary's; the part
+  // "#dealt" names the names dealt.
+  function varyKeeping(kit, base, names, kept, spread, seed, fixed) {
+    return withBytes(kit, [encoder.encode(base), encoder.encode(names), kept, spread, seed, fixed || ''], function (b, n, k, s, d, f) {
+      return answer(kit, kit._kit_vary_keeping_fixed(b[0], b[1], n[0], n[1], k[0], k[1], s[0], d[0], f[0]));
     });
   }
 

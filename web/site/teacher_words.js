@@ -63,6 +63,8 @@ var KtWords = (function () {
     drawingNone: '{0}: rysunku tego raportu nie da się narysować (plot-report draws nothing of this report)',
     rosterNobody: '(pliki niczyje)',
     varyFailed: 'Klasy nie udało się utworzyć: {0}',
+    fixedLegend: 'Wartości bez rozrzutu',
+    fixedHint: 'Zaznaczona wartość jest u każdego studenta taka sama jak w danych bazowych; pozostałe zmieniają się o rozrzut.',
     badSpread: 'Rozrzut to liczba procent od 0 do mniej niż 100, na przykład 20.',
     noNames: 'Wpisz nazwiska studentów, jedno w wierszu.',
     noNewNames: 'Wszystkie wpisane nazwiska są już w klasie; wpisz nazwiska nowych studentów.',
