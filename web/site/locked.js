@@ -36,7 +36,14 @@ var KtLocked = (function () {
       dbPromise = new Promise(function (resolve, reject) {
         var r = indexedDB.open(DATABASE, 1);
         r.onupgradeneeded = function () { r.result.createObjectStore(STORE, { keyPath: 'id' }); };
-        r.onsuccess = function () { resolve(r.result); };
+        r.onsuccess = function () {
+          // A connection the browser closes (its data cleared, the database
+          // deleted elsewhere) is opened afresh at the next use.
+          var d = r.result;
+          d.onclose = function () { dbPromise = null; };
+          d.onversionchange = function () { d.close(); dbPromise = null; };
+          resolve(d);
+        };
         r.onerror = function () { reject(r.error || new Error('IndexedDB')); };
       }).then(moveOld);
       dbPromise.catch(function () { dbPromise = null; });
