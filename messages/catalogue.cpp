@@ -34,9 +34,7 @@ void messages_start(const char*) {}
 
 // The page's catalogue (size bytes at bytes); a catalogue that is no .mo file
 // of little-endian words leaves every text in English.
-extern "C" void kt_set_catalogue(const char* bytes, int size) {
-    catalogue = kept(bytes, size);
-}
+extern "C" void kt_set_catalogue(const char* bytes, int size) { catalogue = kept(bytes, size); }
 
 // The catalogue of the language ("pl", "en") for tr_in, whatever the page's
 // own language.

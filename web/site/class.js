@@ -52,16 +52,18 @@ var KtClass = (function () {
 
   // The module in the page: created at the first call and kept; a call
   // that fails inside it gives it up, so that the next has a fresh one.
-  // The catalogue of the page's language (setCatalogue) is kept, and handed
-  // to every fresh module too, as the worker does.
-  var kitReady = null, catalogue = null;
+  // The catalogues handed over are kept, and handed to every fresh module
+  // too, as the worker does.
+  var kitReady = null, catalogues = {};
   function inPage(op, args) {
-    if (op === 'setCatalogue') catalogue = args[0];
+    if (KtKitCall.catalogueCall(op)) catalogues[op + ' ' + (args.length > 1 ? args[0] : '')] = { op: op, args: args };
     if (!kitReady) {
       kitReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('kit.js'); })
         .then(function () { return createKit(); })
         .then(function (kit) {
-          if (catalogue) KtKitCall.setCatalogue(kit, catalogue);
+          Object.keys(catalogues).forEach(function (k) {
+            KtKitCall[catalogues[k].op].apply(null, [kit].concat(catalogues[k].args));
+          });
           return kit;
         });
       kitReady.catch(function () { kitReady = null; });
@@ -742,6 +744,7 @@ var KtClass = (function () {
   // in the new language (its messages, its key's pages; check.js checks
   // the reports again).
   kitCall('setCatalogue', KtLanguage.catalogue());
+  KtLanguage.languages.forEach(function (lang) { kitCall('setLanguageCatalogue', lang, KtLanguage.catalogue(lang)); });
   KtLanguage.onChange(function () {
     kitCall('setCatalogue', KtLanguage.catalogue());
     if (baseFields) labelBaseForm();

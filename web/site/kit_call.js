@@ -112,7 +112,14 @@ var KtKitCall = (function () {
   function setCatalogue(kit, bytes) {
     withBytes(kit, [bytes], function (c) { kit._kt_set_catalogue(c[0], c[1]); });
   }
+  // The catalogue of the language lang ("pl", "en"), for the kit's words
+  // in that language whatever the page's (the handouts').
+  function setLanguageCatalogue(kit, lang, bytes) {
+    withBytes(kit, [lang, bytes], function (l, c) { kit._kt_set_language_catalogue(l[0], c[0], c[1]); });
+  }
+  // The calls above, which a fresh module is given again.
+  function catalogueCall(op) { return op === 'setCatalogue' || op === 'setLanguageCatalogue'; }
 
-  return { setCatalogue: setCatalogue, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
+  return { setCatalogue: setCatalogue, setLanguageCatalogue: setLanguageCatalogue, catalogueCall: catalogueCall, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

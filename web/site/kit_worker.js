@@ -3,16 +3,18 @@
 // stops the page from answering.  Each message { id, op, args } runs
 // KtKitCall[op](kit, ...args) (kit_call.js); the answer { id, ok, value }
 // or { id, ok: false, error } goes back with the parts' bytes handed over.
-// The catalogue of the page's language (op setCatalogue) is kept, and
-// handed to every fresh module too.
+// The catalogues handed over (setCatalogue, setLanguageCatalogue) are kept,
+// and handed to every fresh module too.
 'use strict';
 importScripts('vendor/fflate.js', 'kit.js', 'kit_call.js');
 
-var ready = null, catalogue = null;
+var ready = null, catalogues = {};
 function kitModule() {
   if (!ready) {
     ready = createKit().then(function (kit) {
-      if (catalogue) KtKitCall.setCatalogue(kit, catalogue);
+      Object.keys(catalogues).forEach(function (k) {
+        KtKitCall[catalogues[k].op].apply(null, [kit].concat(catalogues[k].args));
+      });
       return kit;
     });
     ready.catch(function () { ready = null; });
@@ -22,7 +24,7 @@ function kitModule() {
 
 onmessage = function (e) {
   var m = e.data;
-  if (m.op === 'setCatalogue') catalogue = m.args[0];
+  if (KtKitCall.catalogueCall(m.op)) catalogues[m.op + ' ' + (m.args.length > 1 ? m.args[0] : '')] = m;
   if (m.op === 'makeWithZip' && typeof fflate === 'undefined') importScripts('vendor/fflate.js');
   kitModule().then(function (kit) {
     var value;

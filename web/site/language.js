@@ -145,8 +145,12 @@ var KtLanguage = (function () {
   return {
     t: t, say: say, apply: apply, switchTo: switchTo, onChange: onChange,
     language: function () { return language; },
-    // The catalogue of the language as a .mo file, for the modules
-    // (kt_set_catalogue); empty for no catalogue.
-    catalogue: function () { return data[language] ? bytesOf(data[language]) : new Uint8Array(0); }
+    languages: LANGUAGES,
+    // The catalogue of the language (lang, else the page's) as a .mo file,
+    // for the modules (kt_set_catalogue); empty for no catalogue.
+    catalogue: function (lang) {
+      lang = lang || language;
+      return data[lang] ? bytesOf(data[lang]) : new Uint8Array(0);
+    }
   };
 })();
