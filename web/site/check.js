@@ -96,7 +96,7 @@ var KtCheck = (function () {
     if (!rows.length) return done();
     var head = $('roster').tHead.insertRow(), body = $('roster').tBodies[0];
     var programs = rows[0].map(function (h) { return h === 'channel' || h === 'bend'; });
-    rows[0].forEach(function (h) { addCell(head, h === 'notes' ? 'uwagi' : h, 'col'); });
+    rows[0].forEach(function (h) { addCell(head, h === 'notes' ? W.t('notesColumn') : h, 'col'); });
     $('roster').hidden = false;
     inSlices(rows.slice(1), function (cells) {
       var r = body.insertRow();
@@ -203,7 +203,13 @@ var KtCheck = (function () {
       var batch = [];
       files.forEach(function (f) {
         if (f.unreadable) batch.push({ name: f.name, unreadable: f.unreadable });
-        else (byName[f.name] || []).forEach(function (h) { batch.push(h.unreadable ? { name: h.name, unreadable: h.unreadable } : { name: h.name, bytes: h.bytes }); });
+        else {
+          (byName[f.name] || []).forEach(function (h) {
+            // Why one cannot be read, in the page's language (the worker
+            // names it by the text's key).
+            batch.push(h.why ? { name: h.name, unreadable: W.t.apply(null, h.why) } : { name: h.name, bytes: h.bytes });
+          });
+        }
       });
       var added = 0, again = 0;
       batch.forEach(function (h) {
@@ -238,7 +244,7 @@ var KtCheck = (function () {
           out[at] = { name: pathOf(entry), file: f };
           resolve();
         }, function (e) {
-          out[at] = { name: pathOf(entry), unreadable: 'cannot be read: ' + KtClass.why(e) };
+          out[at] = { name: pathOf(entry), unreadable: W.t('fileUnread', KtClass.why(e)) };
           resolve();
         });
       });
@@ -263,7 +269,7 @@ var KtCheck = (function () {
         // One after another, so that the order is the walk's.
         return list.reduce(function (done, e) { return done.then(function () { return walk(e); }); }, Promise.resolve());
       }, function (e) {
-        out.push({ name: pathOf(entry), unreadable: 'the folder cannot be read: ' + KtClass.why(e) });
+        out.push({ name: pathOf(entry), unreadable: W.t('folderUnread', KtClass.why(e)) });
       });
     }
     return entries.reduce(function (done, e) { return done.then(function () { return walk(e); }); }, Promise.resolve())
@@ -288,14 +294,20 @@ var KtCheck = (function () {
     KtClass.persist();
   }
 
-  // The legend of the verdicts: each one's name on the page and meaning.
-  Object.keys(W.VERDICTS).forEach(function (word) {
-    var dt = document.createElement('dt'), dd = document.createElement('dd');
-    dt.textContent = W.verdictName(word);
-    dd.textContent = W.verdictMeaning(word);
-    $('verdict-legend').appendChild(dt);
-    $('verdict-legend').appendChild(dd);
-  });
+  // The legend of the verdicts: each one's name on the page and meaning,
+  // in the page's language.
+  function showLegend() {
+    $('verdict-legend').textContent = '';
+    Object.keys(W.VERDICTS).forEach(function (word) {
+      var dt = document.createElement('dt'), dd = document.createElement('dd');
+      dt.textContent = W.verdictName(word);
+      dd.textContent = W.verdictMeaning(word);
+      $('verdict-legend').appendChild(dt);
+      $('verdict-legend').appendChild(dd);
+    });
+  }
+  showLegend();
+  KtLanguage.onChange(showLegend);
 
   ['report-files', 'report-folder'].forEach(function (id) {
     $(id).addEventListener('change', function () {

@@ -63,11 +63,20 @@ var KtClass = (function () {
 
   // The module in the page: created at the first call and kept; a call
   // that fails inside it gives it up, so that the next has a fresh one.
-  var kitReady = null;
+  // The catalogues handed over are kept, and handed to every fresh module
+  // too, as the worker does.
+  var kitReady = null, catalogues = {};
   function inPage(op, args) {
+    if (KtKitCall.catalogueCall(op)) catalogues[op + ' ' + (args.length > 1 ? args[0] : '')] = { op: op, args: args };
     if (!kitReady) {
       kitReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('kit.js'); })
-        .then(function () { return createKit(); });
+        .then(function () { return createKit(); })
+        .then(function (kit) {
+          Object.keys(catalogues).forEach(function (k) {
+            KtKitCall[catalogues[k].op].apply(null, [kit].concat(catalogues[k].args));
+          });
+          return kit;
+        });
       kitReady.catch(function () { kitReady = null; });
     }
     return kitReady.then(function (kit) {
@@ -135,17 +144,16 @@ var KtClass = (function () {
         var p = group.appendChild(document.createElement('p'));
         var label = p.appendChild(document.createElement('label'));
         label.htmlFor = fieldId(f);
-        label.textContent = f.label + ', ' + f.column + (f.unit ? ' [' + f.unit + ']' : '');
         var input = p.appendChild(document.createElement('input'));
         input.id = fieldId(f);
         input.inputMode = 'decimal';
         input.size = 8;
         input.value = f.example;
-        if (!f.required) input.placeholder = 'domyślna';
       });
       box.appendChild(group);
     });
     showFixedChoice(fields);
+    labelBaseForm();
   }
 
   // Under "Więcej opcji": a box per value that vary draws (the required
@@ -156,26 +164,37 @@ var KtClass = (function () {
     set.className = 'vary-fixed';
     set.textContent = '';
     set.setAttribute('aria-describedby', 'vary-fixed-hint');
-    set.appendChild(document.createElement('legend')).textContent = W.t('fixedLegend');
+    set.appendChild(document.createElement('legend'));
     var hint = set.appendChild(document.createElement('p'));
     hint.className = 'hint';
     hint.id = 'vary-fixed-hint';
-    hint.textContent = W.t('fixedHint');
     fields.filter(function (f) { return f.required; }).forEach(function (f) {
       var p = set.appendChild(document.createElement('p'));
       var input = p.appendChild(document.createElement('input'));
       input.type = 'checkbox';
       input.id = 'fixed-' + f.program + '-' + f.column;
       input.value = f.column;
-      var label = p.appendChild(document.createElement('label'));
-      label.htmlFor = input.id;
-      label.textContent = f.label + ', ' + f.column;
+      p.appendChild(document.createElement('label')).htmlFor = input.id;
     });
   }
 
   // The columns ticked to stay at the base row's value, as vary takes them.
   function fixedColumns() {
     return Array.from(document.querySelectorAll('#vary-fixed input:checked')).map(function (i) { return i.value; }).join(',');
+  }
+
+  // The form's words in the page's language, the values typed kept.
+  function labelBaseForm() {
+    baseFields.forEach(function (f) {
+      var input = $(fieldId(f));
+      input.labels[0].textContent = W.fieldLabel(f) + ', ' + f.column + (f.unit ? ' [' + W.fieldUnit(f) + ']' : '');
+      if (!f.required) input.placeholder = W.t('defaultValue');
+      var fixed = $('fixed-' + f.program + '-' + f.column);
+      if (fixed) fixed.labels[0].textContent = W.fieldLabel(f) + ', ' + f.column;
+    });
+    var set = $('vary-fixed');
+    set.querySelector('legend').textContent = W.t('fixedLegend');
+    $('vary-fixed-hint').textContent = W.t('fixedHint');
   }
 
   // The class file of the base row the form holds: the columns of each
@@ -373,16 +392,16 @@ var KtClass = (function () {
       table.createCaption().textContent = from ? W.t('assignmentsMore', from + 1, to) : W.t('assignments');
       var head = table.createTHead();
       var groups = head.insertRow(), names = head.insertRow();
-      var first = cell(groups, 'Student', 'colgroup');
+      var first = cell(groups, W.t('studentGroup'), 'colgroup');
       first.colSpan = 2;
       programs.forEach(function (p) {
         var n = columns.filter(function (c) { return c.program === p; }).length;
         var g = cell(groups, p, 'colgroup');
         g.colSpan = n;
       });
-      cell(groups, 'klucz', 'colgroup').colSpan = programs.length;
-      cell(names, 'Lp.', 'col');
-      cell(names, 'student', 'col');
+      cell(groups, W.t('keyGroup'), 'colgroup').colSpan = programs.length;
+      cell(names, W.t('rowNumber'), 'col');
+      cell(names, W.t('studentColumn'), 'col');
       columns.forEach(function (c) { cell(names, c.name, 'col'); });
       programs.forEach(function (p) { cell(names, p, 'col'); });
       body = table.createTBody();
@@ -821,6 +840,20 @@ var KtClass = (function () {
   $('lock-form').addEventListener('submit', function (e) { e.preventDefault(); });
   $('lock-button').addEventListener('click', passphraseGiven);
   $('open-button').addEventListener('click', passphraseGiven);
+
+  // The kit speaks the page's language: its catalogue handed over before
+  // the first call and at each switch, when the class shown is made again
+  // in the new language (its messages, its key's pages; check.js checks
+  // the reports again).
+  kitCall('setCatalogue', KtLanguage.catalogue());
+  KtLanguage.languages.forEach(function (lang) { kitCall('setLanguageCatalogue', lang, KtLanguage.catalogue(lang)); });
+  KtLanguage.onChange(function () {
+    kitCall('setCatalogue', KtLanguage.catalogue());
+    if (baseFields) labelBaseForm();
+    showStored();
+    if (shown) use(shown.name, shown.bytes, shown.title, W.t('fromTitle'), '', true);
+    else say(storedList.length ? W.t('readyLocked') : W.t('ready'));
+  });
 
   var listed = showStored();
   var last = keptUnlocked();

@@ -122,7 +122,8 @@ var KtKitCall = (function () {
   // inflated to at most most bytes (the report limit and one byte more: an
   // entry said to be longer is taken as that many bytes, which the kit
   // refuses as no report, never inflated), as { parts: [{ name, bytes }, or
-  // { name, unreadable } for one that cannot be read (why)] }.  Where the
+  // { name, why } for one that cannot be read: why the key of the page's
+  // text (teacher_words.js) and what it names] }.  Where the
   // kit runs (its worker), so that a ZIP of hundreds is never inflated in
   // the page.
   function unzip(kit, name, bytes, most) {
@@ -147,30 +148,29 @@ var KtKitCall = (function () {
     } catch (e) {
       // A whole ZIP file that cannot be read, or one entry of it that
       // cannot be inflated: named as the command names it.
-      if (!out.length) return { parts: [{ name: name, unreadable: 'not a ZIP file that can be read: ' + (e.message || e) }] };
+      if (!out.length) return { parts: [{ name: name, why: ['zipUnread', String(e.message || e)] }] };
       out.forEach(function (x) {
-        if (!x.bytes) x.unreadable = 'the ZIP entry cannot be read: ' + (e.message || e);
+        if (!x.bytes) x.why = ['zipEntryUnread', String(e.message || e)];
       });
     }
     if (over) {
-      out.push({ name: name, unreadable: 'more than ' + MOST_ZIP_ENTRIES + ' entries; those past the ' +
-                 MOST_ZIP_ENTRIES + 'th are not read' });
+      out.push({ name: name, why: ['zipTooMany', MOST_ZIP_ENTRIES, MOST_ZIP_ENTRIES] });
     }
-    return { parts: out.map(function (e) { return e.unreadable ? { name: e.name, unreadable: e.unreadable } : { name: e.name, bytes: e.bytes }; }) };
+    return { parts: out.map(function (e) { return e.why ? { name: e.name, why: e.why } : { name: e.name, bytes: e.bytes }; }) };
   }
 
   // The hand-ins of a batch read where the kit runs: each file ({ name,
   // file }, a File with the name it is checked under) read to at most most
   // bytes, a ZIP file's entries inflated (unzip).  Resolves to { parts },
-  // each { name, bytes } or { name, unreadable }, with from: the name of
-  // the file it came of.
+  // each { name, bytes } or { name, why } (as unzip's), with from: the name
+  // of the file it came of.
   function readHandIns(kit, files, most) {
     return Promise.all(files.map(function (f) {
       return f.file.slice(0, most).arrayBuffer().then(function (b) {
         var bytes = new Uint8Array(b);
         return /\.zip$/i.test(f.name) ? unzip(kit, f.name, bytes, most).parts : [{ name: f.name, bytes: bytes }];
       }, function (e) {
-        return [{ name: f.name, unreadable: 'cannot be read: ' + (e && e.message ? e.message : String(e)) }];
+        return [{ name: f.name, why: ['fileUnread', e && e.message ? e.message : String(e)] }];
       }).then(function (got) {
         got.forEach(function (h) { h.from = f.name; });
         return got;
@@ -178,6 +178,20 @@ var KtKitCall = (function () {
     })).then(function (lists) { return { parts: [].concat.apply([], lists) }; });
   }
 
-  return { readHandIns: readHandIns, unzip: unzip, leftBeside: leftBeside, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
+  // The catalogue of the page's language (a .mo file's bytes; none:
+  // English) for the kit's words from now on: its messages, the verdicts'
+  // details, the headings of its drawings.
+  function setCatalogue(kit, bytes) {
+    withBytes(kit, [bytes], function (c) { kit._kt_set_catalogue(c[0], c[1]); });
+  }
+  // The catalogue of the language lang ("pl", "en"), for the kit's words
+  // in that language whatever the page's (the handouts').
+  function setLanguageCatalogue(kit, lang, bytes) {
+    withBytes(kit, [lang, bytes], function (l, c) { kit._kt_set_language_catalogue(l[0], c[0], c[1]); });
+  }
+  // The calls above, which a fresh module is given again.
+  function catalogueCall(op) { return op === 'setCatalogue' || op === 'setLanguageCatalogue'; }
+
+  return { readHandIns: readHandIns, unzip: unzip, leftBeside: leftBeside, setCatalogue: setCatalogue, setLanguageCatalogue: setLanguageCatalogue, catalogueCall: catalogueCall, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

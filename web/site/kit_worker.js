@@ -3,14 +3,20 @@
 // stops the page from answering.  Each message { id, op, args } runs
 // KtKitCall[op](kit, ...args) (kit_call.js); the answer { id, ok, value }
 // or { id, ok: false, error } goes back with the parts' bytes packed and
-// handed over (pack).
+// handed over (pack).  The catalogues handed over (setCatalogue,
+// setLanguageCatalogue) are kept, and handed to every fresh module too.
 'use strict';
 importScripts('vendor/fflate.js', 'kit.js', 'kit_call.js');
 
-var ready = null;
+var ready = null, catalogues = {};
 function kitModule() {
   if (!ready) {
-    ready = createKit();
+    ready = createKit().then(function (kit) {
+      Object.keys(catalogues).forEach(function (k) {
+        KtKitCall[catalogues[k].op].apply(null, [kit].concat(catalogues[k].args));
+      });
+      return kit;
+    });
     ready.catch(function () { ready = null; });
   }
   return ready;
@@ -38,6 +44,7 @@ function pack(value) {
 
 onmessage = function (e) {
   var m = e.data;
+  if (KtKitCall.catalogueCall(m.op)) catalogues[m.op + ' ' + (m.args.length > 1 ? m.args[0] : '')] = m;
   if (m.op === 'makeWithZip' && typeof fflate === 'undefined') importScripts('vendor/fflate.js');
   kitModule().then(function (kit) {
     var value;
