@@ -180,7 +180,7 @@ var KtClass = (function () {
 
   // The columns ticked to stay at the base row's value, as vary takes them.
   function fixedColumns() {
-    return Array.from(document.querySelectorAll('#vary-fixed input:checked')).map(function (i) { return i.value; }).join(',');
+    return Array.from($('vary-fixed').querySelectorAll('input:checked')).map(function (i) { return i.value; }).join(',');
   }
 
   // The form's words in the page's language, the values typed kept.
