@@ -6,7 +6,8 @@
 // sources: an element marked data-t shows the translation of its English
 // text, data-t-attrs names its attributes translated alike; the scripts take
 // theirs through KtLanguage.t().  The programs' terminal is never
-// translated.
+// translated.  Both pages (the students' and the teacher's) load it, each
+// with its own catalogues (catalogues.js, teacher_catalogues.js).
 'use strict';
 
 var KtLanguage = (function () {
@@ -133,11 +134,23 @@ var KtLanguage = (function () {
   choose(language);
   apply();
 
+  // The page's switch, a select of the languages (id "language"), where the
+  // page has one: both pages share it.
+  var chooser = document.getElementById('language');
+  if (chooser) {
+    chooser.value = language;
+    chooser.addEventListener('change', function () { switchTo(chooser.value); });
+  }
+
   return {
     t: t, say: say, apply: apply, switchTo: switchTo, onChange: onChange,
     language: function () { return language; },
-    // The catalogue of the language as a .mo file, for the modules
-    // (kt_set_catalogue); empty for no catalogue.
-    catalogue: function () { return data[language] ? bytesOf(data[language]) : new Uint8Array(0); }
+    languages: LANGUAGES,
+    // The catalogue of the language (lang, else the page's) as a .mo file,
+    // for the modules (kt_set_catalogue); empty for no catalogue.
+    catalogue: function (lang) {
+      lang = lang || language;
+      return data[lang] ? bytesOf(data[lang]) : new Uint8Array(0);
+    }
   };
 })();

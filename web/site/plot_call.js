@@ -2,8 +2,17 @@
 // report's bytes hold, or "" when none can be drawn; the HTML of the
 // report's worked solution, or "" when the bytes are no report.  The bytes
 // and the report's name go into the module's memory, the text comes back.
-// The page loads this file; the tests under node require it.
+// The page loads this file; the tests under node require it.  The module's
+// words (the headings of a drawing, the solution's texts) are those of the
+// catalogue last handed to it with setPlotCatalogue (a .mo file's bytes;
+// none: English).
 'use strict';
+function setPlotCatalogue(plot, bytes) {
+  var at = plot._malloc(bytes.length + 1);
+  plot.HEAPU8.set(bytes, at);
+  plot._kt_set_catalogue(at, bytes.length);
+  plot._free(at);
+}
 function svgOfReport(plot, bytes, name) {
   return plotCall(plot, '_svg_of_report', bytes, name);
 }
@@ -20,4 +29,4 @@ function plotCall(plot, entry, bytes, name) {
   plot._free(nameAt);
   return text;
 }
-if (typeof module !== 'undefined') module.exports = { svgOfReport: svgOfReport, solutionOfReport: solutionOfReport };
+if (typeof module !== 'undefined') module.exports = { svgOfReport: svgOfReport, solutionOfReport: solutionOfReport, setPlotCatalogue: setPlotCatalogue };

@@ -2,8 +2,9 @@
 // an English browser no Polish outside the terminal and the glossary of the
 // screens' words (which only the English page shows), the PL/EN switch
 // changing the page at once and remembered on the next visit, the browser's
-// first language with a catalogue chosen, and axe-core with no violation
-// in either language.
+// first language with a catalogue chosen, axe-core with no violation in
+// either language, and nothing of the teacher's page loaded (the check of
+// the words is words.js's, shared with the teacher's page's test).
 //
 //   node --test tests/web/browser/language.test.js
 'use strict';
@@ -13,13 +14,9 @@ const fs = require('fs');
 const path = require('path');
 const { TOP, serve, launch } = require('../../../bench/web/chromium');
 const { SITE } = require('../paths.js');
+const words = require('./words.js');
 
 const AXE = fs.readFileSync(path.join(TOP, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
-const POLISH_LETTERS = /[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]/;
-// Polish words of the page without a Polish letter, which the letters alone
-// would miss.
-const POLISH_WORDS = /\b(Raport|Pobierz|Rysunek|Zapisane|Wybierz|albo|koryto|Nazwa|Rozmiar|Jeszcze|Terminal ma|Dla|Ekran|Klawisze|Program \w+ dziala)\b/;
-
 async function withPage(lang, languages, fn) {
   const { server, origin } = await serve(SITE);
   const chromium = await launch({ lang });
@@ -43,30 +40,11 @@ async function withPage(lang, languages, fn) {
   }
 }
 
-// Every text the reader meets outside the terminal and the glossary: the
-// visible text, the title, and the names and descriptions of elements.
-function pageWords(page) {
-  return page.evaluate(() => {
-    const skip = (el) => el.closest('#terminal, #glossary, #screen-text, #screen-said');
-    const words = [document.title];
-    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
-      const el = n.parentElement;
-      if (skip(el) || el.closest('script, style, [hidden]')) continue;
-      if (n.textContent.trim()) words.push(n.textContent.trim());
-    }
-    for (const el of document.querySelectorAll('[aria-label], [alt], [title]')) {
-      if (el.closest('#terminal, #glossary') && el.tagName !== 'TEXTAREA') continue;
-      for (const a of ['aria-label', 'alt', 'title']) if (el.getAttribute(a)) words.push(el.getAttribute(a));
-    }
-    return words;
-  });
-}
-
-function assertEnglish(words) {
-  const polish = words.filter((w) => POLISH_LETTERS.test(w) || POLISH_WORDS.test(w));
-  assert.deepEqual(polish, [], 'no Polish outside the terminal and the glossary');
-}
+// Every text the reader meets outside the terminal and the glossary (the
+// terminal's textarea, its name for the keys, aside).
+const OUTSIDE = '#terminal, #glossary, #screen-text, #screen-said';
+const pageWords = (page) => words.pageWords(page, OUTSIDE);
+const assertEnglish = (list) => words.assertEnglish(list, 'outside the terminal and the glossary');
 
 async function axeViolations(page) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(AXE);
@@ -95,6 +73,11 @@ test('an English browser gets the English page, with the glossary beside the ter
     // The terminal itself is the program's, in Polish.
     await page.waitForFunction(() => /KT-WOL/.test(document.getElementById('screen-text').textContent));
     assert.deepEqual(await axeViolations(page), [], 'axe-core on the English page');
+    // Its catalogues are its own: nothing of the teacher's page is loaded.
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    assert.ok(loaded.some((u) => u.endsWith('/catalogues.js')), loaded.join('\n'));
+    const teachers = loaded.filter((u) => /\/(teacher\w*|class|check|locked|kit\w*)\.js$/.test(u));
+    assert.deepEqual(teachers, [], 'the students\' page loads nothing of the teacher\'s');
   });
 });
 
@@ -106,7 +89,7 @@ test('the switch changes the language at once and is remembered', { timeout: 120
     assert.equal(await page.$eval('#status', (s) => s.textContent),
                  'Wybierz program: channel (koryto) albo bend (łuk).');
     assert.deepEqual(await axeViolations(page), [], 'axe-core on the Polish page');
-    assert.ok((await pageWords(page)).some((w) => POLISH_LETTERS.test(w) && POLISH_WORDS.test(w)),
+    assert.ok((await pageWords(page)).some((w) => words.POLISH_LETTERS.test(w) && words.POLISH_WORDS.test(w)),
               'the Polish page is Polish, as the English checks would see it');
     await page.reload();
     assert.deepEqual(await state(page), { lang: 'pl', heading: 'Raport', glossary: false, chosen: 'pl' },
