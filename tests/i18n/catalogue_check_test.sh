@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The catalogue check catches a text that bypasses the catalogue: a copy of
 # the sources with one unmarked sentence added to a file of class-kit (the
-# key's pages, the check's details) fails
+# key's pages, the check's details) or of plot-report's drawings fails
 # scripts/update-po --check, naming the sentence; the copy as it is passes.
 set -uo pipefail
 top=${1:?usage: catalogue_check_test.sh path/to/the/source/tree}
@@ -27,6 +27,7 @@ fi
 cases=(
   'kit/pages.cpp|std::vector<Sheet> key_pages(const KeyTables& tables, const std::string& title) {'
   'kit/check.cpp|void check_bytes(const ClassList& list, std::string_view handed, const Student* sender,'
+  'plot/channel_sheet.cpp|void add_heading(Sheet& s, const ChannelSheet& cs) {'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file before <<<"$c"

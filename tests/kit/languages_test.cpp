@@ -60,9 +60,11 @@ TEST(KitLanguages, EachVerdictIsSaidInEnglishForTheCsvAndInPolishForTheReader) {
         {"I typed as a ratio", replaced(data_only, "I   = 0.000300", "I   = 0.000000"),
          "data-differ", "I: assignment 0.300 \xE2\x80\xB0, report 0.000 \xE2\x80\xB0",
          "I: w zadaniu 0.300 \xE2\x80\xB0, w raporcie 0.000 \xE2\x80\xB0 (I podaje si\xC4\x99 w "
-         "\xE2\x80\xB0, 0.300, nie jako u\xC5\x82" "amek)"},
+         "\xE2\x80\xB0, 0.300, nie jako u\xC5\x82"
+         "amek)"},
         {"cut off", jan.substr(0, jan.size() / 2), "incomplete", "the report ends at line",
-         "raport ko\xC5\x84" "czy si\xC4\x99 w wierszu"},
+         "raport ko\xC5\x84"
+         "czy si\xC4\x99 w wierszu"},
         {"no results", data_only, "incomplete",
          "no results section after the data (option o not used)",
          "brak sekcji wynik\xC3\xB3w po danych (nie u\xC5\xBCyto opcji o)"},
@@ -70,7 +72,8 @@ TEST(KitLanguages, EachVerdictIsSaidInEnglishForTheCsvAndInPolishForTheReader) {
          "oczekiwano raportu"},
         {"LF line ends", replaced(jan, "\r\n", "\n"), "ok",
          "read as the program wrote it: its LF line ends read as CR LF",
-         "odczytany tak, jak zapisa\xC5\x82 go program: ko\xC5\x84" "ce wierszy LF"},
+         "odczytany tak, jak zapisa\xC5\x82 go program: ko\xC5\x84"
+         "ce wierszy LF"},
     };
     std::vector<HandedIn> in;
     for (const Case& c : cases) in.push_back({c.name, c.bytes, "", {}});
@@ -127,11 +130,12 @@ TEST(KitLanguages, HandoutsAreInTheClasssLanguageWithThePromptsQuotedInPolish) {
         kit_test::MessagesIn pl("pl_PL.UTF-8");
         english = texts_of(make_key(list, "", "en").handout_pages);
     }
-    for (const char* words :
-         {"Program channel: przekr\xC3\xB3j normalny koryta regulowanego\n",
-          "opcja d (dane g\xC5\x82\xC3\xB3wne):\n", "opcja b (za\xC5\x82o\xC5\xBC" "enie Bp):\n",
-          "opcja d (dane rm oraz l):\n", "Nazwisko studenta\n", "Przep\xC5\x82yw\n",
-          "\xE2\x80\xB0 (promile)\n"})
+    for (const char* words : {"Program channel: przekr\xC3\xB3j normalny koryta regulowanego\n",
+                              "opcja d (dane g\xC5\x82\xC3\xB3wne):\n",
+                              "opcja b (za\xC5\x82o\xC5\xBC"
+                              "enie Bp):\n",
+                              "opcja d (dane rm oraz l):\n", "Nazwisko studenta\n",
+                              "Przep\xC5\x82yw\n", "\xE2\x80\xB0 (promile)\n"})
         EXPECT_TRUE(holds(polish, words)) << words << "\n" << polish;
     for (const char* words :
          {"Program channel: the normal cross-section of a regulated channel\n",
