@@ -71,7 +71,10 @@ function nativeSvg(bytes, name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-plot-'));
   const report = path.join(dir, name);
   fs.writeFileSync(report, bytes);
-  execFileSync(nativeProgram('plot-report'), [report, '--format', 'svg', '-o', path.join(dir, 'out.svg')]);
+  // The page under test speaks Polish (bench/web/chromium.js), and so do its
+  // drawings: plot-report is run in Polish too.
+  execFileSync(nativeProgram('plot-report'), [report, '--format', 'svg', '-o', path.join(dir, 'out.svg')],
+               { env: { ...process.env, LC_ALL: 'pl_PL.UTF-8' } });
   const svg = fs.readFileSync(path.join(dir, 'out.svg'));
   fs.rmSync(dir, { recursive: true, force: true });
   return svg;

@@ -75,7 +75,10 @@ function nativeSvg(bytes, name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-plot-'));
   try {
     fs.writeFileSync(path.join(dir, name), bytes);
-    execFileSync(nativeProgram('plot-report'), [path.join(dir, name), '--format', 'svg', '-o', path.join(dir, 'out.svg')]);
+    // The page under test speaks Polish (bench/web/chromium.js), and so do
+    // its drawings: plot-report is run in Polish too.
+    execFileSync(nativeProgram('plot-report'), [path.join(dir, name), '--format', 'svg', '-o', path.join(dir, 'out.svg')],
+                 { env: { ...process.env, LC_ALL: 'pl_PL.UTF-8' } });
     const pages = fs.readdirSync(dir).filter((f) => /^out(-\d+)?\.svg$/.test(f)).length;
     return fs.readFileSync(path.join(dir, pages > 1 ? `out-${pages}.svg` : 'out.svg'));
   } finally {
@@ -264,10 +267,7 @@ async function main(t) {
         assert.ok(shown.alt.endsWith(' z raportu ' + c.name), shown.alt);
         assert.equal(shown.drawingLink, c.drawing);
         assert.equal(svg.name, c.drawing);
-        // The drawing's words follow the catalogue plot.js was handed (English
-        // without one), as plot-report's follow LANG.
-        assert.ok(['raport: ', 'report: '].some((w) => svg.bytes.toString().includes(w + c.name)),
-                  'the title block names the report');
+        assert.ok(svg.bytes.toString().includes('raport: ' + c.name), 'the title block names the report');
         assert.ok(svg.bytes.equals(nativeSvg(want, c.name)), 'the drawing is not plot-report\'s');
         const rows = await storedRows(page);
         assert.ok(rows.some((r) => r.program === c.prog && r.name === c.name && r.download === c.download),
