@@ -107,10 +107,11 @@ extern "C" int __wrap_open(const char* path, int flags, ...) {
 
 namespace {
 
-// The report's full path in UTF-8, as found when the report was created:
-// every close of a section hands the same file, and finding the path anew
-// (realpath reads every folder on the way) would cost each close a walk of
-// the file system.
+// The report's full path in UTF-8, as found when the report was created, a
+// regular file: every close of a section hands the same file, and finding
+// the path anew (realpath reads every folder on the way) and looking at the
+// file again would cost each close two walks of the file system, where
+// nothing but the program itself changes the file.
 struct HandedPath {
     char name[REPORT_NAME_MAX + 1];  // the report's name as the program has it
     char path[PATH_MAX];
@@ -129,15 +130,15 @@ bool same_name(const char* a, const char* b) {
 bool hand_to_page(const ReportFile& report, bool fresh) {
     if (fresh || !handed.known || !same_name(handed.name, report.name)) {
         char name[PATH_MAX_BYTES];
+        struct stat st;
         handed.known = false;
         if (!utf8_path(report.name, name) || !realpath(name, handed.path)) return false;
+        if (stat(handed.path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
         int n = 0;
         for (; report.name[n]; ++n) handed.name[n] = report.name[n];
         handed.name[n] = '\0';
         handed.known = true;
     }
-    struct stat st;
-    if (stat(handed.path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     kt_file_closed(handed.path);
     return true;
 }
