@@ -9,10 +9,10 @@
 // rules (IEEE double, no fused multiply-adds, no table or branch that depends
 // on the build) in every build, so that every build gives the same bits.
 //
-// Each function reduces its argument exactly (sine and cosine to within
-// pi/4 of a multiple of pi/2, for every finite double: with pi/2 in four
-// parts below 2^20, with the bits of 2/pi in integer arithmetic beyond), then
-// looks up a table row near the reduced argument and adds a short
+// Each function reduces its argument exactly (sine and cosine beyond 5/4 to
+// within pi/4 of a multiple of pi/2, for every finite double: with pi/2 in
+// four parts below 2^20, with the bits of 2/pi in integer arithmetic beyond),
+// then looks up a table row near the reduced argument and adds a short
 // polynomial in what is left.  The table entries are sums of two doubles;
 // where the first-order term may be as large as the table's value (the
 // sine, the logarithm, the arc tangent up to 2) it is taken exactly, and
