@@ -14,48 +14,70 @@ using namespace elementary;
 // from x N/ln 2, |r| <= ln 2/2N.  ln 2/N has a part of 32 bits, whose
 // product with k (below 2^21 in the range) is exact, so that x - k LN2N_HI
 // is exact, and r its difference with k LN2N_LO rounded, within 2^-64 of
-// x - k ln 2/N (2^-12 of the result's last bit); e^r = 1 + r + r^2
-// EXP_POLY(r).  With T = 2^(j/N) from the table as two doubles, T e^r = T +
-// T r + (the rest), each part below 2^-11 T, so that their roundings stay
-// below 2^-11 ulp (the low part of T times r, below 2^-64 T, is left out),
-// and the result is rounded once at the end.
-double kt_exp(double x) {
-    // One comparison for the usual arguments, from 2^-54 to 708 in
-    // magnitude; the rest, rare, afterwards.
-    bool usual = magnitude(x) - bits(0x1p-54) < bits(708.0) - bits(0x1p-54);
-    if (!usual) [[unlikely]] {
-        if (x != x) return x + x;
-        if (x > 0x1.62e42fefa39efp9) return std::numeric_limits<double>::infinity();
-        if (x < -746.0) return 0.0;  // below half the smallest subnormal
-        if (magnitude(x) < bits(0x1p-54)) return 1.0 + x;
-    }
-    constexpr double SHIFT = 0x1.8p52;
-    double ks = x * INV_LN2N + SHIFT;  // k in the low bits
+// x - k ln 2/N (2^-12 of the result's last bit); e^r = 1 + r + q with
+// q = r^2 EXP_POLY(r).  With T = 2^(j/N) from the table as two doubles,
+// T e^r = T + T (r + q) + (the rest), r + q and T times it below 2^-11 T,
+// so that their roundings stay below 2^-11 ulp (the low part of T times
+// r, below 2^-64 T, is left out), and the result, 2^m (s + lo), is rounded
+// once at the end.
+namespace {
+
+constexpr double SHIFT = 0x1.8p52;
+
+// s + lo = 2^(j/N) e^r, and the bits of x N/ln 2 + SHIFT: k = N m + j in
+// the low bits (SHIFT's low 52 bits are 2^51, its low 22 zeros).
+struct ExpParts {
+    double s, lo;
+    std::uint64_t kb;
+};
+
+[[gnu::always_inline]] inline ExpParts exp_parts(double x) {
+    static_assert(EXP_N == 1024);
+    double ks = x * INV_LN2N + SHIFT;
     double kd = ks - SHIFT;
-    auto k = static_cast<std::int64_t>(bits(ks) - bits(SHIFT));
-    int j = static_cast<int>(k & (EXP_N - 1));
-    int m = static_cast<int>(k >> 10);
     double t = x - kd * LN2N_HI;  // exact
     double r = t - kd * LN2N_LO;
     double q = (r * r) * (EXP_POLY[0] + r * EXP_POLY[1] + (r * r) * EXP_POLY[2]);
-    const double* T = EXP2_J[j];
-    double s = T[0];
-    double lo = T[0] * r + (T[0] * q + T[1]);
-    if (usual) [[likely]]
-        return (s + lo) * power_of_2(m);
+    const double* T = EXP2_J[bits(ks) & (EXP_N - 1)];
+    return {T[0], T[0] * (r + q) + T[1], bits(ks)};
+}
+
+// Beyond the usual arguments: NaN, overflow, underflow, the tiny ones, and
+// the results near the ends of the normal numbers.
+[[gnu::noinline, gnu::cold]] double exp_rare(double x) {
+    if (x != x) return x + x;
+    if (x > 0x1.62e42fefa39efp9) return std::numeric_limits<double>::infinity();
+    if (x < -746.0) return 0.0;  // below half the smallest subnormal
+    if (magnitude(x) < bits(0x1p-54)) return 1.0 + x;
+    ExpParts p = exp_parts(x);
+    int m = static_cast<int>(static_cast<std::int64_t>(p.kb - bits(SHIFT)) >> 10);
     if (m >= -1022) {
-        double y = s + lo;
+        double y = p.s + p.lo;
         return m <= 1023 ? y * power_of_2(m) : y * power_of_2(m - 1) * 2.0;
     }
     // Results below 2^-1021: scaled by 2^1022, 1 added and taken away again,
     // so that the one rounding happens at the step of the subnormal numbers.
     double sc = power_of_2(m + 1022);
-    double vh = s * sc, vl = lo * sc;
-    if (vh + vl >= 1.0) return (s + lo) * sc * 0x1p-1022;
+    double vh = p.s * sc, vl = p.lo * sc;
+    if (vh + vl >= 1.0) return (p.s + p.lo) * sc * 0x1p-1022;
     double z, ze;
     two_sum(1.0, vh, z, ze);
     double w = z + (ze + vl);
     return (w - 1.0) * 0x1p-1022;
+}
+
+}  // namespace
+
+double kt_exp(double x) {
+    // One comparison for the usual arguments, from 2^-54 to 708 in
+    // magnitude; the rest, rare, apart.
+    if (magnitude(x) - bits(0x1p-54) >= bits(708.0) - bits(0x1p-54)) [[unlikely]]
+        return exp_rare(x);
+    ExpParts p = exp_parts(x);
+    // 2^m: m is the bits from 10 up of kb (SHIFT adds nothing there), moved
+    // to the exponent's place, where only its low 12 bits stay, and biased.
+    double scale = from_bits(((p.kb >> 10) << 52) + (std::uint64_t{1023} << 52));
+    return (p.s + p.lo) * scale;
 }
 
 // ln x = n ln 2 + ln(1/c) + ln(1 + r): x = 2^n m with m from 0.6875 to
