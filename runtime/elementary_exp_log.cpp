@@ -81,46 +81,52 @@ double kt_exp(double x) {
 }
 
 // ln x = n ln 2 + ln(1/c) + ln(1 + r): x = 2^n m with m from 0.6875 to
-// 1.375, c near 1/m from the 256 intervals of m by its leading bits
-// (exactly 1 on the two intervals beside 1), r = m c - 1 exact as two
-// doubles, |r| <= 2^-8, and ln(1 + r) = r + r^2 LOG_POLY(r).
+// 1.375, c near 1/m from the 512 intervals of m by its leading bits
+// (exactly 1 on the two intervals beside 1), r = m c - 1 exact in one
+// double, |r| <= 2^-9, and ln(1 + r) = r + r^2 LOG_POLY(r).
 // n LN2_HI + ln(1/c) (to a multiple of 2^-43) is exact, its sum with r is
 // kept as a rounded sum and its error, and the result is rounded once at
 // the end.
-double kt_log(double x) {
-    std::uint64_t ix = bits(x);
-    int n = 0;
-    if (ix - 0x0010000000000000u >= 0x7fe0000000000000u) {  // not a positive normal number
-        if (x != x) return x;
-        if (x == 0.0) return -std::numeric_limits<double>::infinity();
-        if (x < 0.0) return std::numeric_limits<double>::quiet_NaN();
-        if (ix == 0x7ff0000000000000u) return x;
-        ix = bits(x * 0x1p52);  // subnormal
-        n = -52;
-    }
+namespace {
+
+// ln x of the x = 2^n0 with the bits ix, a positive normal number.
+[[gnu::always_inline]] inline double log_normal(std::uint64_t ix, int n0) {
     constexpr std::uint64_t OFF = 0x3fe6000000000000u;
     std::uint64_t tmp = ix - OFF;
-    int i = static_cast<int>((tmp >> 44) & 255);
-    n += static_cast<int>(static_cast<std::int64_t>(tmp) >> 52);
+    static_assert(LOG_ROWS == 512 && LOG_TERMS == 5);
+    const double* row = LOG_C[(tmp >> 43) & 511];
+    int n = n0 + static_cast<int>(static_cast<std::int64_t>(tmp) >> 52);
     std::uint64_t im = ix - (tmp & 0xfff0000000000000u);
-    const double* row = LOG_C[i];
     double c = row[0];
-    // m c - 1 exactly: m = mh + ml with mh of 41 bits, c of 12; mh c - 1 is
-    // exact, and so is the sum with ml c wherever mh c - 1 is the smaller.
+    // m c - 1 exactly: m = mh + ml with mh of 41 bits, c of 10; mh c - 1 and
+    // ml c are exact, and so is their sum, a multiple of 2^-62 up to 2^-9.
     double m = from_bits(im);
     double mh = from_bits(im & ~std::uint64_t{0xfff});
-    double t = mh * c - 1.0, tl = (m - mh) * c;
-    double rh = t + tl;
-    double rl = (t - rh) + tl;
+    double r = (mh * c - 1.0) + (m - mh) * c;
     double nd = n;
     double a = nd * LN2_HI + row[1];  // exact
     double s, e;
-    fast_two_sum(a, rh, s, e);
-    double r2 = rh * rh;
-    double p = ((LOG_POLY[0] + rh * LOG_POLY[1]) + r2 * (LOG_POLY[2] + rh * LOG_POLY[3])) +
-               (r2 * r2) * (LOG_POLY[4] + rh * LOG_POLY[5]);
-    // rl enters as itself: its product with the slope's -r, below 2^-9 of
-    // the last bit of r, is left out.
-    double lo = (e + (nd * LN2_LO + row[2])) + (rl + r2 * p);
-    return s + lo;
+    fast_two_sum(a, r, s, e);
+    double r2 = r * r;
+    double p =
+        (LOG_POLY[0] + r * LOG_POLY[1]) + r2 * ((LOG_POLY[2] + r * LOG_POLY[3]) + r2 * LOG_POLY[4]);
+    return s + ((e + (nd * LN2_LO + row[2])) + r2 * p);
+}
+
+// Not a positive normal number: NaN, zeros, negative numbers, the infinity,
+// and the subnormal numbers, scaled by 2^52 into the normal ones.
+[[gnu::noinline, gnu::cold]] double log_rare(double x) {
+    if (x != x) return x;
+    if (x == 0.0) return -std::numeric_limits<double>::infinity();
+    if (x < 0.0) return std::numeric_limits<double>::quiet_NaN();
+    if (bits(x) == 0x7ff0000000000000u) return x;
+    return log_normal(bits(x * 0x1p52), -52);
+}
+
+}  // namespace
+
+double kt_log(double x) {
+    if (bits(x) - 0x0010000000000000u >= 0x7fe0000000000000u) [[unlikely]]
+        return log_rare(x);
+    return log_normal(bits(x), 0);
 }
