@@ -28,15 +28,20 @@
 // Outside their domains: NaN for the sine and cosine of an infinity, -inf
 // for ln 0, NaN for ln of a negative value, inf or 0 for an exponential out
 // of range.
+//
+// Their results depend on the argument alone and they touch no memory but
+// their own tables, so they are declared const: a compiler may take the
+// result of one call for another with the same argument (the channel's
+// width equation takes ln x of one width for each of its twelve powers).
 #pragma once
 
-double kt_sin(double x);
-double kt_cos(double x);
+[[gnu::const]] double kt_sin(double x);
+[[gnu::const]] double kt_cos(double x);
 // Both at once, bit for bit kt_sin(x) and kt_cos(x), with one reduction.
 void kt_sincos(double x, double* sin, double* cos);
-double kt_atan(double x);
-double kt_exp(double x);
-double kt_log(double x);
+[[gnu::const]] double kt_atan(double x);
+[[gnu::const]] double kt_exp(double x);
+[[gnu::const]] double kt_log(double x);
 // x * 2^n rounded once, as ldexp gives it; in the programs' own code so that
 // they need no maths library.
-double kt_scalbn(double x, int n);
+[[gnu::const]] double kt_scalbn(double x, int n);
