@@ -1,5 +1,5 @@
 // The exponential and the natural logarithm, each from a table of 1024 or
-// 256 rows (runtime/elementary_data.h) and a short polynomial, the leading
+// 512 rows (runtime/elementary_data.h) and a short polynomial, the leading
 // terms kept exactly as sums of two doubles and the result rounded once.
 #include <cstdint>
 #include <limits>
