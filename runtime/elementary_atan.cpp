@@ -34,11 +34,13 @@ namespace {
     return reinterpret_cast<const double*>(base + ((bits(js) << 7) & (std::uint64_t{255} << 7)));
 }
 
+// The negative arguments, and the positive ones from 2^60 on, below 2^-27
+// and NaN.
 [[gnu::noinline, gnu::cold]] double atan_rare(double x) {
-    double ax = from_bits(magnitude(x));
-    if (ax < 0x1p-27) return x;  // atan x rounds to x (and 0, -0 stay)
     if (x != x) return x + x;
-    return x < 0 ? -PIO2_HI : PIO2_HI;  // pi/2 - 1/x rounds to pi/2
+    if (x < 0.0) return -kt_atan(-x);
+    if (x < 0x1p-27) return x;  // atan x rounds to x (and 0 stays)
+    return PIO2_HI;             // pi/2 - 1/x rounds to pi/2
 }
 
 // atan x of x from 2^-27 to 2^60.
@@ -83,10 +85,10 @@ namespace {
 }  // namespace
 
 double kt_atan(double x) {
-    // One comparison for the usual arguments, from 2^-27 to 2^60 in
-    // magnitude; the rest, rare, apart.  The sign by a branch of its own:
-    // the programs' arguments mostly have one.
-    if (bits(x) >> 63) return -kt_atan(-x);
+    // One comparison of the bits for the usual arguments, the positive ones
+    // from 2^-27 to 2^60 (the negative ones have the sign bit on top); the
+    // rest apart, the negative ones by atan x = -atan(-x): the bend's
+    // arcsine, atan(q / sqrt(1 - q^2)) along the turn, has positive ones.
     if (bits(x) - bits(0x1p-27) >= bits(0x1p60) - bits(0x1p-27)) [[unlikely]]
         return atan_rare(x);
     return atan_positive(x);
