@@ -20,7 +20,7 @@
 // weighing a few hundredths of the last bit at most, so the one rounding
 // that matters is the last: each result lies within 0.55 ulp of the exact
 // value and is the correctly rounded one for all but a few arguments
-// (about 6 in 10^4 or fewer, tests/accuracy/).  The tables and
+// (about 7 in 10^4 or fewer, tests/accuracy/).  The tables and
 // the coefficients (Chebyshev interpolants, near the minimax ones) are
 // computed by scripts/gen-elementary into runtime/elementary_data.h.
 //
