@@ -34,15 +34,6 @@ namespace {
     return reinterpret_cast<const double*>(base + ((bits(js) << 7) & (std::uint64_t{255} << 7)));
 }
 
-// The negative arguments, and the positive ones from 2^60 on, below 2^-27
-// and NaN.
-[[gnu::noinline, gnu::cold]] double atan_rare(double x) {
-    if (x != x) return x + x;
-    if (x < 0.0) return -kt_atan(-x);
-    if (x < 0x1p-27) return x;  // atan x rounds to x (and 0 stays)
-    return PIO2_HI;             // pi/2 - 1/x rounds to pi/2
-}
-
 // atan x of x from 2^-27 to 2^60.
 [[gnu::always_inline]] inline double atan_positive(double x) {
     // x + 1.5 2^46 rounds x to a multiple of 1/64 (as 64 x + 1.5 2^52 would to
@@ -82,14 +73,29 @@ namespace {
     return s + ((e + row[1]) + tail);
 }
 
+// Whether x is a positive argument of the usual range, 2^-27 to 2^60: one
+// comparison of the bits (those of the negative ones lie above).
+[[gnu::always_inline]] inline bool usual(double x) {
+    return bits(x) - bits(0x1p-27) < bits(0x1p60) - bits(0x1p-27);
+}
+
+// The negative arguments, by atan x = -atan(-x), and the positive ones
+// from 2^60 on, below 2^-27 and NaN.
+[[gnu::noinline, gnu::cold]] double atan_rare(double x) {
+    if (usual(-x)) return -atan_positive(-x);
+    if (x != x) return x + x;
+    if (x < 0.0) return -atan_rare(-x);
+    if (x < 0x1p-27) return x;  // atan x rounds to x (and 0 stays)
+    return PIO2_HI;             // pi/2 - 1/x rounds to pi/2
+}
+
 }  // namespace
 
 double kt_atan(double x) {
-    // One comparison of the bits for the usual arguments, the positive ones
-    // from 2^-27 to 2^60 (the negative ones have the sign bit on top); the
-    // rest apart, the negative ones by atan x = -atan(-x): the bend's
-    // arcsine, atan(q / sqrt(1 - q^2)) along the turn, has positive ones.
-    if (bits(x) - bits(0x1p-27) >= bits(0x1p60) - bits(0x1p-27)) [[unlikely]]
+    // One comparison for the usual arguments; the rest apart, the negative
+    // ones too: the bend's arcsine, atan(q / sqrt(1 - q^2)) along the turn,
+    // has positive arguments.
+    if (!usual(x)) [[unlikely]]
         return atan_rare(x);
     return atan_positive(x);
 }
