@@ -48,7 +48,7 @@ protected:
         return report;
     }
     Verdict one(const std::string& bytes, const std::string& sender = "") {
-        std::vector<Verdict> v = check_reports(list, {HandedIn{"r.txt", bytes, sender, ""}});
+        std::vector<Verdict> v = check_reports(list, {HandedIn{"r.txt", bytes, sender, {}}});
         EXPECT_EQ(v.size(), 1u);
         return v[0];
     }
@@ -128,7 +128,7 @@ TEST_F(Check, ANameTypedOtherwiseOnAStudentsOwnReportIsNameDiffers) {
     int stop = 0;
     ASSERT_TRUE(channel_key_report(longer.students[0], anna, stop));
     std::vector<Verdict> swapped = check_reports(
-        longer, {HandedIn{"a.txt", replaced(anna, "Anna Nowak-Wiel", "Nowak-Wielka-Dl"), "", ""}});
+        longer, {HandedIn{"a.txt", replaced(anna, "Anna Nowak-Wiel", "Nowak-Wielka-Dl"), "", {}}});
     EXPECT_EQ(swapped[0].verdict, "name-differs") << swapped[0].details;
     // A name of nobody in the class stays unknown, but its data are named.
     Verdict other = one(replaced(michal, kept, "Piotr Nowy"));
@@ -281,12 +281,12 @@ TEST_F(Check, TheRosterHasARowPerStudentAndNotesWhatATeacherMustLookAt) {
     list.students[3].bend = false;  // the class sets Anna no bend
     std::string jan = channel_of(0);
     std::vector<HandedIn> in = {
-        {"jan/a.txt", jan, "Jan Kowalski", ""},
-        {"jan/b.txt", replaced(jan, "B  = ", "B  = 1"), "Jan Kowalski", ""},
-        {"ewa/luk.txt", bend_of(1), EWA, ""},
-        {"michal/luk.txt", bend_of(1), MICHAL, ""},
-        {"stray.txt", "hello\r\n", "", ""},
-        {"gone.txt", "", "", "cannot be read: Permission denied"},
+        {"jan/a.txt", jan, "Jan Kowalski", {}},
+        {"jan/b.txt", replaced(jan, "B  = ", "B  = 1"), "Jan Kowalski", {}},
+        {"ewa/luk.txt", bend_of(1), EWA, {}},
+        {"michal/luk.txt", bend_of(1), MICHAL, {}},
+        {"stray.txt", "hello\r\n", "", {}},
+        {"gone.txt", "", "", as_is("cannot be read: Permission denied")},
     };
     std::vector<Verdict> v = check_reports(list, in);
     ASSERT_EQ(v.size(), 6u);
