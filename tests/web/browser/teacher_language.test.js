@@ -2,9 +2,10 @@
 // an English browser no Polish on the page (its handouts and key pages
 // aside, which are the class's), a verdict's detail from the kit (kit.js in
 // its worker, handed the page's catalogue) as class-kit gives it in the
-// page's language, in Polish and in English, the verdict words of the CSV
-// the same in both, and the PL/EN switch changing the page and the kit's
-// words at once and remembered on the next visit.
+// page's language, in Polish and in English, the files it gives (the
+// verdicts' CSV, the roster, the key's ZIP) the same in both, and the PL/EN
+// switch changing the page and the kit's words at once and remembered on
+// the next visit.
 //
 //   node --test tests/web/browser/teacher_language.test.js
 'use strict';
@@ -17,6 +18,7 @@ const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 const words = require('./words.js');
+const fflate = require(path.join(__dirname, '../../../web/node_modules/fflate'));
 
 const TIMEOUT_MS = 30000;
 const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
@@ -122,7 +124,9 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
         const verdicts = await pageVerdicts(page);
         const shownWords = await words.pageWords(page, PRINTED);
         const csv = (await downloads.download(page, '#verdicts-download')).bytes.toString();
-        seen[lang] = { verdicts, shownWords, csv, headings: await headings(page) };
+        const roster = (await downloads.download(page, '#roster-download')).bytes.toString();
+        const zip = fflate.unzipSync((await downloads.download(page, '#zip-download')).bytes);
+        seen[lang] = { verdicts, shownWords, csv, roster, zip, headings: await headings(page) };
       });
     }
     await t.test('an English browser gets the English page: no Polish but on the printed pages', () => {
@@ -135,6 +139,15 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
       assert.equal(seen.pl.verdicts['anne-q.txt'].shown, 'inne dane');
       assert.equal(seen.pl.verdicts['anne.txt'].shown, 'zgodny');
       assert.ok(seen.pl.shownWords.filter(words.isPolish).length > 20, 'the Polish page is Polish');
+    });
+    await t.test('the files are the same in both languages: the verdicts, the roster, the key', () => {
+      assert.equal(seen.en.csv, seen.pl.csv);
+      assert.equal(seen.en.roster, seen.pl.roster);
+      assert.match(seen.en.roster, /^student,/);
+      assert.deepEqual(Object.keys(seen.en.zip).sort(), Object.keys(seen.pl.zip).sort());
+      for (const name of Object.keys(seen.en.zip))
+        assert.ok(Buffer.from(seen.en.zip[name]).equals(Buffer.from(seen.pl.zip[name])), name);
+      assert.ok(Object.keys(seen.en.zip).some((n) => n.endsWith('.svg')));
     });
     await t.test('each verdict\'s detail is class-kit\'s in the page\'s language; the CSV\'s words stay', () => {
       for (const lang of ['en', 'pl']) {
