@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "messages/messages.h"
 #include "plot/format.h"
 #include "plot/svg_writer.h"
 
@@ -26,6 +27,9 @@ std::vector<Part> parts;
 
 // The reports handed in for the next check.
 std::vector<HandedIn> handed_in;
+
+// The handouts' language (kit_handout_language).
+std::string handout_language = "pl";
 
 void give(std::string name, std::string bytes) {
     parts.push_back({std::move(name), std::move(bytes)});
@@ -122,7 +126,7 @@ std::string svg_path(const std::string& pdf_path, std::size_t k) {
 // students, the failures and the files), the key's files, "#handout" once
 // for each student's page, "#keypage" once for each page of key.pdf.
 void key_parts(const ClassList& list, const std::string& title) {
-    Key key = make_key(list, title);
+    Key key = make_key(list, title, handout_language.c_str());
     std::string json = "{";
     json_field(json, "channelColumns");
     json += list.has_channel_columns ? "true" : "false";
@@ -222,7 +226,7 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
         return fail(error);
     if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES)
-        return fail("longer than 16 MB");
+        return fail(tr("longer than 16 MB"));
     if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);
     if (!vary_class(base_list, bytes_of(names, names_length), options, out, error))
         return fail(error);
@@ -247,7 +251,7 @@ EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, con
     if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(kept_length) > MOST_CLASS_BYTES)
-        return fail("longer than 16 MB");
+        return fail(tr("longer than 16 MB"));
     if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);
     if (!read_class(bytes_of(kept, kept_length), kept_list, error)) return fail(error);
     std::vector<std::string> dealt;
@@ -311,11 +315,22 @@ EMSCRIPTEN_KEEPALIVE int kit_base_fields() {
     return 1;
 }
 
+// The language of the handouts of the next kit_make, "pl" (as at the
+// start) or "en", as `class-kit make --lang` takes it; the page hands over
+// that language's catalogue (kt_set_language_catalogue) unless its own is of
+// that language.  0 for another word, the language unchanged.
+EMSCRIPTEN_KEEPALIVE int kit_handout_language(const char* language) {
+    std::string_view l = language ? language : "";
+    if (l != "pl" && l != "en") return 0;
+    handout_language = l;
+    return 1;
+}
+
 // make: the key of the class file (key_parts); 0 with "#error" when the
 // class file cannot be used.
 EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title) {
     parts.clear();
-    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail(tr("longer than 16 MB"));
     ClassList list;
     std::string error;
     if (!read_class(bytes_of(csv, length), list, error)) return fail(error);
@@ -337,7 +352,7 @@ EMSCRIPTEN_KEEPALIVE void kit_hand_in(const char* name, const char* bytes, int l
 EMSCRIPTEN_KEEPALIVE void kit_hand_in_unreadable(const char* name, const char* why) {
     HandedIn in;
     in.name = name ? name : "";
-    in.unreadable = why && *why ? why : "cannot be read";
+    in.unreadable = why && *why ? as_is(why) : said(N_("cannot be read"));
     handed_in.push_back(std::move(in));
 }
 
@@ -345,7 +360,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
     parts.clear();
     std::vector<HandedIn> reports;
     reports.swap(handed_in);
-    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail(tr("longer than 16 MB"));
     ClassList list;
     std::string error;
     if (!read_class(bytes_of(csv, length), list, error)) return fail(error);
@@ -361,7 +376,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
         json_text_field(json, "student", v.student);
         json_text_field(json, "program", v.program);
         json_text_field(json, "verdict", v.verdict);
-        json_text_field(json, "details", v.details);
+        json_text_field(json, "details", v.shown_details);
         json_text_field(json, "sender", v.sender);
         json += '}';
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit_test_util.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ ClassList class_of(const std::string& rows) {
 }
 
 TEST(DealPages, KeyHeadingsArePolishWithTheUnitsOfTheReport) {
+    kit_test::MessagesIn polish("pl_PL.UTF-8");
     Key key = make_key(class_of("Jan,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n"), "");
     ASSERT_EQ(key.key_pages.size(), 2u);
     std::vector<std::string> channel, bend;
