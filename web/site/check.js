@@ -149,7 +149,12 @@ var KtCheck = (function () {
       return;
     }
     KtClass.busy(W.t('checking', reports.length));
-    KtClass.kitCall('check', shown.bytes, reports).then(function (r) {
+    // Why a hand-in could not be read: in English for the CSV, in the
+    // page's language for the table.
+    var handed = reports.map(function (h) {
+      return h.unreadable ? { name: h.name, unreadable: h.unreadable, shown: W.shownReason(h.unreadable) } : h;
+    });
+    KtClass.kitCall('check', shown.bytes, handed).then(function (r) {
       if (KtClass.current() !== shown) return;  // a newer class checks them again
       if (!r.ok) {
         clearTable();
@@ -200,13 +205,13 @@ var KtCheck = (function () {
     } catch (e) {
       // A whole ZIP file that cannot be read, or one entry of it that
       // cannot be inflated: named as the command names it.
-      if (!out.length) return [{ name: name, unreadable: W.t('zipUnread', e.message || e) }];
+      if (!out.length) return [{ name: name, unreadable: W.english('zipUnread', e.message || e) }];
       out.forEach(function (x) {
-        if (!x.bytes) x.unreadable = W.t('zipEntryUnread', e.message || e);
+        if (!x.bytes) x.unreadable = W.english('zipEntryUnread', e.message || e);
       });
     }
     if (over) {
-      out.push({ name: name, unreadable: W.t('zipTooMany', MOST_ZIP_ENTRIES, MOST_ZIP_ENTRIES) });
+      out.push({ name: name, unreadable: W.english('zipTooMany', MOST_ZIP_ENTRIES) });
     }
     return out.map(function (e) { return e.unreadable ? { name: e.name, unreadable: e.unreadable } : { name: e.name, bytes: e.bytes }; });
   }
@@ -228,7 +233,7 @@ var KtCheck = (function () {
       return KtClass.readFile(f).then(function (bytes) {
         return /\.zip$/i.test(name) ? zipEntries(name, bytes) : [{ name: name, bytes: bytes }];
       }, function (e) {
-        return [{ name: name, unreadable: W.t('fileUnread', KtClass.why(e)) }];
+        return [{ name: name, unreadable: W.english('fileUnread', KtClass.why(e)) }];
       });
     })).then(function (batches) {
       var added = 0, again = 0;

@@ -94,11 +94,14 @@ var KtKitCall = (function () {
   }
 
   // check: the class file's bytes and the reports [{ name, bytes }], or
-  // [{ name, unreadable }] for a hand-in that could not be read (why).
+  // [{ name, unreadable, shown }] for a hand-in that could not be read (why,
+  // in English and in the page's language).
   function check(kit, classBytes, reports) {
     reports.forEach(function (r) {
       if (r.unreadable) {
-        withBytes(kit, [r.name, r.unreadable], function (n, w) { kit._kit_hand_in_unreadable(n[0], w[0]); });
+        withBytes(kit, [r.name, r.unreadable, r.shown || ''], function (n, w, s) {
+          kit._kit_hand_in_unreadable(n[0], w[0], s[0]);
+        });
       } else {
         withBytes(kit, [r.name, r.bytes], function (n, b) { kit._kit_hand_in(n[0], b[0], b[1]); });
       }

@@ -53,17 +53,20 @@ function handIns(dir) {
   return ['anne.txt', 'anne-q.txt'].map((n) => path.join(dir, 'in', n));
 }
 
-// class-kit check's rows of the reports, in lang: { file: [verdict, details] }.
+// class-kit check's table of the reports, in lang (the details in that
+// language): { file: [verdict, details] }, and its CSV (the details in
+// English, as in every language).
 function nativeVerdicts(dir, files, lang) {
   const out = path.join(dir, 'verdicts-' + lang + '.csv');
-  classKit(['check', 'class.csv', ...files, '--csv', out], dir, lang);
+  const r = classKit(['check', '../class.csv', ...files.map((f) => path.basename(f)), '--csv', out],
+                     path.join(dir, 'in'), lang);
   const rows = {};
-  for (const line of fs.readFileSync(out, 'utf8').trim().split('\n').slice(1)) {
-    const cells = line.match(/("([^"]|"")*"|[^,]*)(,|$)/g).map((c) => c.replace(/,$/, '').replace(/^"|"$/g, '')
-      .replace(/""/g, '"'));
-    rows[path.basename(cells[0])] = [cells[3], cells[4]];
+  // Its columns: report, student, program, verdict, sender, details.
+  for (const line of r.stdout.toString().trim().split('\n').slice(1)) {
+    const cells = line.split(/ {2,}/);
+    rows[cells[0]] = [cells[3], cells.slice(5).join('  ')];
   }
-  return rows;
+  return { rows, csv: fs.readFileSync(out, 'utf8') };
 }
 
 async function withTeacher(lang, fn) {
@@ -115,7 +118,8 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
   try {
     const files = handIns(dir);
     const native = { en: nativeVerdicts(dir, files, 'en'), pl: nativeVerdicts(dir, files, 'pl') };
-    assert.equal(native.en['anne-q.txt'][0], 'data-differ');
+    assert.equal(native.en.rows['anne-q.txt'][0], 'data-differ');
+    assert.equal(native.en.csv, native.pl.csv, 'class-kit\'s CSV is the same in both languages');
     const seen = {};
     for (const lang of ['en', 'pl']) {
       await withTeacher(lang, async (page, origin, downloads) => {
@@ -142,6 +146,7 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
     });
     await t.test('the files are the same in both languages: the verdicts, the roster, the key', () => {
       assert.equal(seen.en.csv, seen.pl.csv);
+      assert.equal(seen.en.csv, native.en.csv, 'the page\'s CSV is class-kit\'s');
       assert.equal(seen.en.roster, seen.pl.roster);
       assert.match(seen.en.roster, /^student,/);
       assert.deepEqual(Object.keys(seen.en.zip).sort(), Object.keys(seen.pl.zip).sort());
@@ -152,8 +157,8 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
     await t.test('each verdict\'s detail is class-kit\'s in the page\'s language; the CSV\'s words stay', () => {
       for (const lang of ['en', 'pl']) {
         for (const file of ['anne.txt', 'anne-q.txt']) {
-          assert.equal(seen[lang].verdicts[file].word, native[lang][file][0], lang + ' ' + file);
-          assert.equal(seen[lang].verdicts[file].details, native[lang][file][1], lang + ' ' + file);
+          assert.equal(seen[lang].verdicts[file].word, native[lang].rows[file][0], lang + ' ' + file);
+          assert.equal(seen[lang].verdicts[file].details, native[lang].rows[file][1], lang + ' ' + file);
         }
         assert.match(seen[lang].csv, /^report,student,program,verdict,details/);
         assert.match(seen[lang].csv, /,data-differ,/);
@@ -161,7 +166,7 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
       assert.notEqual(seen.en.verdicts['anne-q.txt'].details, '');
     });
     await t.test('the data-differ detail is Polish on the Polish page, English on the English one',
-                 native.pl['anne-q.txt'][1] === native.en['anne-q.txt'][1] &&
+                 native.pl.rows['anne-q.txt'][1] === native.en.rows['anne-q.txt'][1] &&
                  { skip: 'class-kit gives this detail in English alone so far' }, () => {
       assert.notEqual(seen.pl.verdicts['anne-q.txt'].details, seen.en.verdicts['anne-q.txt'].details);
       assert.ok(!words.isPolish(seen.en.verdicts['anne-q.txt'].details), seen.en.verdicts['anne-q.txt'].details);
@@ -176,7 +181,7 @@ test('the switch on the teacher\'s page changes the page and the kit\'s words at
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-teacher-switch-'));
   try {
     const files = handIns(dir);
-    const native = nativeVerdicts(dir, files, 'en');
+    const native = nativeVerdicts(dir, files, 'en').rows;
     await withTeacher('pl', async (page, origin) => {
       await page.goto(origin + '/teacher.html');
       await classChecked(page, dir, files);
