@@ -3,9 +3,9 @@
 // aside, which are the class's), a verdict's detail from the kit (kit.js in
 // its worker, handed the page's catalogue) as class-kit gives it in the
 // page's language, in Polish and in English, the files it gives (the
-// verdicts' CSV, the roster, the key's ZIP) the same in both, and the PL/EN
-// switch changing the page and the kit's words at once and remembered on
-// the next visit.
+// verdicts' CSV, the roster, the key's tables and reports) the same in
+// both, and the PL/EN switch changing the page and the kit's words at once
+// and remembered on the next visit.
 //
 //   node --test tests/web/browser/teacher_language.test.js
 'use strict';
@@ -149,10 +149,12 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
       assert.equal(seen.en.csv, native.en.csv, 'the page\'s CSV is class-kit\'s');
       assert.equal(seen.en.roster, seen.pl.roster);
       assert.match(seen.en.roster, /^student,/);
+      // The drawings' words follow the language, as class-kit make's
+      // follow LANG; every other file of the key is the same.
       assert.deepEqual(Object.keys(seen.en.zip).sort(), Object.keys(seen.pl.zip).sort());
-      for (const name of Object.keys(seen.en.zip))
-        assert.ok(Buffer.from(seen.en.zip[name]).equals(Buffer.from(seen.pl.zip[name])), name);
-      assert.ok(Object.keys(seen.en.zip).some((n) => n.endsWith('.svg')));
+      const files = Object.keys(seen.en.zip).filter((n) => !n.endsWith('.svg'));
+      assert.ok(files.some((n) => n.endsWith('.csv')) && files.some((n) => n.endsWith('.txt')), files.join(' '));
+      for (const name of files) assert.ok(Buffer.from(seen.en.zip[name]).equals(Buffer.from(seen.pl.zip[name])), name);
     });
     await t.test('each verdict\'s detail is class-kit\'s in the page\'s language; the CSV\'s words stay', () => {
       for (const lang of ['en', 'pl']) {
