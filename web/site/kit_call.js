@@ -120,9 +120,21 @@ var KtKitCall = (function () {
   function setLanguageCatalogue(kit, lang, bytes) {
     withBytes(kit, [lang, bytes], function (l, c) { kit._kt_set_language_catalogue(l[0], c[0], c[1]); });
   }
-  // The calls above, which a fresh module is given again.
-  function catalogueCall(op) { return op === 'setCatalogue' || op === 'setLanguageCatalogue'; }
+  // The language of the handouts of the next make, "pl" or "en", as
+  // `class-kit make --lang` takes it.
+  function handoutLanguage(kit, lang) {
+    withBytes(kit, [lang], function (l) { kit._kit_handout_language(l[0]); });
+  }
+  // The calls that set the module's language, which a fresh module is
+  // given again.
+  function catalogueCall(op) {
+    return op === 'setCatalogue' || op === 'setLanguageCatalogue' || op === 'handoutLanguage';
+  }
 
-  return { setCatalogue: setCatalogue, setLanguageCatalogue: setLanguageCatalogue, catalogueCall: catalogueCall, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
+  return {
+    setCatalogue: setCatalogue, setLanguageCatalogue: setLanguageCatalogue, handoutLanguage: handoutLanguage,
+    catalogueCall: catalogueCall, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample,
+    baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text
+  };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

@@ -2,10 +2,11 @@
 // an English browser no Polish on the page (its handouts and key pages
 // aside, which are the class's), a verdict's detail from the kit (kit.js in
 // its worker, handed the page's catalogue) as class-kit gives it in the
-// page's language, in Polish and in English, the files it gives (the
-// verdicts' CSV, the roster, the key's tables and reports) the same in
-// both, and the PL/EN switch changing the page and the kit's words at once
-// and remembered on the next visit.
+// page's language, in Polish and in English, the handouts Polish unless
+// chosen English, the files it gives (the verdicts' CSV, the roster, the
+// key's tables and reports) the same in both, and the PL/EN switch
+// changing the page and the kit's words at once and remembered on the next
+// visit.
 //
 //   node --test tests/web/browser/teacher_language.test.js
 'use strict';
@@ -131,6 +132,15 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
         const roster = (await downloads.download(page, '#roster-download')).bytes.toString();
         const zip = fflate.unzipSync((await downloads.download(page, '#zip-download')).bytes);
         seen[lang] = { verdicts, shownWords, csv, roster, zip, headings: await headings(page) };
+        // The handouts: Polish unless chosen, whatever the page's language.
+        const handouts = () => page.$eval('#handouts', (e) => e.textContent);
+        seen[lang].handouts = [await handouts()];
+        if (lang === 'en') {
+          await page.select('#handout-language', 'en');
+          await page.waitForFunction(() => /Run channel/.test(document.getElementById('handouts').textContent),
+                                     { timeout: TIMEOUT_MS });
+          seen[lang].handouts.push(await handouts());
+        }
       });
     }
     await t.test('an English browser gets the English page: no Polish but on the printed pages', () => {
@@ -143,6 +153,13 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
       assert.equal(seen.pl.verdicts['anne-q.txt'].shown, 'inne dane');
       assert.equal(seen.pl.verdicts['anne.txt'].shown, 'zgodny');
       assert.ok(seen.pl.shownWords.filter(words.isPolish).length > 20, 'the Polish page is Polish');
+    });
+    await t.test('the handouts are Polish unless chosen English, on either page', () => {
+      for (const lang of ['en', 'pl']) assert.match(seen[lang].handouts[0], /Uruchom: channel/, lang);
+      assert.match(seen.en.handouts[1], /Run channel;/);
+      assert.doesNotMatch(seen.en.handouts[1], /Uruchom/);
+      // The programs' own words stay quoted as their screens show them.
+      assert.match(seen.en.handouts[1], /Podaj nazwe zbioru/);
     });
     await t.test('the files are the same in both languages: the verdicts, the roster, the key', () => {
       assert.equal(seen.en.csv, seen.pl.csv);
