@@ -240,12 +240,14 @@ struct Writer {
     Sheet& s;
     double y;
     const Language& words;  // the class's language
+    double scale = 1;       // of every size of type: below 1 for a page that would not fit
     // The English handout quotes the programs' Polish prompts and names
     // each value in English beneath.
     bool english() const { return words.name && std::string_view(words.name) == "en"; }
     // A line of text from x, shrunk and wrapped within the page's margin.
     void text(const std::string& t, double size = 3.6, bool bold = false, double x = MARGIN + 5,
               Ink ink = Ink::black) {
+        size *= scale;
         Fitted f = fit_text(t, size, bold, A4_SHORT - MARGIN - x, std::min(size, MOST_SHRUNK));
         for (const std::string& line : f.lines) {
             add_text(s, {.at = {x, y}, .text = line, .size = f.size, .bold = bold, .ink = ink});
@@ -255,7 +257,7 @@ struct Writer {
     // A value to type: the prompt's words, its name and the value, aligned.
     void value(const std::string& label, const std::string& name, const std::string& unit,
                const std::string& word) {
-        const double size = 3.4;
+        const double size = 3.4 * scale;
         add_text(s, {.at = {MARGIN + 12, y}, .text = label, .size = size});
         if (!name.empty())
             add_text(s, {.at = {MARGIN + 128, y},
@@ -266,13 +268,25 @@ struct Writer {
         // (a long name shrinks, then wraps).
         const double x = MARGIN + 131;
         double room = (unit.empty() ? A4_SHORT - MARGIN : MARGIN + 159) - x;
-        Fitted f = fit_text(word, size, true, room, 2.4);
+        Fitted f = fit_text(word, size, true, room, 2.4 * scale);
         if (!unit.empty()) add_text(s, {.at = {MARGIN + 160, y}, .text = unit, .size = size});
         for (const std::string& line : f.lines) {
             add_text(s, {.at = {x, y}, .text = line, .size = f.size, .bold = true});
             y += std::max(f.size * 1.45, f.lines.size() > 1 ? 0.0 : size * 1.7);
         }
         if (f.lines.size() > 1) y += size * 0.4;
+    }
+    // The English name of the value above, small and grey, close under it
+    // (the English handout's values take two lines, which fit the page).
+    void note(const std::string& t) {
+        const double size = 2.7 * scale, x = MARGIN + 16;
+        y -= 1.5 * scale;
+        Fitted f = fit_text(t, size, false, A4_SHORT - MARGIN - x, size);
+        for (const std::string& line : f.lines) {
+            add_text(s, {.at = {x, y}, .text = line, .size = size, .ink = Ink::grey});
+            y += size * 1.3;
+        }
+        y += 0.8;
     }
     // A value of a program's table: its label, name and unit as typed, and
     // the word (the program's default where the row gives none).  In
@@ -288,7 +302,7 @@ struct Writer {
         }
         std::string unit(row.typed_unit.substr(0, row.typed_unit.find(" (")));
         value(quoted_prompt(row.prompt), std::string(row.column), unit, typed);
-        text(std::string(row.words), 2.9, false, MARGIN + 16, Ink::grey);
+        note(std::string(row.words));
     }
     // The values an option asks, in the order of the table, with the words.
     template <class Rows>
@@ -349,7 +363,7 @@ void channel_handout(Writer& w, const Student& st) {
     w.text(t(N_("option d (\"dane glowne\", the main data):")), 3.6, true);
     if (w.english()) {
         w.value("\"Nazwisko studenta:\"", "", "", st.name);
-        w.text(t(N_("the student's name")), 2.9, false, MARGIN + 16, Ink::grey);
+        w.note(t(N_("the student's name")));
     } else {
         w.value(t(N_("the student's name")), "", "", st.name);
     }
@@ -412,24 +426,32 @@ std::vector<Sheet> key_pages(const KeyTables& tables, const std::string& title) 
 std::vector<Sheet> handout_pages(const ClassList& list, const std::string& title,
                                  const std::vector<std::string>& marks, const Language& words) {
     std::vector<Sheet> pages;
+    // A page that runs past the bottom margin (a name and title of many
+    // lines, every option of both programs, the English handout's two lines
+    // a value) is laid out again in smaller type, as small as it takes.
+    constexpr double SCALES[] = {1, 0.9, 0.8, 0.7, 0.6};
     for (std::size_t k = 0; k < list.students.size(); ++k) {
         const Student& st = list.students[k];
-        Sheet s = page(false);
-        Writer w{s, MARGIN + 8, words};
-        if (!title.empty()) {
-            w.text(title, 5, true, MARGIN);
-            w.y += 2;  // room for the name's capitals under the title
+        Sheet s;
+        for (double scale : SCALES) {
+            s = page(false);
+            Writer w{s, MARGIN + 8, words, scale};
+            if (!title.empty()) {
+                w.text(title, 5, true, MARGIN);
+                w.y += 2;  // room for the name's capitals under the title
+            }
+            w.text(st.name, 6, true, MARGIN);
+            if (k < marks.size() && !marks[k].empty())
+                w.text(fill(words(N_("Note: %1; ask the teacher for your data.")), {marks[k]}), 3.6,
+                       true, MARGIN, Ink::red);
+            w.y += 4;
+            if (st.channel) {
+                channel_handout(w, st);
+                w.y += 6;
+            }
+            if (st.bend) bend_handout(w, st);
+            if (w.y <= A4_LONG - MARGIN + 4) break;
         }
-        w.text(st.name, 6, true, MARGIN);
-        if (k < marks.size() && !marks[k].empty())
-            w.text(fill(words(N_("Note: %1; ask the teacher for your data.")), {marks[k]}), 3.6,
-                   true, MARGIN, Ink::red);
-        w.y += 4;
-        if (st.channel) {
-            channel_handout(w, st);
-            w.y += 6;
-        }
-        if (st.bend) bend_handout(w, st);
         pages.push_back(std::move(s));
     }
     return pages;

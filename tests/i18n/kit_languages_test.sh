@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # class-kit's command line in the language of LC_MESSAGES: Polish where the
 # environment names Polish, English for C and for a language without a
-# catalogue.
+# catalogue; check's table of the same hand-ins in each language, its CSV
+# and roster the same bytes in both; make --lang refusing a language it has
+# no handouts in.
 set -uo pipefail
 kit=${1:?usage: kit_languages_test.sh path/to/class-kit}
 failures=0
