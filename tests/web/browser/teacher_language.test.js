@@ -184,11 +184,11 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
       }
       assert.notEqual(seen.en.verdicts['anne-q.txt'].details, '');
     });
-    await t.test('the data-differ detail is Polish on the Polish page, English on the English one',
-                 native.pl.rows['anne-q.txt'][1] === native.en.rows['anne-q.txt'][1] &&
-                 { skip: 'class-kit gives this detail in English alone so far' }, () => {
-      assert.notEqual(seen.pl.verdicts['anne-q.txt'].details, seen.en.verdicts['anne-q.txt'].details);
-      assert.ok(!words.isPolish(seen.en.verdicts['anne-q.txt'].details), seen.en.verdicts['anne-q.txt'].details);
+    await t.test('the data-differ detail is Polish on the Polish page, English on the English one', () => {
+      const pl = seen.pl.verdicts['anne-q.txt'].details, en = seen.en.verdicts['anne-q.txt'].details;
+      assert.match(pl, /^wiersz \d+, Q: w zadaniu [\d.]+, w raporcie 460\.\d+; /);
+      assert.match(en, /^line \d+, Q: assignment [\d.]+, report 460\.\d+; /);
+      assert.ok(!words.isPolish(en), en);
     });
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
