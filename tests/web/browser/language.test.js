@@ -3,10 +3,10 @@
 // screens' words (which only the English page shows), the PL/EN switch
 // changing the page at once and remembered on the next visit, the drawing
 // made again by plot.js in the language switched to (plot-report's in each
-// language, byte for byte), the browser's
-// first language with a catalogue chosen, axe-core with no violation in
-// either language, and nothing of the teacher's page loaded (the check of
-// the words is words.js's, shared with the teacher's page's test).
+// language, byte for byte), the browser's first language with a catalogue
+// chosen, axe-core with no violation in either language, and nothing of the
+// teacher's page loaded (the check of the words is words.js's, shared with
+// the teacher's page's test).
 //
 //   node --test tests/web/browser/language.test.js
 'use strict';
