@@ -214,9 +214,12 @@ void key_parts(const ClassList& list, const std::string& title) {
 extern "C" {
 
 // vary: the class of the names from the base row, as `class-kit vary` writes
-// it: the part "class.csv"; 0 with "#error" on bad input.
-EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char* names,
-                                  int names_length, const char* spread, const char* seed) {
+// it: the part "class.csv"; 0 with "#error" on bad input.  fixed: the
+// columns kept at the base row's value for everyone, as `vary --fixed`
+// takes them ("Q,m"; empty: none).
+EMSCRIPTEN_KEEPALIVE int kit_vary_fixed(const char* base, int base_length, const char* names,
+                                        int names_length, const char* spread, const char* seed,
+                                        const char* fixed) {
     parts.clear();
     ClassList base_list, out;
     VaryOptions options;
@@ -224,6 +227,7 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
     if (!read_vary_spread(spread ? spread : "", options, error) ||
         !read_vary_seed(seed ? seed : "", options, error))
         return fail(error);
+    if (fixed && *fixed && !read_vary_fixed(fixed, options, error)) return fail(error);
     if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES)
         return fail(tr("longer than 16 MB"));
@@ -234,13 +238,21 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
     return 1;
 }
 
+// kit_vary_fixed with no column fixed.
+EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char* names,
+                                  int names_length, const char* spread, const char* seed) {
+    return kit_vary_fixed(base, base_length, names, names_length, spread, seed, "");
+}
+
 // vary --keep: the class file kept (every row of it stays as it is) and
 // the names, those not in it dealt from the base row as kit_vary deals
 // them: the part "class.csv", and "#dealt" (JSON, the names dealt); 0 with
-// "#error" on bad input.
-EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, const char* names,
-                                          int names_length, const char* kept, int kept_length,
-                                          const char* spread, const char* seed) {
+// "#error" on bad input.  fixed as kit_vary_fixed's.
+EMSCRIPTEN_KEEPALIVE int kit_vary_keeping_fixed(const char* base, int base_length,
+                                                const char* names, int names_length,
+                                                const char* kept, int kept_length,
+                                                const char* spread, const char* seed,
+                                                const char* fixed) {
     parts.clear();
     ClassList base_list, kept_list, out;
     VaryOptions options;
@@ -248,6 +260,7 @@ EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, con
     if (!read_vary_spread(spread ? spread : "", options, error) ||
         !read_vary_seed(seed ? seed : "", options, error))
         return fail(error);
+    if (fixed && *fixed && !read_vary_fixed(fixed, options, error)) return fail(error);
     if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(kept_length) > MOST_CLASS_BYTES)
@@ -267,6 +280,14 @@ EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, con
     json += ']';
     give("#dealt", std::move(json));
     return 1;
+}
+
+// kit_vary_keeping_fixed with no column fixed.
+EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, const char* names,
+                                          int names_length, const char* kept, int kept_length,
+                                          const char* spread, const char* seed) {
+    return kit_vary_keeping_fixed(base, base_length, names, names_length, kept, kept_length, spread,
+                                  seed, "");
 }
 
 // The teacher's page's base row: the class file of one row without a

@@ -87,6 +87,8 @@ var KtWords = (function () {
     addedNames: N_('New students (%1): %2; the others keep their data as before.'),
     sameData: N_('every student needs data of their own, and nothing tells these students\' reports apart:'),
     classLink: N_('Class file (%1)'),
+    assignments: N_('The students\' exercises: the data to type and the key (the report and the drawing of each exercise)'),
+    assignmentsMore: N_('The students\' exercises, continued: %1 to %2'),
     keyPage: N_('Key, page %1'),
     handout: N_('Handout: %1'),
     noKey: N_('no key'),
@@ -95,6 +97,8 @@ var KtWords = (function () {
     drawingNone: N_('%1: the drawing of this report cannot be made (plot-report draws nothing of this report)'),
     rosterNobody: N_('(files of nobody)'),
     varyFailed: N_('The class could not be made: %1'),
+    fixedLegend: N_('Values without the spread'),
+    fixedHint: N_('A value ticked is the same for every student as in the base data; the others vary by the spread.'),
     badSpread: N_('The spread is a number of percent from 0 to less than 100, for example 20.'),
     noNames: N_('Type the students\' names, one a line.'),
     noNewNames: N_('Every name typed is in the class already; type the names of the new students.'),
@@ -122,7 +126,8 @@ var KtWords = (function () {
     zipUnread: N_('not a ZIP file that can be read: %1'),
     zipEntryUnread: N_('the ZIP entry cannot be read: %1'),
     zipTooMany: N_('more than %1 entries; those past the %1th are not read'),
-    fileUnread: N_('cannot be read: %1')
+    fileUnread: N_('cannot be read: %1'),
+    folderUnread: N_('the folder cannot be read: %1')
   };
 
   // The most characters of a file's name or of a bad input a message or a
@@ -149,7 +154,7 @@ var KtWords = (function () {
 
   // Why a hand-in could not be read, given in English (english()), in the
   // page's language; a text of none of these keys as it is.
-  var REASONS = ['zipUnread', 'zipEntryUnread', 'zipTooMany', 'fileUnread'];
+  var REASONS = ['zipUnread', 'zipEntryUnread', 'zipTooMany', 'fileUnread', 'folderUnread'];
   function shownReason(text) {
     for (var k = 0; k < REASONS.length; k++) {
       var order = [];

@@ -441,7 +441,10 @@ test('the teacher\'s page: axe-core finds nothing with a class and checked repor
     await page.click('#vary-button');
     await page.waitForFunction(() => !document.getElementById('class-view').hidden &&
                                document.querySelectorAll('.handout svg').length > 0, { timeout: TIMEOUT_MS });
+    // "Więcej opcji" open: the draw number and the values without the spread.
+    await page.click('#vary-more summary');
     const made = await axeViolations(page);
+    const fixedBoxes = await page.$$eval('#vary-fixed input[type=checkbox]', (l) => l.map((i) => i.labels.length));
     const rings = await focusRings(page, 16);
     const links = await page.$$eval('#assignments tbody tr', (rows) => rows.flatMap((r) =>
       Array.from(r.querySelectorAll('a'), (a) => ({
@@ -468,8 +471,9 @@ test('the teacher\'s page: axe-core finds nothing with a class and checked repor
                                { timeout: TIMEOUT_MS });
     const lockedState = await axeViolations(page);
 
-    await t.test('axe-core: no violation with a class made (its form), the reports checked (the roster), a class locked', () => {
+    await t.test('axe-core: no violation with a class made (its form, its more options), the reports checked (the roster), a class locked', () => {
       assert.deepEqual(made, []);
+      assert.ok(fixedBoxes.length > 0 && fixedBoxes.every((n) => n === 1), fixedBoxes.join(','));
       assert.deepEqual(checked, []);
       assert.equal(roster, true);
       assert.deepEqual(lockedState, []);
