@@ -96,7 +96,10 @@ async function classChecked(page, dir, files) {
   await page.waitForFunction(() => !document.getElementById('class-view').hidden &&
                              document.querySelectorAll('.handout svg').length === 3, { timeout: TIMEOUT_MS });
   await (await page.$('#report-files')).uploadFile(...files);
-  await page.waitForFunction(() => document.querySelectorAll('#verdicts tbody tr').length === 2,
+  // The check done: its rows, its downloads and its count said.
+  await page.waitForFunction(() => document.querySelectorAll('#verdicts tbody tr').length === 2 &&
+                             !document.getElementById('verdicts-download').hidden &&
+                             /^(Reports checked|Sprawdzone raporty): 2;/.test(document.getElementById('check-status').textContent),
                              { timeout: TIMEOUT_MS });
 }
 
