@@ -369,11 +369,17 @@ EMSCRIPTEN_KEEPALIVE void kit_hand_in(const char* name, const char* bytes, int l
 }
 
 // A hand-in that could not be read (an entry of a ZIP file the page could
-// not inflate): its name and why, for the verdict unreadable.
-EMSCRIPTEN_KEEPALIVE void kit_hand_in_unreadable(const char* name, const char* why) {
+// not inflate): its name and why, for the verdict unreadable, in English
+// (the CSV's) and in the page's language (the table's; empty: as in
+// English).
+EMSCRIPTEN_KEEPALIVE void kit_hand_in_unreadable(const char* name, const char* why,
+                                                 const char* why_shown) {
     HandedIn in;
     in.name = name ? name : "";
-    in.unreadable = why && *why ? as_is(why) : said(N_("cannot be read"));
+    if (why && *why)
+        in.unreadable = {why, why_shown && *why_shown ? why_shown : why};
+    else
+        in.unreadable = said(N_("cannot be read"));
     handed_in.push_back(std::move(in));
 }
 

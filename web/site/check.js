@@ -159,7 +159,12 @@ var KtCheck = (function () {
       return;
     }
     KtClass.busy(W.t('checking', reports.length));
-    KtClass.kitCall('check', shown.bytes, reports).then(function (r) {
+    // Why a hand-in could not be read: in English for the CSV, in the
+    // page's language for the table.
+    var handed = reports.map(function (h) {
+      return h.unreadable ? { name: h.name, unreadable: h.unreadable, shown: W.shownReason(h.unreadable) } : h;
+    });
+    KtClass.kitCall('check', shown.bytes, handed).then(function (r) {
       if (KtClass.current() !== shown) return;  // a newer class checks them again
       if (!r.ok) {
         clearTable();
@@ -205,9 +210,10 @@ var KtCheck = (function () {
         if (f.unreadable) batch.push({ name: f.name, unreadable: f.unreadable });
         else {
           (byName[f.name] || []).forEach(function (h) {
-            // Why one cannot be read, in the page's language (the worker
-            // names it by the text's key).
-            batch.push(h.why ? { name: h.name, unreadable: W.t.apply(null, h.why) } : { name: h.name, bytes: h.bytes });
+            // Why one cannot be read, in English as the kit's CSV keeps it
+            // (the worker names it by the text's key); the table says it in
+            // the page's language (check).
+            batch.push(h.why ? { name: h.name, unreadable: W.english.apply(null, h.why) } : { name: h.name, bytes: h.bytes });
           });
         }
       });
@@ -244,7 +250,7 @@ var KtCheck = (function () {
           out[at] = { name: pathOf(entry), file: f };
           resolve();
         }, function (e) {
-          out[at] = { name: pathOf(entry), unreadable: W.t('fileUnread', KtClass.why(e)) };
+          out[at] = { name: pathOf(entry), unreadable: W.english('fileUnread', KtClass.why(e)) };
           resolve();
         });
       });
@@ -269,7 +275,7 @@ var KtCheck = (function () {
         // One after another, so that the order is the walk's.
         return list.reduce(function (done, e) { return done.then(function () { return walk(e); }); }, Promise.resolve());
       }, function (e) {
-        out.push({ name: pathOf(entry), unreadable: W.t('folderUnread', KtClass.why(e)) });
+        out.push({ name: pathOf(entry), unreadable: W.english('folderUnread', KtClass.why(e)) });
       });
     }
     return entries.reduce(function (done, e) { return done.then(function () { return walk(e); }); }, Promise.resolve())

@@ -63,8 +63,8 @@ var KtClass = (function () {
 
   // The module in the page: created at the first call and kept; a call
   // that fails inside it gives it up, so that the next has a fresh one.
-  // The catalogues handed over are kept, and handed to every fresh module
-  // too, as the worker does.
+  // The languages handed over (catalogues, the handouts') are kept, and
+  // handed to every fresh module too, as the worker does.
   var kitReady = null, catalogues = {};
   function inPage(op, args) {
     if (KtKitCall.catalogueCall(op)) catalogues[op + ' ' + (args.length > 1 ? args[0] : '')] = { op: op, args: args };
@@ -820,6 +820,12 @@ var KtClass = (function () {
   $('add-button').addEventListener('click', addStudents);
   $('class-title').addEventListener('change', function () {
     if (shown) use(shown.name, shown.bytes, $('class-title').value, W.t('fromTitle'), '', true);
+  });
+  // The handouts in the class's language (Polish unless chosen), whatever
+  // the page's: the class shown is made again with them.
+  $('handout-language').addEventListener('change', function () {
+    kitCall('handoutLanguage', $('handout-language').value);
+    if (shown) use(shown.name, shown.bytes, shown.title, W.t('fromTitle'), '', true);
   });
   $('print-button').addEventListener('click', function () { window.print(); });
   // The key printed alone: the page's print style shows the key's pages

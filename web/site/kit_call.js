@@ -96,11 +96,14 @@ var KtKitCall = (function () {
   }
 
   // check: the class file's bytes and the reports [{ name, bytes }], or
-  // [{ name, unreadable }] for a hand-in that could not be read (why).
+  // [{ name, unreadable, shown }] for a hand-in that could not be read (why,
+  // in English and in the page's language).
   function check(kit, classBytes, reports) {
     reports.forEach(function (r) {
       if (r.unreadable) {
-        withBytes(kit, [r.name, r.unreadable], function (n, w) { kit._kit_hand_in_unreadable(n[0], w[0]); });
+        withBytes(kit, [r.name, r.unreadable, r.shown || ''], function (n, w, s) {
+          kit._kit_hand_in_unreadable(n[0], w[0], s[0]);
+        });
       } else {
         withBytes(kit, [r.name, r.bytes], function (n, b) { kit._kit_hand_in(n[0], b[0], b[1]); });
       }
@@ -189,9 +192,22 @@ var KtKitCall = (function () {
   function setLanguageCatalogue(kit, lang, bytes) {
     withBytes(kit, [lang, bytes], function (l, c) { kit._kt_set_language_catalogue(l[0], c[0], c[1]); });
   }
-  // The calls above, which a fresh module is given again.
-  function catalogueCall(op) { return op === 'setCatalogue' || op === 'setLanguageCatalogue'; }
+  // The language of the handouts of the next make, "pl" or "en", as
+  // `class-kit make --lang` takes it.
+  function handoutLanguage(kit, lang) {
+    withBytes(kit, [lang], function (l) { kit._kit_handout_language(l[0]); });
+  }
+  // The calls that set the module's language, which a fresh module is
+  // given again.
+  function catalogueCall(op) {
+    return op === 'setCatalogue' || op === 'setLanguageCatalogue' || op === 'handoutLanguage';
+  }
 
-  return { readHandIns: readHandIns, unzip: unzip, leftBeside: leftBeside, setCatalogue: setCatalogue, setLanguageCatalogue: setLanguageCatalogue, catalogueCall: catalogueCall, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
+  return {
+    readHandIns: readHandIns, unzip: unzip, leftBeside: leftBeside,
+    setCatalogue: setCatalogue, setLanguageCatalogue: setLanguageCatalogue, handoutLanguage: handoutLanguage,
+    catalogueCall: catalogueCall, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample,
+    baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text
+  };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

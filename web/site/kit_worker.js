@@ -3,8 +3,9 @@
 // stops the page from answering.  Each message { id, op, args } runs
 // KtKitCall[op](kit, ...args) (kit_call.js); the answer { id, ok, value }
 // or { id, ok: false, error } goes back with the parts' bytes packed and
-// handed over (pack).  The catalogues handed over (setCatalogue,
-// setLanguageCatalogue) are kept, and handed to every fresh module too.
+// handed over (pack).  The languages handed over (setCatalogue,
+// setLanguageCatalogue, handoutLanguage) are kept, and handed to every fresh
+// module too.
 'use strict';
 importScripts('vendor/fflate.js', 'kit.js', 'kit_call.js');
 

@@ -1,6 +1,7 @@
 // The page's words in the reader's language: Polish or English, from the
-// catalogues po/pl.po and po/en.po (catalogues.js holds them as msgfmt makes
-// them, built by web/build-site).  The language is the one chosen with the
+// catalogues po/pl.po and po/en.po (the page's catalogues.js or
+// teacher_catalogues.js holds them as msgfmt makes them, built by
+// web/build-site).  The language is the one chosen with the
 // switch (kept in the browser), else the first of the browser's languages
 // that has a catalogue, else English.  Texts of the page are English in the
 // sources: an element marked data-t shows the translation of its English

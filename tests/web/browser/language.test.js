@@ -1,10 +1,12 @@
 // The students' page in the reader's language, in Debian's chromium: under
 // an English browser no Polish outside the terminal and the glossary of the
 // screens' words (which only the English page shows), the PL/EN switch
-// changing the page at once and remembered on the next visit, the browser's
-// first language with a catalogue chosen, axe-core with no violation in
-// either language, and nothing of the teacher's page loaded (the check of
-// the words is words.js's, shared with the teacher's page's test).
+// changing the page at once and remembered on the next visit, the drawing
+// made again by plot.js in the language switched to (plot-report's in each
+// language, byte for byte), the browser's first language with a catalogue
+// chosen, axe-core with no violation in either language, and nothing of the
+// teacher's page loaded (the check of the words is words.js's, shared with
+// the teacher's page's test).
 //
 //   node --test tests/web/browser/language.test.js
 'use strict';
@@ -12,11 +14,28 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { TOP, serve, launch } = require('../../../bench/web/chromium');
-const { SITE } = require('../paths.js');
+const { TOP, serve, launch, saveDownloads } = require('../../../bench/web/chromium');
+const { execFileSync } = require('child_process');
+const os = require('os');
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
+const { TIMEOUT_MS, drawingShown, play } = require('./page.js');
 const words = require('./words.js');
 
 const AXE = fs.readFileSync(path.join(TOP, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
+// plot-report's SVG of the report's bytes, in lang.
+function nativeSvg(bytes, name, lang) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-language-'));
+  try {
+    fs.writeFileSync(path.join(dir, name), bytes);
+    execFileSync(nativeProgram('plot-report'), [path.join(dir, name), '--format', 'svg', '-o', path.join(dir, 'out.svg')],
+                 { env: nativeEnv(lang) });
+    const pages = fs.readdirSync(dir).filter((f) => /^out(-\d+)?\.svg$/.test(f)).length;
+    return fs.readFileSync(path.join(dir, pages > 1 ? `out-${pages}.svg` : 'out.svg'), 'utf8');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 async function withPage(lang, languages, fn) {
   const { server, origin } = await serve(SITE);
   const chromium = await launch({ lang });
@@ -100,6 +119,32 @@ test('the switch changes the language at once and is remembered', { timeout: 120
     await page.waitForFunction(() => document.documentElement.lang === 'en');
     assert.deepEqual(await state(page), { lang: 'en', heading: 'Report', glossary: true, chosen: 'en' });
     assertEnglish(await pageWords(page));
+  });
+});
+
+test('the drawing is made again in the language switched to, as plot-report draws it in each', { timeout: 180000 },
+     async () => {
+  await withPage('pl', null, async (page, origin) => {
+    const downloads = await saveDownloads(page.browser());
+    try {
+      await play(page, origin, 'channel', () => {});
+      await drawingShown(page);
+      const report = await downloads.download(page, '#report-download');
+      const polish = await downloads.download(page, '#drawing-download');
+      const before = await page.$eval('#drawing', (img) => img.src);
+      await page.select('#language', 'en');
+      await page.waitForFunction((src) => document.getElementById('drawing').src !== src, { timeout: TIMEOUT_MS },
+                                 before);
+      await drawingShown(page);
+      const english = await downloads.download(page, '#drawing-download');
+      assert.equal(polish.name, english.name);
+      assert.equal(polish.bytes.toString(), nativeSvg(report.bytes, report.name, 'pl'), 'the Polish drawing');
+      assert.equal(english.bytes.toString(), nativeSvg(report.bytes, report.name, 'en'), 'the English drawing');
+      assert.match(polish.bytes.toString(), /raport: /);
+      assert.match(english.bytes.toString(), /report: /);
+    } finally {
+      downloads.remove();
+    }
   });
 });
 

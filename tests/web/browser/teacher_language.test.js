@@ -2,9 +2,11 @@
 // an English browser no Polish on the page (its handouts and key pages
 // aside, which are the class's), a verdict's detail from the kit (kit.js in
 // its worker, handed the page's catalogue) as class-kit gives it in the
-// page's language, in Polish and in English, the verdict words of the CSV
-// the same in both, and the PL/EN switch changing the page and the kit's
-// words at once and remembered on the next visit.
+// page's language, in Polish and in English, the handouts Polish unless
+// chosen English, the files it gives (the verdicts' CSV, the roster, the
+// key's tables and reports) the same in both, and the PL/EN switch
+// changing the page and the kit's words at once and remembered on the next
+// visit.
 //
 //   node --test tests/web/browser/teacher_language.test.js
 'use strict';
@@ -17,6 +19,7 @@ const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 const words = require('./words.js');
+const fflate = require(path.join(__dirname, '../../../web/node_modules/fflate'));
 
 const TIMEOUT_MS = 30000;
 const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
@@ -51,17 +54,20 @@ function handIns(dir) {
   return ['anne.txt', 'anne-q.txt'].map((n) => path.join(dir, 'in', n));
 }
 
-// class-kit check's rows of the reports, in lang: { file: [verdict, details] }.
+// class-kit check's table of the reports, in lang (the details in that
+// language): { file: [verdict, details] }, and its CSV (the details in
+// English, as in every language).
 function nativeVerdicts(dir, files, lang) {
   const out = path.join(dir, 'verdicts-' + lang + '.csv');
-  classKit(['check', 'class.csv', ...files, '--csv', out], dir, lang);
+  const r = classKit(['check', '../class.csv', ...files.map((f) => path.basename(f)), '--csv', out],
+                     path.join(dir, 'in'), lang);
   const rows = {};
-  for (const line of fs.readFileSync(out, 'utf8').trim().split('\n').slice(1)) {
-    const cells = line.match(/("([^"]|"")*"|[^,]*)(,|$)/g).map((c) => c.replace(/,$/, '').replace(/^"|"$/g, '')
-      .replace(/""/g, '"'));
-    rows[path.basename(cells[0])] = [cells[3], cells[4]];
+  // Its columns: report, student, program, verdict, sender, details.
+  for (const line of r.stdout.toString().trim().split('\n').slice(1)) {
+    const cells = line.split(/ {2,}/);
+    rows[cells[0]] = [cells[3], cells.slice(5).join('  ')];
   }
-  return rows;
+  return { rows, csv: fs.readFileSync(out, 'utf8') };
 }
 
 async function withTeacher(lang, fn) {
@@ -90,8 +96,19 @@ async function classChecked(page, dir, files) {
   await page.waitForFunction(() => !document.getElementById('class-view').hidden &&
                              document.querySelectorAll('.handout svg').length === 3, { timeout: TIMEOUT_MS });
   await (await page.$('#report-files')).uploadFile(...files);
-  await page.waitForFunction(() => document.querySelectorAll('#verdicts tbody tr').length === 2,
+  // The check done: its rows, its downloads and its count said.
+  await page.waitForFunction(() => document.querySelectorAll('#verdicts tbody tr').length === 2 &&
+                             !document.getElementById('verdicts-download').hidden &&
+                             /^(Reports checked|Sprawdzone raporty): 2;/.test(document.getElementById('check-status').textContent),
                              { timeout: TIMEOUT_MS });
+}
+
+// A link's file, the link clicked in the middle of the window, with the
+// kit's line at the window's foot (#work-status) gone.
+async function download(page, downloads, selector) {
+  await page.waitForFunction(() => document.getElementById('work-status').hidden, { timeout: TIMEOUT_MS });
+  await page.$eval(selector, (a) => a.scrollIntoView({ block: 'center' }));
+  return downloads.download(page, selector);
 }
 
 // The verdicts on the page: { file: { word, shown, details } }.
@@ -113,7 +130,8 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
   try {
     const files = handIns(dir);
     const native = { en: nativeVerdicts(dir, files, 'en'), pl: nativeVerdicts(dir, files, 'pl') };
-    assert.equal(native.en['anne-q.txt'][0], 'data-differ');
+    assert.equal(native.en.rows['anne-q.txt'][0], 'data-differ');
+    assert.equal(native.en.csv, native.pl.csv, 'class-kit\'s CSV is the same in both languages');
     const seen = {};
     for (const lang of ['en', 'pl']) {
       await withTeacher(lang, async (page, origin, downloads) => {
@@ -121,8 +139,19 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
         await classChecked(page, dir, files);
         const verdicts = await pageVerdicts(page);
         const shownWords = await words.pageWords(page, PRINTED);
-        const csv = (await downloads.download(page, '#verdicts-download')).bytes.toString();
-        seen[lang] = { verdicts, shownWords, csv, headings: await headings(page) };
+        const csv = (await download(page, downloads, '#verdicts-download')).bytes.toString();
+        const roster = (await download(page, downloads, '#roster-download')).bytes.toString();
+        const zip = fflate.unzipSync((await download(page, downloads, '#zip-download')).bytes);
+        seen[lang] = { verdicts, shownWords, csv, roster, zip, headings: await headings(page) };
+        // The handouts: Polish unless chosen, whatever the page's language.
+        const handouts = () => page.$eval('#handouts', (e) => e.textContent);
+        seen[lang].handouts = [await handouts()];
+        if (lang === 'en') {
+          await page.select('#handout-language', 'en');
+          await page.waitForFunction(() => /Run channel/.test(document.getElementById('handouts').textContent),
+                                     { timeout: TIMEOUT_MS });
+          seen[lang].handouts.push(await handouts());
+        }
       });
     }
     await t.test('an English browser gets the English page: no Polish but on the printed pages', () => {
@@ -136,22 +165,41 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
       assert.equal(seen.pl.verdicts['anne.txt'].shown, 'zgodny');
       assert.ok(seen.pl.shownWords.filter(words.isPolish).length > 20, 'the Polish page is Polish');
     });
+    await t.test('the handouts are Polish unless chosen English, on either page', () => {
+      for (const lang of ['en', 'pl']) assert.match(seen[lang].handouts[0], /Uruchom: channel/, lang);
+      assert.match(seen.en.handouts[1], /Run channel;/);
+      assert.doesNotMatch(seen.en.handouts[1], /Uruchom/);
+      // The programs' own words stay quoted as their screens show them.
+      assert.match(seen.en.handouts[1], /Podaj nazwe zbioru/);
+    });
+    await t.test('the files are the same in both languages: the verdicts, the roster, the key', () => {
+      assert.equal(seen.en.csv, seen.pl.csv);
+      assert.equal(seen.en.csv, native.en.csv, 'the page\'s CSV is class-kit\'s');
+      assert.equal(seen.en.roster, seen.pl.roster);
+      assert.match(seen.en.roster, /^student,/);
+      // The drawings' words follow the language, as class-kit make's
+      // follow LANG; every other file of the key is the same.
+      assert.deepEqual(Object.keys(seen.en.zip).sort(), Object.keys(seen.pl.zip).sort());
+      const files = Object.keys(seen.en.zip).filter((n) => !n.endsWith('.svg'));
+      assert.ok(files.some((n) => n.endsWith('.csv')) && files.some((n) => n.endsWith('.txt')), files.join(' '));
+      for (const name of files) assert.ok(Buffer.from(seen.en.zip[name]).equals(Buffer.from(seen.pl.zip[name])), name);
+    });
     await t.test('each verdict\'s detail is class-kit\'s in the page\'s language; the CSV\'s words stay', () => {
       for (const lang of ['en', 'pl']) {
         for (const file of ['anne.txt', 'anne-q.txt']) {
-          assert.equal(seen[lang].verdicts[file].word, native[lang][file][0], lang + ' ' + file);
-          assert.equal(seen[lang].verdicts[file].details, native[lang][file][1], lang + ' ' + file);
+          assert.equal(seen[lang].verdicts[file].word, native[lang].rows[file][0], lang + ' ' + file);
+          assert.equal(seen[lang].verdicts[file].details, native[lang].rows[file][1], lang + ' ' + file);
         }
         assert.match(seen[lang].csv, /^report,student,program,verdict,details/);
         assert.match(seen[lang].csv, /,data-differ,/);
       }
       assert.notEqual(seen.en.verdicts['anne-q.txt'].details, '');
     });
-    await t.test('the data-differ detail is Polish on the Polish page, English on the English one',
-                 native.pl['anne-q.txt'][1] === native.en['anne-q.txt'][1] &&
-                 { skip: 'class-kit gives this detail in English alone so far' }, () => {
-      assert.notEqual(seen.pl.verdicts['anne-q.txt'].details, seen.en.verdicts['anne-q.txt'].details);
-      assert.ok(!words.isPolish(seen.en.verdicts['anne-q.txt'].details), seen.en.verdicts['anne-q.txt'].details);
+    await t.test('the data-differ detail is Polish on the Polish page, English on the English one', () => {
+      const pl = seen.pl.verdicts['anne-q.txt'].details, en = seen.en.verdicts['anne-q.txt'].details;
+      assert.match(pl, /^wiersz \d+, Q: w zadaniu [\d.]+, w raporcie 460\.\d+; /);
+      assert.match(en, /^line \d+, Q: assignment [\d.]+, report 460\.\d+; /);
+      assert.ok(!words.isPolish(en), en);
     });
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -163,7 +211,7 @@ test('the switch on the teacher\'s page changes the page and the kit\'s words at
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-teacher-switch-'));
   try {
     const files = handIns(dir);
-    const native = nativeVerdicts(dir, files, 'en');
+    const native = nativeVerdicts(dir, files, 'en').rows;
     await withTeacher('pl', async (page, origin) => {
       await page.goto(origin + '/teacher.html');
       await classChecked(page, dir, files);
