@@ -16,6 +16,7 @@ const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
+const { openTeacher, verdictRows } = require('./teacher_page.js');
 
 const TIMEOUT_MS = 30000;
 // The page's form holds the example values: this base row.
@@ -52,11 +53,6 @@ async function dropPaths(page, selector, paths) {
   await cdp.detach();
 }
 
-function verdictRows(page) {
-  return page.$$eval('#verdicts tbody tr', (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[3].dataset.verdict,
-                                                                       r.cells[5].textContent]));
-}
-
 test('the teacher\'s page as the command: fixed values, a Polish spreadsheet, a dropped folder',
      { timeout: 5 * 60 * 1000 }, async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-teacher-kit-'));
@@ -65,14 +61,7 @@ test('the teacher\'s page as the command: fixed values, a Polish spreadsheet, a 
   const downloads = await saveDownloads(chromium.browser);
   const problems = [];
   try {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width: 1200, height: 900 });
-    page.on('pageerror', (e) => problems.push(e.message));
-    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
-    page.on('dialog', (d) => d.accept());
-    await page.goto(origin + '/teacher.html');
-    await page.waitForFunction(() => /Otwórz plik klasy/.test(document.getElementById('class-status').textContent),
-                               { timeout: TIMEOUT_MS });
+    const page = await openTeacher(chromium.browser, origin, problems);
     fs.writeFileSync(path.join(dir, 'base.csv'), BASE);
     fs.writeFileSync(path.join(dir, 'names.txt'), NAMES.join('\n') + '\n');
 
