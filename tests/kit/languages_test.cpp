@@ -15,7 +15,7 @@ namespace {
 
 // The handouts' catalogues are those of the build tree, for every test of
 // the kit (the messages stay English, C, but where a test asks for Polish).
-const bool catalogues_of_the_build = (messages_start(KIT_LOCALEDIR), true);
+const bool catalogues_of_the_build = (messages_start(TESTS_LOCALEDIR), true);
 
 const std::string CLASS =
     "student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
