@@ -9,9 +9,13 @@
 
 #include "kit/exercise.h"
 #include "kit/kit.h"
+#include "kit_test_util.h"
 #include "runtime/cp852.h"
 
 namespace {
+
+using kit_test::holds;
+using kit_test::replaced;
 
 // Jan, Michał and Ewa share their bend assignment (the teacher gave the
 // class one bend); Anna's differs.  Michał's Polish letters are what a
@@ -53,17 +57,6 @@ protected:
         return v[0];
     }
 };
-
-std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
-    std::size_t at = bytes.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) bytes.replace(at, from.size(), to);
-    return bytes;
-}
-
-bool holds(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // bend writes no name: a report that fits three students is credited to
 // none of them unless the sender is one; from a sender whose assignment it

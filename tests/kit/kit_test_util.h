@@ -24,6 +24,18 @@ inline const std::string BASE =
     "student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
     ",350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n";
 
+// The report's bytes with the first `from` made `to` (a fault planted).
+inline std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
+    std::size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
+inline bool holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 struct Run {
     int status = -1;
     std::string out, err;
