@@ -223,5 +223,8 @@ std::string sender_of(const ClassList& list, std::string_view path);
 // student's report for each exercise, "missing" where none came in, empty
 // where the class sets that student none; notes name an exercise handed in
 // more than once, byte-identical files from different senders, and (in a
-// last row without a student) the files that belong to nobody.
-std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdicts);
+// last row without a student) the files that belong to nobody.  The notes
+// are English, as the CSV keeps them in every language; `shown` gives them
+// in the language of the messages instead, for a reader of the table.
+std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdicts,
+                       bool shown = false);

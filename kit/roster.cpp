@@ -139,15 +139,16 @@ std::string roster_line(const ClassList& list, const std::vector<std::string>& c
     return csv_row(list.style, cells, {});
 }
 
-std::string joined_notes(const std::vector<std::string>& notes) {
+// The notes of a cell one after another, each in the language asked for.
+std::string joined_notes(const std::vector<Said>& notes, bool shown) {
     std::string out;
-    for (const std::string& n : notes) out += (out.empty() ? "" : "; ") + n;
+    for (const Said& n : notes) out += (out.empty() ? "" : "; ") + (shown ? n.shown : n.en);
     return out;
 }
 
 }  // namespace
 
-std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdicts) {
+std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdicts, bool shown) {
     std::vector<std::string> head = {"student"};
     head.insert(head.end(), list.extra_columns.begin(), list.extra_columns.end());
     for (const char* h : {"channel", "bend", "notes"}) head.push_back(h);
@@ -156,7 +157,7 @@ std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdic
         std::vector<std::string> row = {s.name};
         for (std::size_t k = 0; k < list.extra_columns.size(); ++k)
             row.push_back(k < s.extra.size() ? s.extra[k] : std::string());
-        std::vector<std::string> notes;
+        std::vector<Said> notes;
         for (const char* program : {"channel", "bend"}) {
             bool set = std::string_view(program) == "channel" ? s.channel : s.bend;
             std::vector<const Verdict*> in;
@@ -171,39 +172,43 @@ std::string roster_csv(const ClassList& list, const std::vector<Verdict>& verdic
                 if (rank(v->verdict) < rank(shown->verdict)) shown = v;
             row.push_back(shown->verdict);
             if (!set)
-                notes.push_back(std::string(program) + " handed in, though the class sets none");
+                notes.push_back(
+                    said(N_("%1 handed in, though the class sets none"), {as_is(program)}));
             if (in.size() > 1) {
                 std::string which;
                 for (const Verdict* v : in)
                     which += (which.empty() ? "" : ", ") + v->report + " (" + v->verdict + ")";
-                notes.push_back(std::string(program) + " handed in " + std::to_string(in.size()) +
-                                " times: " + which);
+                notes.push_back(
+                    said(N_("%1 handed in %2 times: %3"),
+                         {as_is(program), as_is(std::to_string(in.size())), as_is(which)}));
             }
         }
         for (const Verdict& v : verdicts) {
             if (v.credited != s.name) continue;
             // A file of this sender that is no report of either program.
-            if (v.program.empty()) notes.push_back(v.report + ": " + v.verdict);
+            if (v.program.empty()) notes.push_back(as_is(v.report + ": " + v.verdict));
             // The same bytes from another student.
             for (const Verdict& o : verdicts)
                 if (&o != &v && o.digest == v.digest && !o.credited.empty() &&
                     o.credited != s.name && o.verdict != "unreadable" && v.verdict != "unreadable")
-                    notes.push_back(v.report + " is byte for byte " + o.report + " of " +
-                                    o.credited);
+                    notes.push_back(said(N_("%1 is byte for byte %2 of %3"),
+                                         {as_is(v.report), as_is(o.report), as_is(o.credited)}));
         }
-        row.push_back(joined_notes(notes));
+        row.push_back(joined_notes(notes, shown));
         out += roster_line(list, row);
     }
     // The files nobody is credited with.
-    std::vector<std::string> nobody;
+    std::vector<Said> nobody;
     for (const Verdict& v : verdicts) {
         bool of_class = false;
         for (const Student& s : list.students) of_class = of_class || v.credited == s.name;
-        if (!of_class) nobody.push_back(v.report + " (" + v.verdict + ")");
+        if (!of_class) nobody.push_back(as_is(v.report + " (" + v.verdict + ")"));
     }
     if (!nobody.empty()) {
         std::vector<std::string> row(head.size());
-        row.back() = "files of nobody in the class: " + joined_notes(nobody);
+        Said files = said(N_("files of nobody in the class: %1"),
+                          {{joined_notes(nobody, false), joined_notes(nobody, true)}});
+        row.back() = shown ? files.shown : files.en;
         out += roster_line(list, row);
     }
     return out;

@@ -363,9 +363,14 @@ EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title
 // REPORT_BYTES_MAX + 1 of its bytes, as the command reads a file), then
 // the check against the class file: "#verdicts" (JSON), the verdicts as
 // the command's CSV and the roster ("roster.csv", as check --roster
-// writes it); 0 with "#error" when the class file cannot be used.
+// writes it) with "#roster", the same roster with its notes in the page's
+// language for the table; 0 with "#error" when the class file cannot be
+// used.
 EMSCRIPTEN_KEEPALIVE void kit_hand_in(const char* name, const char* bytes, int length) {
-    handed_in.push_back({name ? name : "", std::string(bytes_of(bytes, length))});
+    HandedIn in;
+    in.name = name ? name : "";
+    in.bytes = std::string(bytes_of(bytes, length));
+    handed_in.push_back(std::move(in));
 }
 
 // A hand-in that could not be read (an entry of a ZIP file the page could
@@ -411,6 +416,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
     give("#verdicts", std::move(json));
     give("verdicts.csv", verdict_csv(verdicts, list.style));
     give("roster.csv", roster_csv(list, verdicts));
+    give("#roster", roster_csv(list, verdicts, true));
     return 1;
 }
 

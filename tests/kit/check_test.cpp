@@ -302,6 +302,19 @@ TEST_F(Check, TheRosterHasARowPerStudentAndNotesWhatATeacherMustLookAt) {
     EXPECT_EQ(rows[4], "Anna Nowak,B,missing,,");
     EXPECT_EQ(rows[5],
               ",,,,files of nobody in the class: stray.txt (not-a-report); gone.txt (unreadable)");
+    // Under Polish messages the CSV stays as it is; the reader's table has
+    // the notes in Polish, the verdict words kept.
+    {
+        kit_test::MessagesIn pl("pl_PL.UTF-8");
+        EXPECT_EQ(roster_csv(list, v), roster);
+        std::string shown = roster_csv(list, v, true);
+        EXPECT_TRUE(holds(shown,
+                          "\"raport channel oddany 2 razy: jan/a.txt (ok), jan/b.txt "
+                          "(results-differ)\""))
+            << shown;
+        EXPECT_TRUE(holds(shown, "michal/luk.txt to bajt w bajt ewa/luk.txt od: " + EWA)) << shown;
+        EXPECT_TRUE(holds(shown, "pliki nikogo z klasy: stray.txt (not-a-report)")) << shown;
+    }
     // The roster of a class with no extra columns starts with the exercises.
     list.extra_columns.clear();
     EXPECT_TRUE(roster_csv(list, v).starts_with("student,channel,bend,notes\r\nJan Kowalski,ok,"));

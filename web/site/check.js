@@ -89,8 +89,9 @@ var KtCheck = (function () {
     KtClass.inTurns(items, each, function () { return run === tableRun; }, done);
   }
 
-  // The roster: the verdict words of its exercise columns in Polish, the
-  // notes as the kit writes them.
+  // The roster: the verdict words of its exercise columns and its notes in
+  // the page's language (the kit's table for a reader); its download is the
+  // CSV as check --roster writes it.
   function showRoster(csv, done) {
     var rows = csvRows(KtKitCall.text(csv));
     if (!rows.length) return done();
@@ -114,7 +115,7 @@ var KtCheck = (function () {
 
   // The verdicts as the table (and the roster's), a slice at a time;
   // done(the count's words) when the last row is in.
-  function showVerdicts(verdicts, csv, roster, done) {
+  function showVerdicts(verdicts, csv, roster, rosterShown, done) {
     clearTable();
     tableRun++;
     var body = $('verdicts').tBodies[0];
@@ -140,7 +141,7 @@ var KtCheck = (function () {
       var counted = W.t('checked', verdicts.length, verdicts.length - flagged, flagged);
       if (!roster) return done(counted);
       download('roster-download', roster, 'roster.csv');
-      showRoster(roster, function () { done(counted); });
+      showRoster(rosterShown || roster, function () { done(counted); });
     });
   }
 
@@ -172,9 +173,10 @@ var KtCheck = (function () {
         return;
       }
       var verdicts = JSON.parse(KtKitCall.text(part(r, '#verdicts').bytes));
-      var roster = part(r, 'roster.csv');
+      var roster = part(r, 'roster.csv'), rosterShown = part(r, '#roster');
       var flagged = verdicts.some(function (v) { return v.verdict !== 'ok'; });
-      showVerdicts(verdicts, part(r, 'verdicts.csv').bytes, roster && roster.bytes, function (counted) {
+      showVerdicts(verdicts, part(r, 'verdicts.csv').bytes, roster && roster.bytes, rosterShown && rosterShown.bytes,
+                   function (counted) {
         if (KtClass.current() === shown) say(counted + (note || ''), flagged);
       });
     }, function (e) {

@@ -122,6 +122,7 @@ test('a teacher\'s week: late students, three batches over two reloads, the comm
     const verdictsCsv = await downloads.download(page, '#verdicts-download');
     const roster = await downloads.download(page, '#roster-download');
     const rosterTable = await page.$$eval('#roster tbody tr', (l) => l.map((r) => r.cells[0].textContent));
+    const rosterNotes = await page.$$eval('#roster tbody tr', (l) => l.map((r) => r.cells[r.cells.length - 1].textContent));
 
     const command = classKit(['check', '../class.csv', 'jan.txt', 'anna.txt', 'submissions.zip', 'ewa.txt', 'notes.txt',
                               '--csv', '../verdicts.csv', '--roster', '../roster.csv'], handed);
@@ -139,6 +140,11 @@ test('a teacher\'s week: late students, three batches over two reloads, the comm
       assert.equal(verdictsCsv.bytes.toString(), fs.readFileSync(path.join(dir, 'verdicts.csv')).toString());
       assert.equal(roster.bytes.toString(), fs.readFileSync(path.join(dir, 'roster.csv')).toString());
       assert.deepEqual(rosterTable.slice(0, 5), FIRST.concat(LATE));
+    });
+    await t.test('the roster\'s notes are Polish on the page, English in its CSV', () => {
+      assert.match(roster.bytes.toString(), /files of nobody in the class: [^\r]*notes\.txt \(not-a-report\)/);
+      assert.match(rosterNotes.join('\n'), /pliki nikogo z klasy: [^\n]*notes\.txt \(not-a-report\)/);
+      assert.doesNotMatch(rosterNotes.join('\n'), /handed in|byte for byte|files of nobody/);
       assert.deepEqual(problems, []);
     });
   } finally {
