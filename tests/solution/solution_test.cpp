@@ -404,11 +404,15 @@ TEST(Solution, LatestDesignAloneIsTheWholeSolutionsLast) {
         EXPECT_EQ(last[1], all[1]);
         EXPECT_TRUE(std::equal(last.begin() + 2, last.end(), all.end() - (last.size() - 2)));
         int designs = 0;
-        for (const std::string& line : last) designs += line.starts_with("Projekt ");
+        for (const std::string& line : last)
+            designs += line.starts_with(message_start(SolutionText::design_heading));
         EXPECT_EQ(designs, 1);
-        EXPECT_GT(std::count_if(all.begin(), all.end(),
-                                [](const std::string& l) { return l.starts_with("Projekt "); }),
-                  1);
+        EXPECT_GT(
+            std::count_if(all.begin(), all.end(),
+                          [](const std::string& l) {
+                              return l.starts_with(message_start(SolutionText::design_heading));
+                          }),
+            1);
     }
 }
 
