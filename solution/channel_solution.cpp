@@ -195,6 +195,7 @@ void channel_items_of(const ChannelData& data, const ChannelResultsSection* resu
 
     items.push_back(
         heading(solution_text(T::design_heading, {whole_text(number), whole_text(line)})));
+    items.back().design = true;
     items.push_back(heading(solution_text(T::data_heading)));
     items.push_back(paragraph(solution_text(T::data_note)));
     // The data, each as the report prints it.

@@ -397,7 +397,7 @@ TEST(Solution, LatestDesignAloneIsTheWholeSolutionsLast) {
         SCOPED_TRACE(path);
         std::vector<std::string> all = solution_lines(solution_of_report(read_file(path), "r.txt"));
         std::vector<std::string> last =
-            solution_lines(solution_of_report(read_file(path), "r.txt", true));
+            solution_lines(solution_of_report(read_file(path), "r.txt", LATEST_DESIGN));
         ASSERT_GE(last.size(), 10u);
         ASSERT_LT(last.size(), all.size());
         EXPECT_EQ(last[0], all[0]);
@@ -414,6 +414,49 @@ TEST(Solution, LatestDesignAloneIsTheWholeSolutionsLast) {
                           }),
             1);
     }
+}
+
+// Each design alone (as the page's panel opens it) is that design's part of
+// the whole solution, under the same title; solution_designs names them
+// as the whole solution's headings do, the latest the one that stands last.
+// The panel's HTML holds each design in a section of its own.
+TEST(Solution, EachDesignAloneIsItsPartOfTheWhole) {
+    for (const char* path : {CHANNEL_FIXTURES[1], BEND_FIXTURES[1], CHANNEL_FIXTURES[0]}) {
+        SCOPED_TRACE(path);
+        std::string bytes = read_file(path);
+        Solution whole = solution_of_report(bytes, "r.txt");
+        std::vector<std::vector<std::string>> parts;
+        std::vector<std::string> headings;
+        for (const SolutionItem& item : whole.items) {
+            if (item.design) headings.push_back(item.text), parts.emplace_back();
+            Solution one;
+            one.items = {item};
+            if (!parts.empty())
+                for (const std::string& line : solution_lines(one)) parts.back().push_back(line);
+        }
+        SolutionDesigns designs = solution_designs(bytes);
+        EXPECT_EQ(designs.headings, headings);
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(designs.latest, static_cast<int>(parts.size()));
+        std::vector<std::string> all = solution_lines(whole);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            std::vector<std::string> one =
+                solution_lines(solution_of_report(bytes, "r.txt", static_cast<int>(k + 1)));
+            ASSERT_EQ(one.size(), parts[k].size() + 2);
+            EXPECT_EQ(one[0], all[0]);
+            EXPECT_EQ(one[1], all[1]);
+            EXPECT_TRUE(std::equal(parts[k].begin(), parts[k].end(), one.begin() + 2));
+        }
+        std::string html = solution_html(whole);
+        std::size_t sections = 0;
+        for (std::size_t at = 0;
+             (at = html.find("<section class=\"design\"", at)) != std::string::npos; ++at)
+            ++sections;
+        EXPECT_EQ(sections, parts.size());
+        EXPECT_EQ(html.find("</section>", html.rfind("<section")), html.rfind("</section>"));
+    }
+    EXPECT_TRUE(solution_designs("no report").headings.empty());
+    EXPECT_EQ(solution_designs("no report").latest, 0);
 }
 
 // Every formula of the two tables is typeset, and every glyph its drawing
