@@ -32,4 +32,14 @@ function nativeProgram(name) {
   return path.join(NATIVE, IN_NATIVE[name]);
 }
 
-module.exports = { TOP, NATIVE, SITE, WEB_BUILD, WEB_BENCH, nativeProgram };
+// The environment of a native program (plot-report, class-kit) speaking
+// lang, 'pl' or 'en', as the page it is compared with speaks it: the
+// language of the messages named by LC_MESSAGES alone.
+function nativeEnv(lang) {
+  const env = { ...process.env };
+  for (const name of ['LC_ALL', 'LC_MESSAGES', 'LANG', 'LANGUAGE']) delete env[name];
+  env.LC_MESSAGES = lang === 'pl' ? 'pl_PL.UTF-8' : 'C.UTF-8';
+  return env;
+}
+
+module.exports = { TOP, NATIVE, SITE, WEB_BUILD, WEB_BENCH, nativeProgram, nativeEnv };

@@ -89,7 +89,7 @@ var KtCheck = (function () {
     if (!rows.length) return;
     var head = $('roster').tHead.insertRow(), body = $('roster').tBodies[0];
     var programs = rows[0].map(function (h) { return h === 'channel' || h === 'bend'; });
-    rows[0].forEach(function (h) { addCell(head, h === 'notes' ? 'uwagi' : h, 'col'); });
+    rows[0].forEach(function (h) { addCell(head, h === 'notes' ? W.t('notesColumn') : h, 'col'); });
     rows.slice(1).forEach(function (cells) {
       var r = body.insertRow();
       cells.forEach(function (text, k) {
@@ -200,14 +200,13 @@ var KtCheck = (function () {
     } catch (e) {
       // A whole ZIP file that cannot be read, or one entry of it that
       // cannot be inflated: named as the command names it.
-      if (!out.length) return [{ name: name, unreadable: 'not a ZIP file that can be read: ' + (e.message || e) }];
+      if (!out.length) return [{ name: name, unreadable: W.t('zipUnread', e.message || e) }];
       out.forEach(function (x) {
-        if (!x.bytes) x.unreadable = 'the ZIP entry cannot be read: ' + (e.message || e);
+        if (!x.bytes) x.unreadable = W.t('zipEntryUnread', e.message || e);
       });
     }
     if (over) {
-      out.push({ name: name, unreadable: 'more than ' + MOST_ZIP_ENTRIES + ' entries; those past the ' +
-                 MOST_ZIP_ENTRIES + 'th are not read' });
+      out.push({ name: name, unreadable: W.t('zipTooMany', MOST_ZIP_ENTRIES, MOST_ZIP_ENTRIES) });
     }
     return out.map(function (e) { return e.unreadable ? { name: e.name, unreadable: e.unreadable } : { name: e.name, bytes: e.bytes }; });
   }
@@ -229,7 +228,7 @@ var KtCheck = (function () {
       return KtClass.readFile(f).then(function (bytes) {
         return /\.zip$/i.test(name) ? zipEntries(name, bytes) : [{ name: name, bytes: bytes }];
       }, function (e) {
-        return [{ name: name, unreadable: 'cannot be read: ' + KtClass.why(e) }];
+        return [{ name: name, unreadable: W.t('fileUnread', KtClass.why(e)) }];
       });
     })).then(function (batches) {
       var added = 0, again = 0;
@@ -259,14 +258,20 @@ var KtCheck = (function () {
     KtClass.persist();
   }
 
-  // The legend of the verdicts: each one's name on the page and meaning.
-  Object.keys(W.VERDICTS).forEach(function (word) {
-    var dt = document.createElement('dt'), dd = document.createElement('dd');
-    dt.textContent = W.verdictName(word);
-    dd.textContent = W.verdictMeaning(word);
-    $('verdict-legend').appendChild(dt);
-    $('verdict-legend').appendChild(dd);
-  });
+  // The legend of the verdicts: each one's name on the page and meaning,
+  // in the page's language.
+  function showLegend() {
+    $('verdict-legend').textContent = '';
+    Object.keys(W.VERDICTS).forEach(function (word) {
+      var dt = document.createElement('dt'), dd = document.createElement('dd');
+      dt.textContent = W.verdictName(word);
+      dd.textContent = W.verdictMeaning(word);
+      $('verdict-legend').appendChild(dt);
+      $('verdict-legend').appendChild(dd);
+    });
+  }
+  showLegend();
+  KtLanguage.onChange(showLegend);
 
   ['report-files', 'report-folder'].forEach(function (id) {
     $(id).addEventListener('change', function () {

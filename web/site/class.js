@@ -52,11 +52,18 @@ var KtClass = (function () {
 
   // The module in the page: created at the first call and kept; a call
   // that fails inside it gives it up, so that the next has a fresh one.
-  var kitReady = null;
+  // The catalogue of the page's language (setCatalogue) is kept, and handed
+  // to every fresh module too, as the worker does.
+  var kitReady = null, catalogue = null;
   function inPage(op, args) {
+    if (op === 'setCatalogue') catalogue = args[0];
     if (!kitReady) {
       kitReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('kit.js'); })
-        .then(function () { return createKit(); });
+        .then(function () { return createKit(); })
+        .then(function (kit) {
+          if (catalogue) KtKitCall.setCatalogue(kit, catalogue);
+          return kit;
+        });
       kitReady.catch(function () { kitReady = null; });
     }
     return kitReady.then(function (kit) {
@@ -124,15 +131,23 @@ var KtClass = (function () {
         var p = group.appendChild(document.createElement('p'));
         var label = p.appendChild(document.createElement('label'));
         label.htmlFor = fieldId(f);
-        label.textContent = f.label + ', ' + f.column + (f.unit ? ' [' + f.unit + ']' : '');
         var input = p.appendChild(document.createElement('input'));
         input.id = fieldId(f);
         input.inputMode = 'decimal';
         input.size = 8;
         input.value = f.example;
-        if (!f.required) input.placeholder = 'domyślna';
       });
       box.appendChild(group);
+    });
+    labelBaseForm();
+  }
+
+  // The form's words in the page's language, the values typed kept.
+  function labelBaseForm() {
+    baseFields.forEach(function (f) {
+      var input = $(fieldId(f));
+      input.labels[0].textContent = W.fieldLabel(f) + ', ' + f.column + (f.unit ? ' [' + W.fieldUnit(f) + ']' : '');
+      if (!f.required) input.placeholder = W.t('defaultValue');
     });
   }
 
@@ -280,16 +295,16 @@ var KtClass = (function () {
     head.textContent = '';
     body.textContent = '';
     var groups = head.insertRow(), names = head.insertRow();
-    var first = cell(groups, 'Student', 'colgroup');
+    var first = cell(groups, W.t('studentGroup'), 'colgroup');
     first.colSpan = 2;
     programs.forEach(function (p) {
       var n = columns.filter(function (c) { return c.program === p; }).length;
       var g = cell(groups, p, 'colgroup');
       g.colSpan = n;
     });
-    cell(groups, 'klucz', 'colgroup').colSpan = programs.length;
-    cell(names, 'Lp.', 'col');
-    cell(names, 'student', 'col');
+    cell(groups, W.t('keyGroup'), 'colgroup').colSpan = programs.length;
+    cell(names, W.t('rowNumber'), 'col');
+    cell(names, W.t('studentColumn'), 'col');
     columns.forEach(function (c) { cell(names, c.name, 'col'); });
     programs.forEach(function (p) { cell(names, p, 'col'); });
 
@@ -721,6 +736,19 @@ var KtClass = (function () {
   $('lock-form').addEventListener('submit', function (e) { e.preventDefault(); });
   $('lock-button').addEventListener('click', passphraseGiven);
   $('open-button').addEventListener('click', passphraseGiven);
+
+  // The kit speaks the page's language: its catalogue handed over before
+  // the first call and at each switch, when the class shown is made again
+  // in the new language (its messages, its key's pages; check.js checks
+  // the reports again).
+  kitCall('setCatalogue', KtLanguage.catalogue());
+  KtLanguage.onChange(function () {
+    kitCall('setCatalogue', KtLanguage.catalogue());
+    if (baseFields) labelBaseForm();
+    showStored();
+    if (shown) use(shown.name, shown.bytes, shown.title, W.t('fromTitle'), '', true);
+    else say(KtLocked.list().length ? W.t('readyLocked') : W.t('ready'));
+  });
 
   showStored();
   var last = keptUnlocked();

@@ -106,6 +106,13 @@ var KtKitCall = (function () {
     return withBytes(kit, [classBytes], function (c) { return answer(kit, kit._kit_check(c[0], c[1])); });
   }
 
-  return { vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
+  // The catalogue of the page's language (a .mo file's bytes; none:
+  // English) for the kit's words from now on: its messages, the verdicts'
+  // details, the headings of its drawings.
+  function setCatalogue(kit, bytes) {
+    withBytes(kit, [bytes], function (c) { kit._kt_set_catalogue(c[0], c[1]); });
+  }
+
+  return { setCatalogue: setCatalogue, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

@@ -3,13 +3,18 @@
 // stops the page from answering.  Each message { id, op, args } runs
 // KtKitCall[op](kit, ...args) (kit_call.js); the answer { id, ok, value }
 // or { id, ok: false, error } goes back with the parts' bytes handed over.
+// The catalogue of the page's language (op setCatalogue) is kept, and
+// handed to every fresh module too.
 'use strict';
 importScripts('vendor/fflate.js', 'kit.js', 'kit_call.js');
 
-var ready = null;
+var ready = null, catalogue = null;
 function kitModule() {
   if (!ready) {
-    ready = createKit();
+    ready = createKit().then(function (kit) {
+      if (catalogue) KtKitCall.setCatalogue(kit, catalogue);
+      return kit;
+    });
     ready.catch(function () { ready = null; });
   }
   return ready;
@@ -17,6 +22,7 @@ function kitModule() {
 
 onmessage = function (e) {
   var m = e.data;
+  if (m.op === 'setCatalogue') catalogue = m.args[0];
   if (m.op === 'makeWithZip' && typeof fflate === 'undefined') importScripts('vendor/fflate.js');
   kitModule().then(function (kit) {
     var value;

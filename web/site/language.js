@@ -6,7 +6,8 @@
 // sources: an element marked data-t shows the translation of its English
 // text, data-t-attrs names its attributes translated alike; the scripts take
 // theirs through KtLanguage.t().  The programs' terminal is never
-// translated.
+// translated.  Both pages (the students' and the teacher's) load it, each
+// with its own catalogues (catalogues.js, teacher_catalogues.js).
 'use strict';
 
 var KtLanguage = (function () {
@@ -132,6 +133,14 @@ var KtLanguage = (function () {
 
   choose(language);
   apply();
+
+  // The page's switch, a select of the languages (id "language"), where the
+  // page has one: both pages share it.
+  var chooser = document.getElementById('language');
+  if (chooser) {
+    chooser.value = language;
+    chooser.addEventListener('change', function () { switchTo(chooser.value); });
+  }
 
   return {
     t: t, say: say, apply: apply, switchTo: switchTo, onChange: onChange,

@@ -4,8 +4,17 @@
 // for 0), or "" when the bytes are no report; the report's designs as the
 // solution names them ({ latest, headings }, latest 0 for none).  The bytes
 // and the report's name go into the module's memory, the text comes back.
-// The page loads this file; the tests under node require it.
+// The page loads this file; the tests under node require it.  The module's
+// words (the headings of a drawing, the solution's texts) are those of the
+// catalogue last handed to it with setPlotCatalogue (a .mo file's bytes;
+// none: English).
 'use strict';
+function setPlotCatalogue(plot, bytes) {
+  var at = plot._malloc(bytes.length + 1);
+  plot.HEAPU8.set(bytes, at);
+  plot._kt_set_catalogue(at, bytes.length);
+  plot._free(at);
+}
 function svgOfReport(plot, bytes, name) {
   return plotCall(plot, '_svg_of_report', bytes, name);
 }
@@ -31,5 +40,6 @@ function plotCall(plot, entry, bytes, name, number) {
   return text;
 }
 if (typeof module !== 'undefined') {
-  module.exports = { svgOfReport: svgOfReport, solutionOfReport: solutionOfReport, solutionDesigns: solutionDesigns };
+  module.exports = { svgOfReport: svgOfReport, solutionOfReport: solutionOfReport, solutionDesigns: solutionDesigns,
+                     setPlotCatalogue: setPlotCatalogue };
 }

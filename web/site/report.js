@@ -40,17 +40,30 @@ var KtReport = (function () {
   var shown = null;
 
   // The drawing module (plot.js), loaded at the first drawing and kept for
-  // every run after: a call draws from the bytes it is given alone.
+  // every run after: a call draws from the bytes it is given alone, in the
+  // page's language (the catalogue handed over at its start and at each
+  // switch of the language).
   var plotReady = null;
   var plot = null;
   function plotModule() {
     if (!plotReady) {
       plotReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('plot.js'); })
-        .then(function () { return createPlot(); });
+        .then(function () { return createPlot(); })
+        .then(function (p) { setPlotCatalogue(p, KtLanguage.catalogue()); return p; });
       plotReady.then(function (p) { plot = p; }, function () { plotReady = null; });
     }
     return plotReady;
   }
+  // The drawing and the solution shown are made again in the new language.
+  KtLanguage.onChange(function () {
+    if (!plot) return;
+    setPlotCatalogue(plot, KtLanguage.catalogue());
+    if (shown && shown.name !== null && !shown.unkept && shown.length > 0) {
+      shown.drawn = false;
+      shown.solved = false;
+      soon(shown);
+    }
+  });
 
   // The drawing's name: the report's with ".svg" in place of ".txt", as
   // plot-report names it.

@@ -296,9 +296,7 @@
 
   // ---- The language --------------------------------------------------------
 
-  var chooser = $('language');
-  chooser.value = KtLanguage.language();
-  chooser.addEventListener('change', function () { KtLanguage.switchTo(chooser.value); });
+  // (The switch itself is language.js's, as on the teacher's page.)
   KtLanguage.onChange(function () {
     if (run) setTitles(run.program);
     if (status) $('status').textContent = t.apply(null, status);

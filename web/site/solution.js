@@ -221,11 +221,6 @@ var KtSolution = (function () {
       if (inView && pending && !timer) maybeWork();
     }).observe($('solution-panel'));
   }
-  // The solution's words follow the page's language: the one shown is
-  // worked out anew in it.
-  KtLanguage.onChange(function () {
-    if (last && !pending) report(last.name, last.bytes, last.plot);
-  });
 
   // The whole solution printed: every design worked out first.
   $('solution-print').addEventListener('click', function () {

@@ -18,7 +18,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { TOP, serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE, nativeProgram } = require('../paths.js');
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 const { TIMEOUT_MS, sleep, screenRows, waitScreen, waitStatus, drawingShown, playKeys, play } = require('./page.js');
 
 const AXE = fs.readFileSync(path.join(TOP, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
@@ -559,7 +559,7 @@ test('the teacher\'s session with keys alone: a class, its handouts printed, rep
     const verdicts = await downloadBy(downloads, () => page.keyboard.press('Enter'));
     spawnSync(nativeProgram('class-kit'),
               ['check', '../../class.csv', ...files.map((f) => path.basename(f)), '--csv', '../../verdicts.csv'],
-              { cwd: reports });
+              { cwd: reports, env: nativeEnv('pl') });
     const want = fs.readFileSync(path.join(dir, 'verdicts.csv'));
     await t.test('the class made, its handouts printed and the verdicts downloaded by keys', () => {
       assert.equal(printed, 1);

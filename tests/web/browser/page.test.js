@@ -17,7 +17,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE, nativeProgram } = require('../paths.js');
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 const {
   TIMEOUT_MS, sleep, keyScript, screenRows, waitScreen, waitStatus, drawingShown, play
 } = require('./page.js');
@@ -71,7 +71,8 @@ function nativeSvg(bytes, name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-plot-'));
   const report = path.join(dir, name);
   fs.writeFileSync(report, bytes);
-  execFileSync(nativeProgram('plot-report'), [report, '--format', 'svg', '-o', path.join(dir, 'out.svg')]);
+  execFileSync(nativeProgram('plot-report'), [report, '--format', 'svg', '-o', path.join(dir, 'out.svg')],
+               { env: nativeEnv('pl') });
   const svg = fs.readFileSync(path.join(dir, 'out.svg'));
   fs.rmSync(dir, { recursive: true, force: true });
   return svg;

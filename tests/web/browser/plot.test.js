@@ -12,7 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const { TOP, SITE, nativeProgram } = require('../paths.js');
+const { TOP, SITE, nativeProgram, nativeEnv } = require('../paths.js');
 
 const FIXTURES = path.join(TOP, 'tests/plot/fixtures');
 const createPlot = require(path.join(SITE, 'plot.js'));
@@ -25,7 +25,7 @@ function nativeLast(bytes, name) {
     fs.writeFileSync(path.join(dir, name), bytes);
     try {
       execFileSync(nativeProgram('plot-report'), [path.join(dir, name), '--format', 'svg', '-o',
-                   path.join(dir, 'out.svg')], { stdio: ['ignore', 'ignore', 'ignore'] });
+                   path.join(dir, 'out.svg')], { stdio: ['ignore', 'ignore', 'ignore'], env: nativeEnv('en') });
     } catch (e) {
       return null;  // nothing drawn
     }

@@ -19,7 +19,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE, nativeProgram } = require('../paths.js');
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 const { runNative } = require('../node/runs.js');
 const { TIMEOUT_MS, screenRows, waitScreen, waitStatus, drawingShown } = require('./page.js');
 
@@ -75,7 +75,8 @@ function nativeSvg(bytes, name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-plot-'));
   try {
     fs.writeFileSync(path.join(dir, name), bytes);
-    execFileSync(nativeProgram('plot-report'), [path.join(dir, name), '--format', 'svg', '-o', path.join(dir, 'out.svg')]);
+    execFileSync(nativeProgram('plot-report'), [path.join(dir, name), '--format', 'svg', '-o', path.join(dir, 'out.svg')],
+                 { env: nativeEnv('pl') });
     const pages = fs.readdirSync(dir).filter((f) => /^out(-\d+)?\.svg$/.test(f)).length;
     return fs.readFileSync(path.join(dir, pages > 1 ? `out-${pages}.svg` : 'out.svg'));
   } finally {

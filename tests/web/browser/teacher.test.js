@@ -18,8 +18,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE, nativeProgram } = require('../paths.js');
-const WORDS = require(path.join(SITE, 'teacher_words.js'));
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 
 const TIMEOUT_MS = 30000;
 const SITE_MOST_BYTES = 1.5 * 1024 * 1024;
@@ -39,7 +38,8 @@ function check(name, fn) {
 }
 
 function classKit(args, cwd) {
-  const r = spawnSync(nativeProgram('class-kit'), args, { cwd });
+  // In the language of the page it is compared with (chromium's Polish).
+  const r = spawnSync(nativeProgram('class-kit'), args, { cwd, env: nativeEnv('pl') });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
 }
 
@@ -188,7 +188,7 @@ async function main() {
     assert.equal(made.status, 0, made.stderr);
     const key = path.join(dir, 'key');
     for (const f of fs.readdirSync(path.join(key, 'reports')).filter((f) => f.endsWith('.txt')))
-      execFileSync(nativeProgram('plot-report'), [path.join(key, 'reports', f), '--format', 'svg']);
+      execFileSync(nativeProgram('plot-report'), [path.join(key, 'reports', f), '--format', 'svg'], { env: nativeEnv('pl') });
     const keyFiles = filesUnder(key);
     for (const p of Object.keys(keyFiles)) if (p.endsWith('.pdf')) delete keyFiles[p];
     delete keyFiles['.class-kit-key'];  // the command's mark on its key folder, no file of the key
@@ -385,6 +385,7 @@ async function main() {
       flagged: r.classList.contains('flagged'),
       colour: getComputedStyle(r).backgroundColor
     })));
+    const verdictNames = await page.evaluate((words) => words.map(KtWords.verdictName), table.map((r) => r.cells[3]));
     const verdictCsv = await downloads.download(page, '#verdicts-download');
     await check('the reports with planted faults get class-kit check\'s table and CSV', () => {
       assert.equal(want.status, 1, want.stderr);
@@ -393,8 +394,8 @@ async function main() {
         assert.ok(verdicts.includes(v), 'no ' + v + ' among ' + verdicts.join(' '));
       assert.deepEqual(table.map((r) => r.cells), wantRows.slice(1));
       // Each verdict in Polish on the page, the kit's word kept for the CSV.
-      for (const r of table) assert.equal(r.shown, WORDS.verdictName(r.cells[3]));
-      assert.equal(WORDS.verdictName('data-differ'), 'inne dane');
+      table.forEach((r, k) => assert.equal(r.shown, verdictNames[k]));
+      assert.equal(verdictNames[table.findIndex((r) => r.cells[3] === 'data-differ')], 'inne dane');
       assert.ok(verdictCsv.bytes.equals(wantCsv), verdictCsv.bytes.toString());
       assert.equal(verdictCsv.name, 'verdicts.csv');
       assert.deepEqual(table.map((r) => r.elements), table.map(() => 0));

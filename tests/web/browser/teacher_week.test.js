@@ -14,7 +14,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE, nativeProgram } = require('../paths.js');
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 
 const TIMEOUT_MS = 30000;
 const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
@@ -23,7 +23,8 @@ const LATE = ['Zając Piotr', 'Żółw Michał'];
 const PASS = 'pierwszy tydzień';
 
 function classKit(args, cwd) {
-  const r = spawnSync(nativeProgram('class-kit'), args, { cwd });
+  // In the language of the page it is compared with (chromium's Polish).
+  const r = spawnSync(nativeProgram('class-kit'), args, { cwd, env: nativeEnv('pl') });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
 }
 

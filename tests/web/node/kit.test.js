@@ -13,7 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const { SITE, nativeProgram } = require('../paths.js');
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 const createKit = require(path.join(SITE, 'kit.js'));
 const KtKitCall = require(path.join(SITE, 'kit_call.js'));
 
@@ -21,7 +21,8 @@ const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3
 const NAMES = 'Kowalski Jan\nNowak Anna\nMichał <b>Żółw</b> "x"\nWiśniewska Ewa\r\nZając, Piotr\n';
 
 function classKit(args, cwd) {
-  const r = spawnSync(nativeProgram('class-kit'), args, { cwd });
+  // In English, as kit.js speaks with no catalogue handed over.
+  const r = spawnSync(nativeProgram('class-kit'), args, { cwd, env: nativeEnv('en') });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
 }
 
