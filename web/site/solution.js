@@ -172,6 +172,7 @@ var KtSolution = (function () {
   // Nothing to show: what was pending is given up.
   function showNone(name) {
     pending = last = null;
+    $('solution').removeAttribute('aria-busy');
     show(name, '');
   }
 
@@ -192,6 +193,7 @@ var KtSolution = (function () {
     last = p;
     var designs = solutionDesigns(p.plot, p.bytes);
     show(p.name, designs.latest ? solutionOfReport(p.plot, p.bytes, p.name, designs.latest) : '', designs);
+    $('solution').removeAttribute('aria-busy');
   }
 
   function maybeWork() {
@@ -208,8 +210,10 @@ var KtSolution = (function () {
   }
 
   // The report name's bytes as they are now; plot: the drawing module.
+  // Until it is worked out, the panel says it is being updated (aria-busy).
   function report(name, bytes, plot) {
     pending = { name: name, bytes: bytes, plot: plot };
+    $('solution').setAttribute('aria-busy', 'true');
     busy();
   }
 

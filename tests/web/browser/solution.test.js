@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram } = require('../paths.js');
-const { TIMEOUT_MS, sleep, play, waitScreen } = require('./page.js');
+const { TIMEOUT_MS, sleep, play, waitScreen, waitStatus } = require('./page.js');
 
 const CHANNEL_DATA = (Q) => Q + '\r0.3\r1.2\r80\r3\r2\r2\r0.5\r0.8\r0.9\r';
 const LAYOUT = 'o\rd\r100\r600\r\r';  // the parts of a layout, and the next layout
@@ -53,7 +53,7 @@ function paste(page, text) {
 }
 
 // The panel once the run has ended, scrolled into view (it works out its
-// solution only there): its text (the plots' labels with it, its buttons
+// solution only there) and up to date (not aria-busy): its text (the plots' labels with it, its buttons
 // not), its designs' headings and their parts', the value lines of its
 // quantities, the rows of its tables, how many typeset formulas and plots it
 // holds.
@@ -61,7 +61,8 @@ async function panel(page, last) {
   await page.$eval('#solution-panel', (p) => p.scrollIntoView());
   await page.waitForFunction((t) => {
     const s = document.getElementById('solution');
-    return !s.hidden && s.textContent.includes(t) && s.querySelector('.formula > svg') !== null;
+    return !s.hidden && s.getAttribute('aria-busy') !== 'true' && s.textContent.includes(t) &&
+           s.querySelector('.formula > svg') !== null;
   }, { timeout: TIMEOUT_MS }, last);
   return page.$eval('#solution', (s) => ({
     text: (() => {
@@ -278,3 +279,48 @@ async function main(t) {
 
 test('the worked solution\'s panel in chromium against plot-report --solution', { timeout: 5 * 60 * 1000 },
      async (t) => { await main(t); });
+
+// The panel in the page's language: an English browser's page shows the
+// solution in English (the PDF's words under LANG=C), and the switch to
+// Polish works it out again in Polish.
+test('the panel in the page\'s language', { timeout: 3 * 60 * 1000 }, async () => {
+  const { server, origin } = await serve(SITE);
+  const chromium = await launch({ lang: 'en' });
+  const downloads = await saveDownloads(chromium.browser);
+  try {
+    const page = await chromium.browser.newPage();
+    await page.setViewport({ width: 1500, height: 1050 });
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(e.message));
+    await page.goto(origin + '/index.html?program=channel');
+    await waitScreen(page, 'Podaj nazwe zbioru');
+    await paste(page, 'wyn1\r');
+    await waitScreen(page, 'wybierz opcje');
+    await paste(page, 'd\rJan\r' + CHANNEL_DATA(350) + 'o\r');
+    await waitScreen(page, 'Nacisnij  >>> ENTER <<<');
+    await paste(page, '\r');
+    await waitScreen(page, 'wybierz opcje');
+    await paste(page, 'k\r');
+    await waitStatus(page, /ended with status/);
+    const en = await panel(page, 'Check: Qr');
+    assert.equal(await page.$eval('#solution-heading', (h) => h.textContent), 'Solution');
+    assert.deepEqual(en.headings, ['Design 1 (data from line 1 of the report)']);
+    assert.deepEqual(en.parts, ['Data', 'Intermediate quantities', 'Newton\'s iteration for the width B', 'Results']);
+    assert.match(en.text, /the program's defaults are taken, m1 = 1, p = 0\.033, Bp = 60 m\./);
+    assert.doesNotMatch(en.text, /[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]/);
+    const buttons = await page.$$eval('#solution .design-buttons button', (b) => b.map((x) => x.textContent));
+    assert.deepEqual(buttons, ['Print this design']);
+    const report = await downloads.download(page, '#report-download');
+    assert.ok(squeezed(en.text) === squeezed(pdfText(report.bytes, en.name, 'C')), 'the panel\'s text is not the PDF\'s');
+    await page.evaluate(() => KtLanguage.switchTo('pl'));
+    const pl = await panel(page, 'Sprawdzenie: Qr');
+    assert.deepEqual(pl.headings, ['Projekt 1 (dane z wiersza 1 raportu)']);
+    assert.match(pl.text, /przyjęto wartości domyślne programu m1 = 1, p = 0,033, Bp = 60 m\./);
+    assert.ok(squeezed(pl.text) === squeezed(pdfText(report.bytes, pl.name)), 'the panel\'s text is not the PDF\'s');
+    assert.deepEqual(problems, []);
+  } finally {
+    await chromium.close();
+    server.close();
+    downloads.remove();
+  }
+});
