@@ -6,6 +6,8 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "messages/messages.h"
 #include "plot/drawn_text.h"
@@ -254,6 +256,30 @@ std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, bool b
     return text + tr("; a PDF (--format pdf) has no such limit");
 }
 
+// The pictures librsvg has read, by their document, kept for the run: the
+// same formula stands in every worked solution of a class's key, and is
+// read once.  One store a thread (a handle is drawn by one thread at a
+// time); a picture librsvg cannot read is kept as none.
+struct ReadPictures {
+    std::unordered_map<std::string, RsvgHandle*> handles;
+    ~ReadPictures() {
+        for (auto& [doc, handle] : handles)
+            if (handle) g_object_unref(handle);
+    }
+};
+
+RsvgHandle* read_picture(const std::string& doc) {
+    thread_local ReadPictures read;
+    auto [at, fresh] = read.handles.try_emplace(doc, nullptr);
+    if (fresh) {
+        GError* error = nullptr;
+        at->second = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()),
+                                               doc.size(), &error);
+        if (error) g_error_free(error);
+    }
+    return at->second;
+}
+
 // A picture drawn by librsvg into its box: the sheet's SVG picture made a
 // document of its own.  A picture librsvg cannot read is left out (the
 // pictures are the tree's own, typeset at build time).
@@ -263,17 +289,14 @@ void draw_picture(cairo_t* cr, const SheetPicture& p) {
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"" +
         svg_number(p.view_x) + ' ' + svg_number(p.view_y) + ' ' + svg_number(p.view_width) + ' ' +
         svg_number(p.view_height) + "\">" + p.content + "</svg>";
-    GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
-    if (handle) {
+    if (RsvgHandle* handle = read_picture(doc)) {
+        GError* error = nullptr;
         RsvgRectangle box{p.at.x, p.at.y, p.width, picture_height(p)};
         cairo_save(cr);
         rsvg_handle_render_document(handle, cr, &box, &error);
         cairo_restore(cr);
-        g_object_unref(handle);
+        if (error) g_error_free(error);
     }
-    if (error) g_error_free(error);
 }
 
 void draw_sheet(cairo_t* cr, const Sheet& sheet) {
