@@ -366,7 +366,7 @@ struct PdfToDraw {
 
 // How many PDFs wait for their drawing at most: the sheets of a batch are
 // held at once.
-constexpr std::size_t PDF_BATCH = 64;
+constexpr std::size_t PDF_BATCH = 128;
 
 // The PDFs into the folder, each a document of its own drawn by a thread of
 // its own, as many at once as the processors (8 at most): drawing a PDF (the

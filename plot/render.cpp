@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "messages/messages.h"
@@ -280,10 +281,82 @@ RsvgHandle* read_picture(const std::string& doc) {
     return at->second;
 }
 
+// A shape of the pictures (PlacedShape) drawn by librsvg once a run into a
+// recording of its own, in the units of its viewBox: a PDF holds each
+// recording it paints once, however often it paints it.  One store a
+// thread; a shape librsvg cannot read is kept as none.
+struct ReadShapes {
+    std::unordered_map<const char*, cairo_surface_t*> recordings;
+    ~ReadShapes() {
+        for (auto& [doc, recording] : recordings)
+            if (recording) cairo_surface_destroy(recording);
+    }
+};
+
+cairo_surface_t* read_shape(std::string_view doc) {
+    thread_local ReadShapes read;
+    auto [at, fresh] = read.recordings.try_emplace(doc.data(), nullptr);
+    if (!fresh) return at->second;
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
+    gboolean has_width = false, has_height = false, has_box = false;
+    RsvgLength width, height;
+    RsvgRectangle box{};
+    if (handle)
+        rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height,
+                                             &has_box, &box);
+    if (handle && has_box) {
+        cairo_surface_t* recording =
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* rc = cairo_create(recording);
+        if (rsvg_handle_render_document(handle, rc, &box, &error))
+            at->second = recording;
+        else
+            cairo_surface_destroy(recording);
+        cairo_destroy(rc);
+    }
+    if (handle) g_object_unref(handle);
+    if (error) g_error_free(error);
+    return at->second;
+}
+
+// A picture given as its shapes and rectangles, in its box.
+void draw_shapes(cairo_t* cr, const SheetPicture& p) {
+    double s = p.view_width > 0 ? p.width / p.view_width : 0;
+    cairo_save(cr);
+    cairo_translate(cr, p.at.x, p.at.y);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -p.view_x, -p.view_y);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (const PictureRect& r : p.rects) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    cairo_fill(cr);
+    for (const PlacedShape& shape : p.shapes) {
+        cairo_surface_t* recording = read_shape(shape.document);
+        if (!recording) continue;
+        cairo_save(cr);
+        cairo_matrix_t m{shape.a, shape.b, shape.c, shape.d, shape.e, shape.f};
+        cairo_transform(cr, &m);
+        cairo_set_source_surface(cr, recording, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+}
+
 // A picture drawn by librsvg into its box: the sheet's SVG picture made a
-// document of its own.  A picture librsvg cannot read is left out (the
-// pictures are the tree's own, typeset at build time).
+// document of its own, or in a PDF its shapes and rectangles where it has
+// them.  A
+// picture librsvg cannot read is left out (the pictures are the tree's own,
+// typeset at build time).
 void draw_picture(cairo_t* cr, const SheetPicture& p) {
+    // Only a PDF keeps a painted recording as it is; cairo makes pixels of
+    // it for any other surface, which would blur the picture's edges.
+    bool pdf = cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
+    if (pdf && (!p.shapes.empty() || !p.rects.empty())) {
+        draw_shapes(cr, p);
+        return;
+    }
     std::string doc =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"" +

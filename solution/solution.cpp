@@ -218,6 +218,7 @@ struct Pages {
         p.view_x = f->min_x, p.view_y = f->min_y;
         p.view_width = f->width, p.view_height = f->height;
         p.content = formula_svg_content(*f, "g-");
+        formula_shapes(*f, p.shapes, p.rects);
         double h = picture_height(p);
         room(h + 2);
         p.at = {MARGIN, y + 1};

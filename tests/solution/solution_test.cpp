@@ -490,6 +490,57 @@ TEST(Formulas, EveryFormulaOfTheTablesIsTypesetWithAllItsGlyphs) {
     EXPECT_EQ(typeset_formula("x = \\notatable"), nullptr);
 }
 
+// A PDF's formulas drawn from their glyphs and rules (formula_shapes: each
+// glyph's outline once a PDF) are the pictures librsvg draws of their whole
+// SVG: the pages of a channel and a bend solution drawn both ways, and made
+// pixels by poppler (pdftoppm), are the same but for the edges' shading;
+// and the PDF is the smaller.
+TEST(Formulas, TheirGlyphsPlacedInAPdfAreTheWholePictures) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("solution_shapes_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* path : {CHANNEL_FIXTURES[0], BEND_FIXTURES[0]}) {
+        SCOPED_TRACE(path);
+        std::vector<Sheet> placed = solution_sheets(solution_of_report(read_file(path), "r.txt"));
+        std::vector<Sheet> whole = placed;
+        int pictures = 0;
+        for (Sheet& sheet : whole)
+            for (SheetPicture& p : sheet.pictures) {
+                ASSERT_FALSE(p.shapes.empty());
+                p.shapes.clear(), p.rects.clear(), ++pictures;
+            }
+        EXPECT_GT(pictures, 8);
+        std::vector<std::string> grey;
+        std::vector<std::uintmax_t> sizes;
+        for (const auto& [sheets, name] : {std::pair{&placed, "placed"}, {&whole, "whole"}}) {
+            std::string pdf = (dir / (std::string(name) + ".pdf")).string();
+            ASSERT_TRUE(render_sheets(*sheets, Format::pdf, pdf).ok);
+            sizes.push_back(std::filesystem::file_size(pdf));
+            std::string out = (dir / name).string();
+            ASSERT_EQ(std::system(("pdftoppm -r 150 -gray -f 1 -l 1 " + pdf + " " + out).c_str()),
+                      0);
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                if (e.path().filename().string().starts_with(std::string(name) + "-"))
+                    grey.push_back(read_file(e.path().string())), std::filesystem::remove(e.path());
+        }
+        ASSERT_EQ(grey.size(), 2u);
+        ASSERT_EQ(grey[0].size(), grey[1].size());
+        int inked = 0, apart = 0;
+        for (std::size_t i = 0; i < grey[0].size(); ++i) {
+            auto a = static_cast<unsigned char>(grey[0][i]),
+                 b = static_cast<unsigned char>(grey[1][i]);
+            inked += b < 128;
+            apart += std::abs(a - b) > 96;
+        }
+        EXPECT_GT(inked, 10000);
+        EXPECT_LT(apart, inked / 200) << apart << " of " << inked << " inked pixels apart";
+        EXPECT_LT(sizes[0], sizes[1] / 2) << sizes[0] << " B against " << sizes[1] << " B";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The PDF's formulas are drawn (librsvg): the pixels of each picture's box
 // on a PNG of the first page are not all paper.  The page's HTML has them
 // inline, one picture per formula, each read aloud by its plain text.
