@@ -79,13 +79,16 @@ var KtKitCall = (function () {
   // make, and the ZIP of the whole key beside it as the part "#zip": the
   // class file (named as given, "class-" before a name the key has) beside
   // every file of the key, as `class-kit make` writes them (the drawings as
-  // SVG).  Packed where the kit runs, so that the files need not travel;
+  // SVG, the worked solutions as HTML pages, "#solution:" parts).  Packed where the kit runs, so that the files need not travel;
   // fflate must be loaded.
   function makeWithZip(kit, classBytes, title, className) {
     var got = make(kit, classBytes, title);
     if (!got.ok) return got;
     var entries = {};
-    got.parts.forEach(function (p) { if (p.name[0] !== '#') entries[p.name] = p.bytes; });
+    got.parts.forEach(function (p) {
+      if (p.name[0] !== '#') entries[p.name] = p.bytes;
+      else if (p.name.indexOf('#solution:') === 0) entries[p.name.slice(10)] = p.bytes;
+    });
     var name = className;
     if (entries[name]) name = 'class-' + name;
     entries[name] = classBytes;
