@@ -107,7 +107,8 @@ double read_number(std::string_view text, std::size_t at) {
 
 // The attribute's number in the tag, or fallback.
 double attribute(std::string_view tag, std::string_view name, double fallback) {
-    std::string key = " " + std::string(name) + "=\"";
+    std::string key(1, ' ');
+    key.append(name).append("=\"");
     std::size_t at = tag.find(key);
     return at == std::string_view::npos ? fallback : read_number(tag, at + key.size());
 }
