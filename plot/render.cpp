@@ -6,9 +6,11 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "messages/messages.h"
 #include "plot/drawn_text.h"
@@ -284,18 +286,17 @@ RsvgHandle* read_picture(const std::string& doc) {
 // A shape of the pictures (PlacedShape) drawn by librsvg once a run into a
 // recording of its own, in the units of its viewBox: a PDF holds each
 // recording it paints once, however often it paints it.  One store a
-// thread; a shape librsvg cannot read is kept as none.
-struct ReadShapes {
-    std::unordered_map<const char*, cairo_surface_t*> recordings;
-    ~ReadShapes() {
-        for (auto& [doc, recording] : recordings)
-            if (recording) cairo_surface_destroy(recording);
-    }
-};
+// thread (a recording is painted by one thread at a time); a shape librsvg
+// cannot read is kept as none.  The recordings stay for the whole run, in
+// one list of the process (cairo keeps what a PDF made of a recording with
+// the recording, and gives it back only when the process ends).
+// (The list itself is never destroyed: it stays reachable to the end.)
+std::mutex recordings_mutex;
+std::vector<cairo_surface_t*>* const all_recordings = new std::vector<cairo_surface_t*>;
 
 cairo_surface_t* read_shape(std::string_view doc) {
-    thread_local ReadShapes read;
-    auto [at, fresh] = read.recordings.try_emplace(doc.data(), nullptr);
+    thread_local std::unordered_map<const char*, cairo_surface_t*> recordings;
+    auto [at, fresh] = recordings.try_emplace(doc.data(), nullptr);
     if (!fresh) return at->second;
     GError* error = nullptr;
     RsvgHandle* handle =
@@ -310,10 +311,13 @@ cairo_surface_t* read_shape(std::string_view doc) {
         cairo_surface_t* recording =
             cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         cairo_t* rc = cairo_create(recording);
-        if (rsvg_handle_render_document(handle, rc, &box, &error))
+        if (rsvg_handle_render_document(handle, rc, &box, &error)) {
             at->second = recording;
-        else
+            std::lock_guard<std::mutex> hold(recordings_mutex);
+            all_recordings->push_back(recording);
+        } else {
             cairo_surface_destroy(recording);
+        }
         cairo_destroy(rc);
     }
     if (handle) g_object_unref(handle);
