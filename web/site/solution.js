@@ -82,7 +82,8 @@ var KtSolution = (function () {
     return t.content.querySelector('section.design');
   }
 
-  // The section of design k: its heading and its buttons, the worked
+  // The section of design k: its heading and its buttons (described by the
+  // heading, which names the design), the worked
   // solution under them (section: the one solution_html wrote) or nothing
   // yet (section null: the heading is the design's name in solution_designs).
   function designSection(k, section, heading) {
@@ -105,7 +106,7 @@ var KtSolution = (function () {
       open.type = 'button';
       open.className = 'design-open';
       say(open, 'text', 'Show this design');
-      say(open, 'aria-label', 'Show design %1', k);
+      open.setAttribute('aria-describedby', id);
       open.addEventListener('click', function () { openDesign(section); section.querySelector('h3').focus(); });
       buttons.appendChild(open);
     }
@@ -113,7 +114,7 @@ var KtSolution = (function () {
     print.type = 'button';
     print.className = 'design-print';
     say(print, 'text', 'Print this design');
-    say(print, 'aria-label', 'Print design %1', k);
+    print.setAttribute('aria-describedby', id);
     print.addEventListener('click', function () { printDesign(section); });
     buttons.appendChild(print);
     h3.tabIndex = -1;
