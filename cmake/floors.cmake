@@ -64,11 +64,11 @@ endforeach()
 # gettext natively, the catalogue the page hands over under Emscripten.
 if(EMSCRIPTEN)
   add_library(messages STATIC EXCLUDE_FROM_ALL ${KT_TOP}/messages/messages.cpp
-              ${KT_TOP}/messages/catalogue.cpp)
+              ${KT_TOP}/messages/catalogue.cpp ${KT_TOP}/messages/mo_file.cpp)
 else()
   include(GNUInstallDirs)
   add_library(messages STATIC EXCLUDE_FROM_ALL ${KT_TOP}/messages/messages.cpp
-              ${KT_TOP}/messages/gettext.cpp)
+              ${KT_TOP}/messages/gettext.cpp ${KT_TOP}/messages/mo_file.cpp)
   target_compile_definitions(messages PRIVATE KT_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
 endif()
 target_link_libraries(messages PUBLIC runtime)

@@ -8,6 +8,7 @@
 #include "bend/report_sections.h"
 #include "channel/report_sections.h"
 #include "kit/exercise.h"
+#include "messages/messages.h"
 #include "plot/report.h"
 #include "runtime/command_line.h"
 #include "runtime/cp852.h"
@@ -27,23 +28,36 @@ constexpr std::size_t MOST_SECTIONS = 100;
 // The differences named for one comparison.
 constexpr std::size_t MOST_NOTES = 6;
 
+// Each note said in English, as the CSV keeps it, and in the language of
+// the messages (messages/messages.h).
 struct Findings {
     Level level = OK;
-    std::vector<std::string> notes;
-    void add(Level l, std::string note) {
+    std::vector<Said> notes;
+    void add(Level l, Said note) {
         level = std::max(level, l);
-        if (!note.empty()) notes.push_back(std::move(note));
+        if (!note.en.empty()) notes.push_back(std::move(note));
     }
 };
 
-std::string shown(std::string_view cp852) { return "\"" + utf8_of_cp852(cp852) + "\""; }
-std::string at_line(std::size_t k) { return "line " + std::to_string(k + 1); }
+// The details of a verdict, in both languages.
+void say(Verdict& v, const Said& details) {
+    v.details = details.en;
+    v.shown_details = details.shown;
+}
+Said v_said(const Verdict& v) { return {v.details, v.shown_details}; }
+
+// A line of the report, quoted.
+Said shown(std::string_view cp852) { return as_is("\"" + utf8_of_cp852(cp852) + "\""); }
+// The number of the report's line k (counted from 0), as a note says it
+// ("line %1").
+Said line_no(std::size_t k) { return as_is(std::to_string(k + 1)); }
+Said number(std::size_t n) { return as_is(std::to_string(n)); }
 
 // Expected lines against the report's lines [from, to).
 enum class Match { same, cut, differ };
 struct Comparison {
     Match match = Match::same;
-    std::vector<std::string> notes;
+    std::vector<Said> notes;
     std::size_t cut_at = 0;  // the report's line where it ends, when cut
     std::size_t next = 0;    // the report's line behind the expected ones
 };
@@ -83,46 +97,54 @@ HandoutUnit handout_unit(const std::string& field) {
 
 // A value of a data line as the handout gives it: "I: assignment 0.336 ‰,
 // report 0.000 ‰", with a word on a value typed in the report's own unit.
-std::string data_field_note(const FieldText& want, const FieldText& got, const char* expected_word,
-                            const char* found_word) {
+// assignment: the expected value is the assignment's and the one found the
+// report's ("expected", "found" else).
+Said data_field_note(const FieldText& want, const FieldText& got, bool assignment) {
     HandoutUnit unit = handout_unit(want.name);
     if (!unit.other)
-        return want.name + ": " + expected_word + " " + want.text + ", " + found_word + " " +
-               got.text;
+        return said(
+            assignment ? N_("%1: assignment %2, report %3") : N_("%1: expected %2, found %3"),
+            {as_is(want.name), as_is(want.text), as_is(got.text)});
     std::string w = thousandfold(want.text), g = thousandfold(got.text);
-    std::string note = want.name + ": " + expected_word + " " + w + " " + unit.typed + ", " +
-                       found_word + " " + g + " " + unit.typed;
+    Said note = said(assignment ? N_("%1: assignment %2 %4, report %3 %4")
+                                : N_("%1: expected %2 %4, found %3 %4"),
+                     {as_is(want.name), as_is(w), as_is(g), as_is(unit.typed)});
     double a = 0, b = 0;
     if (parse_real(w, &a) && parse_real(g, &b) && a > 0 && b * 100 < a)
-        note += " (" + want.name + " is typed in " + unit.typed + ", " + w + ", not " +
-                (unit.kept.empty() ? std::string("as a ratio") : "in " + unit.kept) + ")";
+        note = unit.kept.empty()
+                   ? said(N_("%1 (%2 is typed in %3, %4, not as a ratio)"),
+                          {note, as_is(want.name), as_is(unit.typed), as_is(w)})
+                   : said(N_("%1 (%2 is typed in %3, %4, not in %5)"),
+                          {note, as_is(want.name), as_is(unit.typed), as_is(w), as_is(unit.kept)});
     return note;
 }
 
-void field_notes(const ExpectedLine& e, const ReportLine& found, std::size_t k,
-                 const char* expected_word, const char* found_word,
-                 std::vector<std::string>& notes) {
+void field_notes(const ExpectedLine& e, const ReportLine& found, std::size_t k, bool assignment,
+                 std::vector<Said>& notes) {
     std::vector<FieldText> want, got;
     if (e.layout && found.complete && line_fields(e.text, *e.layout, want) &&
         line_fields(found.text, *e.layout, got) && want.size() == got.size()) {
         for (std::size_t f = 0; f < want.size(); ++f)
             if (want[f].text != got[f].text)
-                notes.push_back(at_line(k) + ", " +
-                                data_field_note(want[f], got[f], expected_word, found_word));
+                notes.push_back(said(N_("line %1, %2"),
+                                     {line_no(k), data_field_note(want[f], got[f], assignment)}));
         return;
     }
-    notes.push_back(at_line(k) + ": " + expected_word + " " + shown(e.text) + ", " + found_word +
-                    " " + shown(found.text));
+    notes.push_back(said(
+        assignment ? N_("line %1: assignment %2, report %3") : N_("line %1: expected %2, found %3"),
+        {line_no(k), shown(e.text), shown(found.text)}));
 }
 
 // at_end: the lines reach the end of the report, where its closing empty
 // lines may be missing and where a copy cut off ends.
 // rest_free: the lines behind the expected ones are another section's.
+// assignment: the notes name the expected text the assignment's and the one
+// found the report's.
 Comparison compare(const std::vector<ExpectedLine>& want, const std::vector<ReportLine>& lines,
                    std::size_t from, std::size_t to, bool at_end, bool rest_free = false,
-                   const char* expected_word = "expected", const char* found_word = "found") {
+                   bool assignment = false) {
     Comparison c;
-    std::vector<std::string>& notes = c.notes;
+    std::vector<Said>& notes = c.notes;
     std::size_t i = 0, j = from;
     while (i < want.size() && j < to) {
         const ReportLine& l = lines[j];
@@ -137,23 +159,23 @@ Comparison compare(const std::vector<ExpectedLine>& want, const std::vector<Repo
                 c.match = std::max(c.match, Match::cut);
                 c.cut_at = j;
             } else {
-                field_notes(want[i], l, j, expected_word, found_word, notes);
+                field_notes(want[i], l, j, assignment, notes);
             }
             ++j, ++i;
             break;
         }
         if (i + 1 < want.size() && l.text == want[i + 1].text) {
-            notes.push_back(at_line(j) + ": missing " + shown(want[i].text));
+            notes.push_back(said(N_("line %1: missing %2"), {line_no(j), shown(want[i].text)}));
             ++i;
             continue;
         }
         if (j + 1 < to && lines[j + 1].complete && lines[j + 1].text == want[i].text) {
-            notes.push_back(at_line(j) + ": a line the program does not write here, " +
-                            shown(l.text));
+            notes.push_back(said(N_("line %1: a line the program does not write here, %2"),
+                                 {line_no(j), shown(l.text)}));
             ++j;
             continue;
         }
-        field_notes(want[i], l, j, expected_word, found_word, notes);
+        field_notes(want[i], l, j, assignment, notes);
         ++i, ++j;
     }
     if (i < want.size() && c.match != Match::cut) {
@@ -166,34 +188,33 @@ Comparison compare(const std::vector<ExpectedLine>& want, const std::vector<Repo
         } else if (!only_empty || !at_end) {
             for (std::size_t r = i; r < want.size() && notes.size() < MOST_NOTES; ++r)
                 if (!want[r].text.empty())
-                    notes.push_back(at_line(j) + ": missing " + shown(want[r].text));
+                    notes.push_back(
+                        said(N_("line %1: missing %2"), {line_no(j), shown(want[r].text)}));
             if (only_empty && notes.empty())
-                notes.push_back(at_line(j) + ": missing the section's closing empty lines");
+                notes.push_back(
+                    said(N_("line %1: missing the section's closing empty lines"), {line_no(j)}));
         }
     }
     c.next = j;
     for (; j < to && !rest_free; ++j)
         if (!lines[j].text.empty()) {
-            notes.push_back(at_line(j) + ": a line the program does not write here, " +
-                            shown(lines[j].text));
+            notes.push_back(said(N_("line %1: a line the program does not write here, %2"),
+                                 {line_no(j), shown(lines[j].text)}));
             break;
         }
     if (!notes.empty()) c.match = Match::differ;
     if (notes.size() > MOST_NOTES) {
         std::size_t more = notes.size() - MOST_NOTES;
         notes.resize(MOST_NOTES);
-        notes.push_back("and " + std::to_string(more) + " more");
+        notes.push_back(said(N_("and %1 more"), {number(more)}));
     }
     return c;
 }
 
-std::string joined(const std::vector<std::string>& notes) {
-    std::string s;
-    for (const std::string& n : notes) s += (s.empty() ? "" : "; ") + n;
-    return s;
+// A student and their row of the class file: "Jan Kowalski (row 3)".
+Said who(const Student& s) {
+    return said(N_("%1 (row %2)"), {as_is(s.name), number(static_cast<std::size_t>(s.row))});
 }
-
-std::string who(const Student& s) { return s.name + " (row " + std::to_string(s.row) + ")"; }
 
 bool all_empty(const std::vector<ReportLine>& lines, std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k)
@@ -203,13 +224,21 @@ bool all_empty(const std::vector<ReportLine>& lines, std::size_t from, std::size
 
 // The fatal stop of a computation as the report's reader is told it: the
 // code the program ends with and what it means.
-std::string stop_said(int stop) {
-    std::string why;
-    if (stop == 200) why = " (a division by zero)";
-    if (stop == 205) why = " (a floating-point overflow: a value too large)";
+Said stop_said(int stop) {
+    Said code = as_is(std::to_string(stop));
+    if (stop == 200)
+        return said(
+            N_("the program stops on these data with Runtime error %1 (a division by zero)"),
+            {code});
+    if (stop == 205)
+        return said(N_("the program stops on these data with Runtime error %1 (a floating-point "
+                       "overflow: a value too large)"),
+                    {code});
     if (stop == 207)
-        why = " (an invalid floating-point operation: a logarithm or root out of range)";
-    return "the program stops on these data with Runtime error " + std::to_string(stop) + why;
+        return said(N_("the program stops on these data with Runtime error %1 (an invalid "
+                       "floating-point operation: a logarithm or root out of range)"),
+                    {code});
+    return said(N_("the program stops on these data with Runtime error %1"), {code});
 }
 
 // The results lines found are those expected but for the last digits of
@@ -240,30 +269,41 @@ bool near_lines(const std::vector<ExpectedLine>& want, const std::vector<ReportL
     return true;
 }
 
+// The section a note is about, in a report of several: "data section at line
+// 12: ...", "layout at line 40: ..."; the note alone in a report of one.
+struct Where {
+    const char* pattern = nullptr;  // with %1 the line, %2 the note
+    std::size_t line = 0;
+    Said operator()(const Said& note) const {
+        return pattern ? said(pattern, {line_no(line), note}) : note;
+    }
+};
+
 // A results section that is not what its data give, channel's or bend's:
 // the computation's failure where it has one; a slip that explains the
 // results says it all, else each difference is named.  rounded: the data
 // differ from the assignment and the results are near those of the data as
 // printed, which rounds them.
-void add_results_differ(Findings& f, const std::string& where, const std::string& failure,
-                        const std::string& explained, const std::vector<std::string>& notes,
-                        bool data_differ, bool rounded) {
-    if (!failure.empty()) f.add(RESULTS_DIFFER, where + failure + ", yet the report holds results");
-    if (!explained.empty()) {
-        f.add(RESULTS_DIFFER, where + explained);
+void add_results_differ(Findings& f, const Where& where, const Said& failure, const Said& explained,
+                        const std::vector<Said>& notes, bool data_differ, bool rounded) {
+    if (!failure.en.empty())
+        f.add(RESULTS_DIFFER, where(said(N_("%1, yet the report holds results"), {failure})));
+    if (!explained.en.empty()) {
+        f.add(RESULTS_DIFFER, where(explained));
         return;
     }
     if (data_differ && rounded) {
         f.add(RESULTS_DIFFER,
-              where +
-                  "the results are near those of its data section but not exactly theirs: the "
-                  "section prints each value rounded, so the data typed (with more decimals) "
-                  "cannot be recomputed exactly; no sign of an edit");
+              where(said(N_("the results are near those of its data section but not exactly "
+                            "theirs: the section prints each value rounded, so the data typed "
+                            "(with more decimals) cannot be recomputed exactly; no sign of an "
+                            "edit"))));
         return;
     }
-    for (const std::string& note : notes) f.add(RESULTS_DIFFER, where + note);
+    for (const Said& note : notes) f.add(RESULTS_DIFFER, where(note));
     if (data_differ)
-        f.add(RESULTS_DIFFER, where + "the results are not those of its data section either");
+        f.add(RESULTS_DIFFER,
+              where(said(N_("the results are not those of its data section either"))));
 }
 
 // ---- channel ----
@@ -314,7 +354,7 @@ bool typed_words_of(const std::vector<ReportLine>& lines, std::size_t first_valu
 // The results sections the program writes for n options o on the data.
 std::vector<ExpectedLine> channel_results_lines(const Student& settings, const std::string* words,
                                                 int n, bool default_p, bool default_b,
-                                                std::string& failure) {
+                                                Said& failure) {
     ChannelData d;
     channel_settings(settings, d, default_p, default_b);
     channel_typed_data(words, d);
@@ -324,7 +364,8 @@ std::vector<ExpectedLine> channel_results_lines(const Student& settings, const s
         int stop = 0;
         if (!run_channel(d, r, stop)) {
             failure = stop ? stop_said(stop)
-                           : "the program finds no width on these data and writes no results";
+                           : said(N_("the program finds no width on these data and writes no "
+                                     "results"));
             break;
         }
         expected_lines(CHANNEL_RESULTS_SECTION<ChannelResult>, r, {}, out);
@@ -334,7 +375,7 @@ std::vector<ExpectedLine> channel_results_lines(const Student& settings, const s
 
 struct Slip {
     bool default_p, default_b;
-    std::string says;
+    Said says;
 };
 
 // The values of a program's options (their letters) that have the
@@ -342,7 +383,7 @@ struct Slip {
 // "m1 = 1 and p = 0.033" (one default for all: "a = b = c = 3"), or their
 // names alone "m1, p and Bp".
 template <class Rows>
-std::string defaulted_values(const Rows& rows, std::string_view options, bool with_default) {
+Said defaulted_values(const Rows& rows, std::string_view options, bool with_default) {
     std::vector<std::string> names, defaults;
     for (const auto& row : rows)
         if (row.need == InputNeed::defaulted &&
@@ -353,13 +394,22 @@ std::string defaulted_values(const Rows& rows, std::string_view options, bool wi
     bool one_default = with_default && !defaults.empty() &&
                        std::count(defaults.begin(), defaults.end(), defaults[0]) ==
                            static_cast<std::ptrdiff_t>(defaults.size());
-    std::string out;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (k > 0) out += one_default ? " = " : k + 1 == names.size() ? " and " : ", ";
-        out += names[k];
-        if (with_default && !one_default) out += " = " + defaults[k];
+    if (one_default) {
+        std::string out;
+        for (const std::string& name : names) out += name + " = ";
+        return as_is(out + defaults[0]);
     }
-    return one_default ? out + " = " + defaults[0] : out;
+    Said out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        Said value = as_is(with_default ? names[k] + " = " + defaults[k] : names[k]);
+        if (k == 0)
+            out = value;
+        else if (k + 1 == names.size())
+            out = said(N_("%1 and %2"), {out, value});
+        else
+            out = joined({out, value}, ", ");
+    }
+    return out;
 }
 
 // The student a name line names: the one whose name channel keeps as it
@@ -410,7 +460,7 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines,
             heads.push_back(k - 2);
     if (heads.empty()) {
         v.verdict = "unknown-student";
-        v.details = "no data section, so no student's name";
+        say(v, said(N_("no data section, so no student's name")));
         return;
     }
     if (sender && !sender->channel) sender = nullptr;
@@ -426,49 +476,50 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines,
     if (!owner && sender) owner = sender;
     if (!owner) {
         v.verdict = "unknown-student";
-        v.details = "the name " + shown(lines[heads[0]].text) +
-                    " is no student's of the class with a channel exercise";
+        say(v, said(N_("the name %1 is no student's of the class with a channel exercise"),
+                    {shown(lines[heads[0]].text)}));
         if (const Student* o =
                 channel_data_owner(list, lines, heads[0], first_end, first_end == lines.size()))
-            v.details += "; its data are the assignment of " + who(*o);
+            say(v, said(N_("%1; its data are the assignment of %2"), {v_said(v), who(*o)}));
         return;
     }
     v.student = owner->name;
     if (sender && sender != owner)
-        f.add(OTHER_DATA, "sent by " + who(*sender) + ", but the report is that of " + who(*owner));
+        f.add(OTHER_DATA,
+              said(N_("sent by %1, but the report is that of %2"), {who(*sender), who(*owner)}));
     // Two students' reports in one file: name lines of two students.
     {
-        std::string whose;
+        std::vector<Said> whose;
         std::vector<const Student*> seen;
         for (std::size_t h = 0; h < heads.size() && h < MOST_SECTIONS; ++h) {
             const Student* s = named_by(list, lines[heads[h]].text, true);
             if (!s || std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
             seen.push_back(s);
-            whose += (whose.empty() ? "" : ", ") + s->name + "'s at " + at_line(heads[h]);
+            whose.push_back(said(N_("%1's at line %2"), {as_is(s->name), line_no(heads[h])}));
         }
         if (seen.size() > 1)
-            f.add(OTHER_DATA, "the file holds the reports of " + std::to_string(seen.size()) +
-                                  " students: " + whose);
+            f.add(OTHER_DATA, said(N_("the file holds the reports of %1 students: %2"),
+                                   {number(seen.size()), joined(whose, ", ")}));
     }
     bool name_noted = false;
     if (!all_empty(lines, 0, heads[0]))
-        f.add(RESULTS_DIFFER,
-              at_line(0) + ": lines before the first data section, " + shown(lines[0].text));
+        f.add(RESULTS_DIFFER, said(N_("line %1: lines before the first data section, %2"),
+                                   {line_no(0), shown(lines[0].text)}));
     std::size_t sections = std::min(heads.size(), MOST_SECTIONS);
     for (std::size_t h = 0; h < sections; ++h) {
         std::size_t start = heads[h];
         std::size_t end = h + 1 < heads.size() ? heads[h + 1] : lines.size();
         bool last = end == lines.size();
-        std::string where = heads.size() > 1 ? "data section at " + at_line(start) + ": " : "";
+        Where where{heads.size() > 1 ? N_("data section at line %1: %2") : nullptr, start};
         // The data: the student's own, another's, or none of the class.  A
         // name that is the owner's as people mistype names is taken as theirs
         // and said.
         const std::string& typed_name = lines[start].text;
         bool name_folds = typed_name != owner->kept && named_by(list, typed_name, true) == owner;
         if (name_folds && !name_noted) {
-            f.add(NAME_DIFFERS, at_line(start) + ": the name typed, " + shown(typed_name) +
-                                    ", is " + who(*owner) + " as the class file spells it, " +
-                                    shown(owner->kept));
+            f.add(NAME_DIFFERS,
+                  said(N_("line %1: the name typed, %2, is %3 as the class file spells it, %4"),
+                       {line_no(start), shown(typed_name), who(*owner), shown(owner->kept)}));
             name_noted = true;
         }
         std::vector<ExpectedLine> own =
@@ -480,8 +531,8 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines,
         const std::string* words = owner->channel_word;
         bool data_differ = false;
         if (data.match == Match::cut) {
-            f.add(INCOMPLETE, where + "the report ends at " + at_line(data.cut_at) +
-                                  ", within the data section");
+            f.add(INCOMPLETE, where(said(N_("the report ends at line %1, within the data section"),
+                                         {line_no(data.cut_at)})));
             continue;
         }
         if (data.match == Match::differ) {
@@ -496,17 +547,16 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines,
                 }
             }
             if (data_of) {
-                f.add(OTHER_DATA, where + "the data are the assignment of " + who(*data_of));
+                f.add(OTHER_DATA,
+                      where(said(N_("the data are the assignment of %1"), {who(*data_of)})));
                 words = data_of->channel_word;
             } else {
-                Comparison named =
-                    compare(own, lines, start, end, last, true, "assignment", "report");
-                for (std::string& n : named.notes) f.add(DATA_DIFFER, where + n);
+                Comparison named = compare(own, lines, start, end, last, true, true);
+                for (const Said& n : named.notes) f.add(DATA_DIFFER, where(n));
                 data_differ = true;
                 if (!typed_words_of(lines, start + 3, typed)) {
-                    f.add(DATA_DIFFER,
-                          where +
-                              "the data section cannot be read, so its results are not recomputed");
+                    f.add(DATA_DIFFER, where(said(N_("the data section cannot be read, so its "
+                                                     "results are not recomputed"))));
                     continue;
                 }
                 words = typed;
@@ -514,12 +564,15 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines,
         }
         std::size_t from = data_end;
         const Student& settings = data_of ? *data_of : *owner;
-        std::string failure;
+        Said failure;
         if (all_empty(lines, from, end)) {
             channel_results_lines(settings, words, 1, false, false, failure);
-            f.add(INCOMPLETE, where + "no results section after the data" +
-                                  (failure.empty() ? " (option o not used)"
-                                                   : ": " + failure + ", so option o wrote none"));
+            f.add(INCOMPLETE,
+                  where(failure.en.empty()
+                            ? said(N_("no results section after the data (option o not used)"))
+                            : said(N_("no results section after the data: %1, so option o wrote "
+                                      "none"),
+                                   {failure})));
             continue;
         }
         int n = 0;
@@ -529,56 +582,59 @@ void check_channel(const ClassList& list, const std::vector<ReportLine>& lines,
         std::vector<ExpectedLine> want =
             channel_results_lines(settings, words, n, false, false, failure);
         Comparison res = compare(want, lines, from, end, last);
-        if (res.match == Match::same && failure.empty()) {
+        if (res.match == Match::same && failure.en.empty()) {
             if (data_differ)
-                f.add(DATA_DIFFER, where + "the results are those of its data section");
+                f.add(DATA_DIFFER, where(said(N_("the results are those of its data section"))));
             continue;
         }
-        if (res.match == Match::cut && failure.empty()) {
-            f.add(INCOMPLETE,
-                  where + "the report ends at " + at_line(res.cut_at) + ", within the results");
+        if (res.match == Match::cut && failure.en.empty()) {
+            f.add(INCOMPLETE, where(said(N_("the report ends at line %1, within the results"),
+                                         {line_no(res.cut_at)})));
             continue;
         }
         // A slip that explains the results.
         bool own_p = !settings.channel_word[CH_M1].empty() || !settings.channel_word[CH_P].empty();
         bool own_b = !settings.channel_word[CH_BP].empty();
-        const std::string by_default = "the results are those of the program's default ";
         const Slip slips[] = {
             {true, false,
-             by_default + defaulted_values(CHANNEL_INPUT, "p", true) + " (option p not used)"},
+             said(N_("the results are those of the program's default %1 (option p not used)"),
+                  {defaulted_values(CHANNEL_INPUT, "p", true)})},
             {false, true,
-             by_default + defaulted_values(CHANNEL_INPUT, "b", true) + " (option b not used)"},
+             said(N_("the results are those of the program's default %1 (option b not used)"),
+                  {defaulted_values(CHANNEL_INPUT, "b", true)})},
             {true, true,
-             by_default + defaulted_values(CHANNEL_INPUT, "pb", false) +
-                 " (options p and b not used)"},
+             said(N_("the results are those of the program's default %1 (options p and b not "
+                     "used)"),
+                  {defaulted_values(CHANNEL_INPUT, "pb", false)})},
         };
-        std::string explained;
+        Said explained;
         for (const Slip& s : slips) {
             if ((s.default_p && !own_p) || (s.default_b && !own_b)) continue;
-            std::string fail;
+            Said fail;
             if (compare(channel_results_lines(settings, words, n, s.default_p, s.default_b, fail),
                         lines, from, end, last)
                         .match == Match::same &&
-                fail.empty()) {
+                fail.en.empty()) {
                 explained = s.says;
                 break;
             }
         }
-        if (explained.empty() && words != owner->channel_word) {
-            std::string fail;
+        if (explained.en.empty() && words != owner->channel_word) {
+            Said fail;
             if (compare(channel_results_lines(*owner, owner->channel_word, n, false, false, fail),
                         lines, from, end, last)
                         .match == Match::same &&
-                fail.empty())
+                fail.en.empty())
                 explained =
-                    "the results are those of the assignment's data, not of the data section above them";
+                    said(N_("the results are those of the assignment's data, not of the "
+                            "data section above them"));
         }
         add_results_differ(f, where, failure, explained, res.notes, data_differ,
                            data_differ && near_lines(want, lines, from, end));
     }
     if (heads.size() > sections)
         f.add(INCOMPLETE,
-              "data sections past the " + std::to_string(MOST_SECTIONS) + "th not checked");
+              said(N_("data sections past the %1th not checked"), {number(MOST_SECTIONS)}));
 }
 
 // ---- bend ----
@@ -593,7 +649,7 @@ std::vector<ExpectedLine> bend_data_lines(const std::string* words) {
 
 // Options d and o after the data section: the scale, sm and fm, the parts.
 std::vector<ExpectedLine> bend_results_lines(const Student& settings, const std::string* words,
-                                             bool default_c, std::string& failure) {
+                                             bool default_c, Said& failure) {
     BendKey key;
     bend_settings(settings, key.data, default_c);
     bend_typed_data(words, key.data);
@@ -619,6 +675,7 @@ void bend_printed(const std::vector<ReportLine>& lines, std::size_t start,
         }
 }
 
+// The printed values of rm and l: "rm = 120.000, l = 300.000".
 std::string printed_text(const std::vector<FieldText>& got) {
     std::string printed;
     for (const FieldText& g : got)
@@ -655,10 +712,10 @@ std::vector<const Student*> bend_fits(const ClassList& list, const std::vector<R
     return fits;
 }
 
-std::string students_named(const std::vector<const Student*>& students) {
-    std::string out;
-    for (const Student* s : students) out += (out.empty() ? "" : ", ") + who(*s);
-    return out;
+Said students_named(const std::vector<const Student*>& students) {
+    std::vector<Said> named;
+    for (const Student* s : students) named.push_back(who(*s));
+    return joined(named, ", ");
 }
 
 // Every layout of the report checked as the owner's; data_differ: the first
@@ -668,16 +725,16 @@ void check_bend_as(const ClassList& list, const std::vector<ReportLine>& lines,
                    Findings& f) {
     std::size_t first = starts[0];
     if (!all_empty(lines, 0, first))
-        f.add(RESULTS_DIFFER,
-              at_line(0) + ": lines before the first data section, " + shown(lines[0].text));
+        f.add(RESULTS_DIFFER, said(N_("line %1: lines before the first data section, %2"),
+                                   {line_no(0), shown(lines[0].text)}));
     std::size_t sections = std::min(starts.size(), MOST_SECTIONS);
     std::vector<const Student*> others;  // students whose layouts the file holds too
-    std::string others_at;
+    std::vector<Said> others_at;
     for (std::size_t h = 0; h < sections; ++h) {
         std::size_t start = starts[h];
         std::size_t end = h + 1 < starts.size() ? starts[h + 1] : lines.size();
         bool last = end == lines.size();
-        std::string where = starts.size() > 1 ? "layout at " + at_line(start) + ": " : "";
+        Where where{starts.size() > 1 ? N_("layout at line %1: %2") : nullptr, start};
         std::vector<ExpectedLine> own = bend_data_lines(owner->bend_word);
         Comparison data = compare(own, lines, start, end, last, true);
         std::size_t data_end = data.next;
@@ -685,27 +742,28 @@ void check_bend_as(const ClassList& list, const std::vector<ReportLine>& lines,
         const std::string* words = owner->bend_word;
         bool differ = false;
         if (data.match == Match::cut) {
-            f.add(INCOMPLETE, where + "the report ends at " + at_line(data.cut_at) +
-                                  ", within the data section");
+            f.add(INCOMPLETE, where(said(N_("the report ends at line %1, within the data section"),
+                                         {line_no(data.cut_at)})));
             continue;
         }
         if (data.match == Match::differ || (h == 0 && data_differ)) {
             std::vector<const Student*> fits = bend_fits(list, lines, start, end);
             if (h > 0 && !fits.empty() &&
                 std::find(fits.begin(), fits.end(), owner) == fits.end()) {
-                std::string whose =
-                    fits.size() == 1 ? who(*fits[0]) : students_named(fits) + " alike";
-                f.add(OTHER_DATA, where + "the data are the assignment of " + whose);
+                Said whose =
+                    fits.size() == 1 ? who(*fits[0]) : said(N_("%1 alike"), {students_named(fits)});
+                f.add(OTHER_DATA, where(said(N_("the data are the assignment of %1"), {whose})));
                 if (std::find(others.begin(), others.end(), fits[0]) == others.end()) {
                     others.push_back(fits[0]);
-                    others_at += ", " +
-                                 (fits.size() == 1 ? fits[0]->name + "'s" : "one of " + whose) +
-                                 " at " + at_line(start);
+                    others_at.push_back(
+                        fits.size() == 1
+                            ? said(N_("%1's at line %2"), {as_is(fits[0]->name), line_no(start)})
+                            : said(N_("one of %1 at line %2"), {whose, line_no(start)}));
                 }
                 continue;
             }
-            Comparison named = compare(own, lines, start, end, last, true, "assignment", "report");
-            for (std::string& n : named.notes) f.add(DATA_DIFFER, where + n);
+            Comparison named = compare(own, lines, start, end, last, true, true);
+            for (const Said& n : named.notes) f.add(DATA_DIFFER, where(n));
             differ = true;
             std::vector<FieldText> got;
             bend_printed(lines, start, got);
@@ -715,14 +773,14 @@ void check_bend_as(const ClassList& list, const std::vector<ReportLine>& lines,
             }
             double x;
             if (!parse_real(typed[BE_RM], &x) || !parse_real(typed[BE_L], &x)) {
-                f.add(DATA_DIFFER,
-                      where + "the data section cannot be read, so its results are not recomputed");
+                f.add(DATA_DIFFER, where(said(N_("the data section cannot be read, so its results "
+                                                 "are not recomputed"))));
                 continue;
             }
             words = typed;
         }
         std::size_t from = data_end;
-        std::string failure;
+        Said failure;
         std::vector<ExpectedLine> want = bend_results_lines(*owner, words, false, failure);
         // Option d writes the scale and sm, fm with the data; the parts are option o's.
         std::size_t head_n = std::min<std::size_t>(want.size(), 2);
@@ -732,54 +790,62 @@ void check_bend_as(const ClassList& list, const std::vector<ReportLine>& lines,
             Comparison c = compare(head, lines, from, std::min(end, from + head_n), last);
             if (c.match == Match::same) {
                 f.add(INCOMPLETE,
-                      where + "no parts after the data" +
-                          (failure.empty() ? " (option o not used)"
-                                           : ": " + failure + ", so option o wrote none"));
+                      where(failure.en.empty()
+                                ? said(N_("no parts after the data (option o not used)"))
+                                : said(N_("no parts after the data: %1, so option o wrote none"),
+                                       {failure})));
                 continue;
             }
-            if (c.match == Match::cut && failure.empty()) {
-                f.add(INCOMPLETE, where + "the report ends at " + at_line(c.cut_at) +
-                                      ", within option d's sections");
+            if (c.match == Match::cut && failure.en.empty()) {
+                f.add(INCOMPLETE,
+                      where(said(N_("the report ends at line %1, within option d's sections"),
+                                 {line_no(c.cut_at)})));
                 continue;
             }
         }
         Comparison res = compare(want, lines, from, end, last);
-        if (res.match == Match::same && failure.empty()) {
-            if (differ) f.add(DATA_DIFFER, where + "the results are those of its data section");
+        if (res.match == Match::same && failure.en.empty()) {
+            if (differ)
+                f.add(DATA_DIFFER, where(said(N_("the results are those of its data section"))));
             continue;
         }
-        if (res.match == Match::cut && failure.empty()) {
-            f.add(INCOMPLETE,
-                  where + "the report ends at " + at_line(res.cut_at) + ", within the parts");
+        if (res.match == Match::cut && failure.en.empty()) {
+            f.add(INCOMPLETE, where(said(N_("the report ends at line %1, within the parts"),
+                                         {line_no(res.cut_at)})));
             continue;
         }
-        std::string explained;
+        Said explained;
         bool own_c = !owner->bend_word[BE_A].empty() || !owner->bend_word[BE_B].empty() ||
                      !owner->bend_word[BE_C].empty();
-        std::string fail;
+        Said fail;
         if (own_c &&
             compare(bend_results_lines(*owner, words, true, fail), lines, from, end, last).match ==
                 Match::same &&
-            fail.empty())
-            explained = "the results are those of the program's default " +
-                        defaulted_values(BEND_INPUT, "c", true) + " (option c not used)";
-        if (explained.empty() && differ) {
-            fail.clear();
+            fail.en.empty())
+            explained =
+                said(N_("the results are those of the program's default %1 (option c not used)"),
+                     {defaulted_values(BEND_INPUT, "c", true)});
+        if (explained.en.empty() && differ) {
+            fail = {};
             if (compare(bend_results_lines(*owner, owner->bend_word, false, fail), lines, from, end,
                         last)
                         .match == Match::same &&
-                fail.empty())
+                fail.en.empty())
                 explained =
-                    "the results are those of the assignment's data, not of the data section above them";
+                    said(N_("the results are those of the assignment's data, not of the "
+                            "data section above them"));
         }
         add_results_differ(f, where, failure, explained, res.notes, differ,
                            differ && near_lines(want, lines, from, end));
     }
-    if (!others.empty())
-        f.add(OTHER_DATA, "the file holds the reports of " + std::to_string(others.size() + 1) +
-                              " students: " + owner->name + "'s at " + at_line(first) + others_at);
+    if (!others.empty()) {
+        others_at.insert(others_at.begin(),
+                         said(N_("%1's at line %2"), {as_is(owner->name), line_no(first)}));
+        f.add(OTHER_DATA, said(N_("the file holds the reports of %1 students: %2"),
+                               {number(others.size() + 1), joined(others_at, ", ")}));
+    }
     if (starts.size() > sections)
-        f.add(INCOMPLETE, "layouts past the " + std::to_string(MOST_SECTIONS) + "th not checked");
+        f.add(INCOMPLETE, said(N_("layouts past the %1th not checked"), {number(MOST_SECTIONS)}));
 }
 
 void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, const Student* sender,
@@ -791,7 +857,7 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, con
             starts.push_back(k);
     if (starts.empty()) {
         v.verdict = "unknown-student";
-        v.details = "no data section with rm and l";
+        say(v, said(N_("no data section with rm and l")));
         return;
     }
     if (sender && !sender->bend) sender = nullptr;
@@ -809,8 +875,8 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, con
     } else if (fits.size() > 1 && sender) {
         // Several students' assignment, the sender's not among them.
         v.verdict = "other-data";
-        v.details = "sent by " + who(*sender) + ", but the data are the assignment of " +
-                    students_named(fits) + " alike";
+        say(v, said(N_("sent by %1, but the data are the assignment of %2 alike"),
+                    {who(*sender), students_named(fits)}));
         return;
     } else if (fits.size() > 1) {
         std::vector<const Student*> right;
@@ -822,12 +888,16 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, con
         std::vector<FieldText> got;
         bend_printed(lines, first, got);
         v.verdict = "ambiguous";
-        v.details = "bend writes no name, and " + printed_text(got) + " are the assignment of " +
-                    std::to_string(fits.size()) + " students alike: " + students_named(fits) +
-                    "; its results are right for " +
-                    (right.empty() ? "none of them" : students_named(right)) +
-                    "; the sender tells whose (a folder or file name beginning with the "
-                    "student's name)";
+        say(v, said(right.empty()
+                        ? N_("bend writes no name, and %1 are the assignment of %2 students "
+                             "alike: %3; its results are right for none of them; the sender "
+                             "tells whose (a folder or file name beginning with the student's "
+                             "name)")
+                        : N_("bend writes no name, and %1 are the assignment of %2 students "
+                             "alike: %3; its results are right for %4; the sender tells whose "
+                             "(a folder or file name beginning with the student's name)"),
+                    {as_is(printed_text(got)), number(fits.size()), students_named(fits),
+                     students_named(right)}));
         return;
     } else if (sender) {
         owner = sender;
@@ -850,10 +920,11 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, con
         if (near.size() != 1) {
             v.verdict = "unknown-student";
             std::string printed = printed_text(got);
-            v.details = (printed.empty() ? "the data section cannot be read" : printed) +
-                        (near.empty() ? ": no student's assignment"
-                                      : ": more than one student's assignment comes near (" +
-                                            students_named(near) + ")");
+            Said data =
+                printed.empty() ? said(N_("the data section cannot be read")) : as_is(printed);
+            say(v, near.empty() ? said(N_("%1: no student's assignment"), {data})
+                                : said(N_("%1: more than one student's assignment comes near (%2)"),
+                                       {data, students_named(near)}));
             return;
         }
         owner = near[0];
@@ -861,8 +932,8 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, con
     }
     v.student = owner->name;
     if (sender && sender != owner)
-        f.add(OTHER_DATA,
-              "sent by " + who(*sender) + ", but the data are the assignment of " + who(*owner));
+        f.add(OTHER_DATA, said(N_("sent by %1, but the data are the assignment of %2"),
+                               {who(*sender), who(*owner)}));
     check_bend_as(list, lines, starts, owner, data_differ, f);
 }
 
@@ -870,16 +941,19 @@ void check_bend(const ClassList& list, const std::vector<ReportLine>& lines, con
 // into what the program wrote, each change said in `changes`: padding of
 // Ctrl-Z or NUL bytes at the end left out, UTF-8 (with or without a
 // byte-order mark) back to code page 852, LF line ends to CR LF.
-std::string as_written(std::string_view bytes, std::vector<std::string>& changes) {
+std::string as_written(std::string_view bytes, std::vector<Said>& changes) {
     std::size_t end = bytes.size();
     std::size_t ctrl_z = 0, nul = 0;
     while (end > 0 && (bytes[end - 1] == '\x1A' || bytes[end - 1] == '\0'))
         (bytes[--end] == '\0' ? nul : ctrl_z) += 1;
-    if (ctrl_z || nul)
-        changes.push_back("the padding at its end (" +
-                          (ctrl_z ? std::to_string(ctrl_z) + " Ctrl-Z" : std::string()) +
-                          (ctrl_z && nul ? " and " : "") +
-                          (nul ? std::to_string(nul) + " NUL" : std::string()) + ") left out");
+    if (ctrl_z && nul)
+        changes.push_back(said(N_("the padding at its end (%1 Ctrl-Z and %2 NUL) left out"),
+                               {number(ctrl_z), number(nul)}));
+    else if (ctrl_z)
+        changes.push_back(
+            said(N_("the padding at its end (%1 Ctrl-Z) left out"), {number(ctrl_z)}));
+    else if (nul)
+        changes.push_back(said(N_("the padding at its end (%1 NUL) left out"), {number(nul)}));
     std::string_view text = bytes.substr(0, end);
     bool bom = text.starts_with("\xEF\xBB\xBF");
     if (bom) text.remove_prefix(3);
@@ -915,12 +989,13 @@ std::string as_written(std::string_view bytes, std::vector<std::string>& changes
     std::string out;
     if (utf8 && beyond_ascii) {
         out = std::move(cp852);
-        changes.push_back(std::string("re-saved as UTF-8") +
-                          (bom ? " with a byte-order mark" : "") +
-                          ", read back in code page 852 as the program writes it");
+        changes.push_back(said(bom ? N_("re-saved as UTF-8 with a byte-order mark, read back in "
+                                        "code page 852 as the program writes it")
+                                   : N_("re-saved as UTF-8, read back in code page 852 as the "
+                                        "program writes it")));
     } else {
         out.assign(text);
-        if (bom) changes.push_back("the UTF-8 byte-order mark at its start left out");
+        if (bom) changes.push_back(said(N_("the UTF-8 byte-order mark at its start left out")));
     }
     // LF line ends.
     std::size_t lone = 0;
@@ -934,7 +1009,7 @@ std::string as_written(std::string_view bytes, std::vector<std::string>& changes
             crlf += out[k];
         }
         out = std::move(crlf);
-        changes.push_back("its LF line ends read as CR LF, as the program writes them");
+        changes.push_back(said(N_("its LF line ends read as CR LF, as the program writes them")));
     }
     return out;
 }
@@ -954,30 +1029,37 @@ void check_bytes(const ClassList& list, std::string_view handed, const Student* 
                  Verdict& v) {
     if (handed.size() > REPORT_BYTES_MAX) {
         v.verdict = "not-a-report";
-        v.details = "longer than " + std::to_string(REPORT_BYTES_MAX >> 20) +
-                    " MB; no report of channel or bend is that long";
+        say(v, said(N_("longer than %1 MB; no report of channel or bend is that long"),
+                    {number(REPORT_BYTES_MAX >> 20)}));
         return;
     }
     if (static_cast<std::size_t>(std::count(handed.begin(), handed.end(), '\n')) >
         REPORT_LINES_MAX) {
         v.verdict = "not-a-report";
-        v.details = "more than " + std::to_string(REPORT_LINES_MAX) +
-                    " lines; no report of channel or bend has that many";
+        say(v, said(N_("more than %1 lines; no report of channel or bend has that many"),
+                    {number(REPORT_LINES_MAX)}));
         return;
     }
-    std::vector<std::string> changes;
+    std::vector<Said> changes;
     std::string bytes = as_written(handed, changes);
     ReportReading reading = read_report(bytes);
     if (!reading.ok) {
         v.verdict = "not-a-report";
-        v.details = reading.error;
+        say(v, {reading.error_en, reading.error});
         // Text in UTF-8 that code page 852 cannot hold all of: no command
         // converts it back.
-        std::size_t advice = v.details.find("; this file holds the channel texts in UTF-8");
-        if (advice != std::string::npos)
-            v.details = v.details.substr(0, advice) +
-                        "; this file holds the channel texts in UTF-8, with characters that code "
-                        "page 852 has not, so it cannot be read back as the program wrote it";
+        if (reading.utf8_texts) {
+            Said whole = v_said(v);
+            std::size_t en = std::string_view(UTF8_TEXTS_ADVICE).size(),
+                        shown = std::string_view(tr(UTF8_TEXTS_ADVICE)).size();
+            Said what = {
+                whole.en.substr(0, whole.en.size() - std::min(en, whole.en.size())),
+                whole.shown.substr(0, whole.shown.size() - std::min(shown, whole.shown.size()))};
+            say(v, said(N_("%1; this file holds the channel texts in UTF-8, with characters "
+                           "that code page 852 has not, so it cannot be read back as the "
+                           "program wrote it"),
+                        {what}));
+        }
         return;
     }
     std::vector<ReportLine> lines = split_lines(bytes);
@@ -998,10 +1080,12 @@ void check_bytes(const ClassList& list, std::string_view handed, const Student* 
     }
     if (other < lines.size()) {
         f.add(RESULTS_DIFFER,
-              std::string("the file holds a ") +
-                  (reading.report.kind == ReportKind::channel ? "bend" : "channel") +
-                  " report too, from " + at_line(other) +
-                  ", which is not checked here: each report belongs in a file of its own");
+              said(reading.report.kind == ReportKind::channel
+                       ? N_("the file holds a bend report too, from line %1, which is not checked "
+                            "here: each report belongs in a file of its own")
+                       : N_("the file holds a channel report too, from line %1, which is not "
+                            "checked here: each report belongs in a file of its own"),
+                   {line_no(other)}));
         lines.resize(other);
         no_last_end = false;
     }
@@ -1017,15 +1101,12 @@ void check_bytes(const ClassList& list, std::string_view handed, const Student* 
     // A last line without its line end is worth a word only where the
     // report is not said to be cut off there.
     bool cut = false;
-    for (const std::string& n : f.notes)
-        cut = cut || n.find("the report ends at ") != std::string::npos;
-    if (no_last_end && !cut) changes.push_back("its last line has no line end");
-    if (!changes.empty()) {
-        std::string said;
-        for (const std::string& c : changes) said += (said.empty() ? "" : ", ") + c;
-        f.notes.push_back("read as the program wrote it: " + said);
-    }
-    v.details = joined(f.notes);
+    for (const Said& n : f.notes)
+        cut = cut || n.en.find("the report ends at ") != std::string::npos;
+    if (no_last_end && !cut) changes.push_back(said(N_("its last line has no line end")));
+    if (!changes.empty())
+        f.notes.push_back(said(N_("read as the program wrote it: %1"), {joined(changes, ", ")}));
+    say(v, joined(f.notes, "; "));
 }
 
 Verdict check_one(const ClassList& list, const HandedIn& in) {
@@ -1036,9 +1117,9 @@ Verdict check_one(const ClassList& list, const HandedIn& in) {
     const Student* sender = nullptr;
     for (const Student& s : list.students)
         if (!in.sender.empty() && s.name == in.sender) sender = &s;
-    if (!in.unreadable.empty()) {
+    if (!in.unreadable.en.empty()) {
         v.verdict = "unreadable";
-        v.details = in.unreadable;
+        say(v, in.unreadable);
     } else {
         check_bytes(list, in.bytes, sender, v);
     }
@@ -1073,7 +1154,7 @@ std::string table_cell(const std::string& text) { return shown_argument(text, te
 
 std::string verdict_table(const std::vector<Verdict>& verdicts) {
     // The sender before the details, which run on as long as they are.
-    const char* head[5] = {"report", "student", "program", "verdict", "sender"};
+    const char* head[5] = {tr("report"), tr("student"), tr("program"), tr("verdict"), tr("sender")};
     std::vector<std::array<std::string, 5>> rows;
     std::size_t w[5];
     for (int k = 0; k < 5; ++k) w[k] = std::string_view(head[k]).size();
@@ -1085,10 +1166,10 @@ std::string verdict_table(const std::vector<Verdict>& verdicts) {
     }
     std::string out;
     for (int k = 0; k < 5; ++k) out += padded(head[k], w[k]) + "  ";
-    out += "details\n";
+    out += std::string(tr("details")) + "\n";
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (int k = 0; k < 5; ++k) out += padded(rows[r][k], w[k]) + "  ";
-        out += table_cell(verdicts[r].details);
+        out += table_cell(verdicts[r].shown_details);
         while (!out.empty() && out.back() == ' ') out.pop_back();
         out += "\n";
     }

@@ -65,7 +65,8 @@ bool next_record(CsvReader& r, CsvRecord& rec, std::size_t most, std::string& er
             ++i;
             for (;;) {
                 if (i >= text.size()) {
-                    error = "line " + std::to_string(opened) + ": a quoted cell is not closed";
+                    error =
+                        fill(tr("line %1: a quoted cell is not closed"), {std::to_string(opened)});
                     return false;
                 }
                 char c = text[i++];
@@ -82,7 +83,7 @@ bool next_record(CsvReader& r, CsvRecord& rec, std::size_t most, std::string& er
             }
             // Behind the closing quote: a separator, a line end or the end.
             if (i < text.size() && !is_end(text[i])) {
-                error = "line " + std::to_string(r.line) + ": text after a quoted cell";
+                error = fill(tr("line %1: text after a quoted cell"), {std::to_string(r.line)});
                 return false;
             }
         }
@@ -159,13 +160,12 @@ bool check_word(const std::string& shown, const std::string& word, bool integer,
         ok = parse_real(word, &v);
     }
     if (ok) return true;
-    error = "line " + std::to_string(line) + ", column " + std::string(column) + ": " +
-            quoted(shown) + " is no " + (integer ? "whole number" : "number") +
-            " in the programs' syntax" +
-            (!comma_read && shown.find(',') != std::string::npos
-                 ? " (a decimal point, not a comma: 1.5)"
-                 : "") +
-            (integer ? " (a whole number such as 5)" : "");
+    error = fill(integer ? tr("line %1, column %2: %3 is no whole number in the programs' syntax")
+                         : tr("line %1, column %2: %3 is no number in the programs' syntax"),
+                 {std::to_string(line), column, quoted(shown)});
+    if (!comma_read && shown.find(',') != std::string::npos)
+        error = fill(tr("%1 (a decimal point, not a comma: 1.5)"), {error});
+    if (integer) error = fill(tr("%1 (a whole number such as 5)"), {error});
     return false;
 }
 
@@ -242,13 +242,14 @@ bool compact_names(std::string_view cell, std::string_view column) {
 bool student_name(const std::string& name, std::string& kept, std::string& why) {
     for (char c : name)
         if (static_cast<unsigned char>(c) < 32 || c == 127)
-            return why = "a control character, which no one types in a name", false;
-    if (!valid_utf8(name)) return why = "not UTF-8 text", false;
-    if (trimmed(name).empty()) return why = "no name", false;
+            return why = tr("a control character, which no one types in a name"), false;
+    if (!valid_utf8(name)) return why = tr("not UTF-8 text"), false;
+    if (trimmed(name).empty()) return why = tr("no name"), false;
     char buf[STUDENT_NAME_MAX];
     kept.assign(buf, static_cast<std::size_t>(typed_cp852(name, buf, STUDENT_NAME_MAX)));
     if (trimmed(kept).empty())
-        return why = quoted(name) + " has no character of code page 852, which the program keeps",
+        return why = fill(tr("%1 has no character of code page 852, which the program keeps"),
+                          {quoted(name)}),
                false;
     return true;
 }
@@ -357,13 +358,14 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
     CsvReader reader;
     reader.text = text;
     reader.separator = header_separator(text);
-    if (text.empty()) return error = "no header row: the file is empty", false;
+    if (text.empty()) return error = tr("no header row: the file is empty"), false;
 
     CsvRecord head;
     if (!next_record(reader, head, MOST_CLASS_COLUMNS, error)) return false;
     if (head.count > MOST_CLASS_COLUMNS)
-        return error = "line 1: more than " + std::to_string(MOST_CLASS_COLUMNS) +
-                       " columns; a class file has the student, the data and a few of its own",
+        return error = fill(tr("line 1: more than %1 columns; a class file has the student, the "
+                               "data and a few of its own"),
+                            {std::to_string(MOST_CLASS_COLUMNS)}),
                false;
 
     Columns col;
@@ -392,59 +394,60 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
             }
         }
         if (!slot && folded_count == 1) slot = folded_slot;
-        std::string where =
-            "line " + std::to_string(head.line) + ", column " + std::to_string(k + 1);
+        std::string line = std::to_string(head.line), column = std::to_string(k + 1);
         if (!slot) {
             for (const Named& n : known)
                 if (!name.empty() && compact_names(name, n.name))
-                    return error = where + ": " + quoted(name) + " is not the column " +
-                                   std::string(n.name) + "; name it " + std::string(n.name) +
-                                   " or give the column a name of its own",
+                    return error = fill(tr("line %1, column %2: %3 is not the column %4; name it "
+                                           "%4 or give the column a name of its own"),
+                                        {line, column, quoted(name), n.name}),
                            false;
             if (out.extra_columns.size() >= MOST_EXTRA_COLUMNS)
-                return error = where + ": more than " + std::to_string(MOST_EXTRA_COLUMNS) +
-                               " columns of your own",
+                return error = fill(tr("line %1, column %2: more than %3 columns of your own"),
+                                    {line, column, std::to_string(MOST_EXTRA_COLUMNS)}),
                        false;
             out.extra_columns.push_back(text_cell(name));
             extra_at.push_back(static_cast<int>(k));
             continue;
         }
-        if (*slot >= 0) return error = where + ": column " + name + " twice", false;
+        if (*slot >= 0)
+            return error = fill(tr("line %1, column %2: column %3 twice"), {line, column, name}),
+                   false;
         *slot = static_cast<int>(k);
     }
-    if (need_student && col.student < 0) return error = "line 1: no column student", false;
+    if (need_student && col.student < 0) return error = tr("line 1: no column student"), false;
+    // bend's columns of an exercise are two, named in one sentence: "rm and l".
+    static_assert(BEND_REQUIRED == 2);
+    const std::string_view rm = BEND_INPUT[0].column, l = BEND_INPUT[1].column;
     int channel_named = 0, bend_named = 0;
     for (int c = 0; c < CHANNEL_REQUIRED; ++c) channel_named += col.channel[c] >= 0;
     for (int c = 0; c < BEND_REQUIRED; ++c) bend_named += col.bend[c] >= 0;
     for (int c = 0; c < CHANNEL_REQUIRED && channel_named > 0; ++c)
         if (col.channel[c] < 0)
-            return error = "line 1: no column " + std::string(CHANNEL_INPUT[c].column) +
-                           " (channel needs " +
-                           input_names(CHANNEL_INPUT, InputsListed::required, ", ") + ")",
+            return error = fill(tr("line 1: no column %1 (channel needs %2)"),
+                                {CHANNEL_INPUT[c].column,
+                                 input_names(CHANNEL_INPUT, InputsListed::required, ", ")}),
                    false;
     for (int c = 0; c < BEND_REQUIRED && bend_named > 0; ++c)
         if (col.bend[c] < 0)
-            return error = "line 1: no column " + std::string(BEND_INPUT[c].column) +
-                           " (bend needs " +
-                           input_names(BEND_INPUT, InputsListed::required, " and ") + ")",
+            return error = fill(tr("line 1: no column %1 (bend needs %2 and %3)"),
+                                {BEND_INPUT[c].column, rm, l}),
                    false;
     for (int c = CHANNEL_REQUIRED; c < CHANNEL_INPUTS; ++c)
         if (col.channel[c] >= 0 && channel_named == 0)
-            return error = "line 1: column " + std::string(CHANNEL_INPUT[c].column) +
-                           " without the channel data columns",
+            return error = fill(tr("line 1: column %1 without the channel data columns"),
+                                {CHANNEL_INPUT[c].column}),
                    false;
     for (int c = BEND_REQUIRED; c < BEND_INPUTS; ++c)
         if (col.bend[c] >= 0 && bend_named == 0)
-            return error = "line 1: column " + std::string(BEND_INPUT[c].column) +
-                           " without the columns " +
-                           input_names(BEND_INPUT, InputsListed::required, " and "),
+            return error = fill(tr("line 1: column %1 without the columns %2 and %3"),
+                                {BEND_INPUT[c].column, rm, l}),
                    false;
     if (channel_named == 0 && bend_named == 0)
-        return error =
-                   "line 1: no data columns (channel: " + std::string(CHANNEL_INPUT[CH_Q].column) +
-                   ", " + std::string(CHANNEL_INPUT[CH_I].column) + ", " +
-                   std::string(CHANNEL_INPUT[CH_V1].column) +
-                   ", ...; bend: " + input_names(BEND_INPUT, InputsListed::required, ", ") + ")",
+        return error = fill(tr("line 1: no data columns (channel: %1, %2, %3, ...; bend: %4)"),
+                            {CHANNEL_INPUT[CH_Q].column, CHANNEL_INPUT[CH_I].column,
+                             CHANNEL_INPUT[CH_V1].column,
+                             input_names(BEND_INPUT, InputsListed::required, ", ")}),
                false;
     out.has_channel_columns = channel_named > 0;
     out.has_bend_columns = bend_named > 0;
@@ -458,14 +461,14 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         bool blank = true;
         for (const std::string& c : rec.cells) blank = blank && trimmed(c).empty();
         if (blank && rec.count <= head.count) continue;  // a spreadsheet's empty row
-        std::string at = "line " + std::to_string(rec.line);
+        std::string at = std::to_string(rec.line);
         if (rec.count > head.count)
-            return error = at + ": " + std::to_string(rec.count) + " cells, the header has " +
-                           std::to_string(head.count),
+            return error = fill(tr("line %1: %2 cells, the header has %3"),
+                                {at, std::to_string(rec.count), std::to_string(head.count)}),
                    false;
         if (out.students.size() >= MOST_CLASS_STUDENTS)
-            return error = at + ": more than " + std::to_string(MOST_CLASS_STUDENTS) +
-                           " students; a class file holds one class",
+            return error = fill(tr("line %1: more than %2 students; a class file holds one class"),
+                                {at, std::to_string(MOST_CLASS_STUDENTS)}),
                    false;
         auto cell = [&](int k) {
             return k >= 0 && k < static_cast<int>(rec.cells.size())
@@ -478,7 +481,7 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         s.name = handout_name(text_cell(cell(col.student)));
         std::string why;
         if ((need_student || !s.name.empty()) && !student_name(s.name, s.kept, why))
-            return error = at + ", column student: " + why, false;
+            return error = fill(tr("line %1, column student: %2"), {at, why}), false;
         for (int k : extra_at) s.extra.push_back(text_cell(cell(k)));
         std::string channel_shown[CHANNEL_INPUTS], bend_shown[BEND_INPUTS];
         int filled = 0;
@@ -490,8 +493,9 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         s.channel = filled > 0;
         for (int c = 0; c < CHANNEL_REQUIRED && s.channel; ++c)
             if (s.channel_word[c].empty())
-                return error = at + ", column " + std::string(CHANNEL_INPUT[c].column) +
-                               ": empty, while the row's other channel data are given",
+                return error = fill(tr("line %1, column %2: empty, while the row's other channel "
+                                       "data are given"),
+                                    {at, CHANNEL_INPUT[c].column}),
                        false;
         filled = 0;
         for (int c = 0; c < BEND_INPUTS; ++c) {
@@ -502,10 +506,9 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
         s.bend = filled > 0;
         for (int c = 0; c < BEND_REQUIRED && s.bend; ++c)
             if (s.bend_word[c].empty())
-                return error = at + ", column " + std::string(BEND_INPUT[c].column) +
-                               ": empty, while the other of " +
-                               input_names(BEND_INPUT, InputsListed::required, " and ") +
-                               " is given",
+                return error = fill(
+                           tr("line %1, column %2: empty, while the other of %3 and %4 is given"),
+                           {at, BEND_INPUT[c].column, rm, l}),
                        false;
         for (int c = 0; c < CHANNEL_INPUTS; ++c)
             if (!s.channel_word[c].empty() &&
@@ -519,31 +522,33 @@ bool read_class(std::string_view csv, ClassList& out, std::string& error, bool n
                 return false;
         for (int c = CHANNEL_REQUIRED; c < CHANNEL_INPUTS && !s.channel; ++c)
             if (!s.channel_word[c].empty())
-                return error = at + ", column " + std::string(CHANNEL_INPUT[c].column) +
-                               ": given without the channel data",
+                return error = fill(tr("line %1, column %2: given without the channel data"),
+                                    {at, CHANNEL_INPUT[c].column}),
                        false;
         for (int c = BEND_REQUIRED; c < BEND_INPUTS && !s.bend; ++c)
             if (!s.bend_word[c].empty())
-                return error = at + ", column " + std::string(BEND_INPUT[c].column) +
-                               ": given without rm and l",
+                return error = fill(tr("line %1, column %2: given without %3 and %4"),
+                                    {at, BEND_INPUT[c].column, rm, l}),
                        false;
         if (!s.channel && !s.bend)
-            return error = at + ": no exercise (neither the channel data nor rm and l are filled)",
+            return error = fill(tr("line %1: no exercise (neither the channel data nor %2 and %3 "
+                                   "are filled)"),
+                                {at, rm, l}),
                    false;
         if (need_student) {
             auto [other, fresh] = kept_by.emplace(s.kept, out.students.size());
             if (!fresh) {
                 const Student& o = out.students[other->second];
-                return error = at + ", column student: " + quoted(s.name) + " and " +
-                               quoted(o.name) + " (line " + std::to_string(o.line) +
-                               ") are one name to the program, which keeps the first " +
-                               std::to_string(STUDENT_NAME_MAX) + " characters",
+                return error = fill(tr("line %1, column student: %2 and %3 (line %4) are one "
+                                       "name to the program, which keeps the first %5 characters"),
+                                    {at, quoted(s.name), quoted(o.name), std::to_string(o.line),
+                                     std::to_string(STUDENT_NAME_MAX)}),
                        false;
             }
         }
         out.students.push_back(std::move(s));
     }
-    if (out.students.empty()) return error = "no student rows below the header", false;
+    if (out.students.empty()) return error = tr("no student rows below the header"), false;
     out.style.separator = reader.separator;
     out.style.decimal_comma =
         comma_read && (seen_comma || (reader.separator == ';' && !seen_point));

@@ -116,9 +116,14 @@ int line_at(std::string_view bytes, std::size_t offset) {
     return line;
 }
 
+// The advice ending a refusal of the file's characters, its menus named as
+// Polish Excel and LibreOffice name them (the msgid; %1 the refusal).
 const char SAVE_AS_UTF8[] =
-    "save it as UTF-8: in Excel \"Plik > Zapisz jako > CSV UTF-8 (rozdzielany przecinkami)\", "
-    "in LibreOffice \"Zapisz jako > Tekst CSV, zestaw znaków Unicode (UTF-8)\"";
+    N_("%1; save it as UTF-8: in Excel \"Plik > Zapisz jako > CSV UTF-8 (rozdzielany "
+       "przecinkami)\", in LibreOffice \"Zapisz jako > Tekst CSV, zestaw znaków Unicode "
+       "(UTF-8)\"");
+
+std::string with_advice(const char* refusal) { return fill(tr(SAVE_AS_UTF8), {refusal}); }
 
 bool programs_number(const std::string& word) {
     double real;
@@ -144,9 +149,11 @@ bool spreadsheet_text(std::string_view bytes, std::string& text, bool& bom, std:
         bool big = bytes[0] == '\xFE';
         if (!utf16_text(bytes.substr(2), big, text) || text.find('\0') != std::string::npos) {
             text.clear();
-            return error = std::string("the file is not whole UTF-16 text (") +
-                           (big ? "big" : "little") + " endian, as its byte-order mark says); " +
-                           SAVE_AS_UTF8,
+            return error = with_advice(
+                       big ? tr("the file is not whole UTF-16 text (big endian, as its byte-order "
+                                "mark says)")
+                           : tr("the file is not whole UTF-16 text (little endian, as its "
+                                "byte-order mark says)")),
                    false;
         }
         return true;
@@ -154,10 +161,8 @@ bool spreadsheet_text(std::string_view bytes, std::string& text, bool& bom, std:
     std::size_t fault = utf8_fault(bytes);
     if (fault == bytes.size()) {
         if (bytes.find('\0') != std::string_view::npos)
-            return error = std::string(
-                               "the file holds zero bytes: UTF-16 text without its "
-                               "byte-order mark, or no text at all; ") +
-                           SAVE_AS_UTF8,
+            return error = with_advice(tr("the file holds zero bytes: UTF-16 text without its "
+                                          "byte-order mark, or no text at all")),
                    false;
         text.assign(bytes);
         return true;
@@ -167,8 +172,10 @@ bool spreadsheet_text(std::string_view bytes, std::string& text, bool& bom, std:
         return true;
     }
     text.clear();
-    return error = "line " + std::to_string(line_at(bytes, fault)) +
-                   ": the file is neither UTF-8 nor Polish text in Windows-1250; " + SAVE_AS_UTF8,
+    return error = fill(tr(SAVE_AS_UTF8),
+                        {fill(tr("line %1: the file is neither UTF-8 nor Polish text in "
+                                 "Windows-1250"),
+                              {std::to_string(line_at(bytes, fault))})}),
            false;
 }
 

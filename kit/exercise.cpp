@@ -6,6 +6,7 @@
 
 #include "bend/report_sections.h"
 #include "channel/report_sections.h"
+#include "messages/messages.h"
 #include "runtime/fatal_stop.h"
 #include "runtime/number_parse.h"
 
@@ -148,20 +149,19 @@ std::string bend_printed_data(const Student& s) {
     return r.bytes;
 }
 
-std::string stop_meaning(int code, bool polish) {
+const char* stop_meaning(int code) {
     switch (code) {
-    case 0: return polish ? "brak wyniku" : "no result";
-    case 200: return polish ? "dzielenie przez zero" : "division by zero";
+    case 0: return N_("no result");
+    case 200: return N_("division by zero");
     case 205:
-        return polish ? "nadmiar zmiennoprzecinkowy: wartość poza zakresem liczb"
-                      : "floating-point overflow: a value beyond the range of the reals, or a "
-                        "power or exponential out of range";
+        return N_(
+            "floating-point overflow: a value beyond the range of the reals, or a power or "
+            "exponential out of range");
     case 207:
-        return polish ? "niedozwolona operacja zmiennoprzecinkowa: logarytm liczby nie większej "
-                        "od 0 lub pierwiastek z liczby ujemnej"
-                      : "invalid floating-point operation: the logarithm of a value of 0 or "
-                        "below, or the square root of a negative value";
-    default: return polish ? "błąd pliku lub danych" : "a file or input error";
+        return N_(
+            "invalid floating-point operation: the logarithm of a value of 0 or below, or "
+            "the square root of a negative value");
+    default: return N_("a file or input error");
     }
 }
 

@@ -68,9 +68,9 @@ std::string bend_report_of(const BendKey& key);
 std::string channel_printed_data(const Student& s);
 std::string bend_printed_data(const Student& s);
 
-// What the code of a fatal stop means (0: no result), for the teacher's
-// messages or, polish set, for the handout and the key.
-std::string stop_meaning(int code, bool polish = false);
+// What the code of a fatal stop means (0: no result): its msgid, in
+// English as the key CSVs keep it, translated where a person reads it.
+const char* stop_meaning(int code);
 
 // One line of an expected section: its text without the line end and the
 // layout it follows (none for an empty line or the name).

@@ -16,6 +16,7 @@
 #include "bend/inputs.h"
 #include "channel/channel.h"
 #include "channel/inputs.h"
+#include "messages/messages.h"
 #include "plot/sheet.h"
 #include "report_format/report_lines.h"
 
@@ -150,7 +151,9 @@ struct Key {
     // key tables.
     std::vector<std::string> failures;
 };
-Key make_key(const ClassList& list, const std::string& title);
+// language: the handouts' ("pl" or "en"), whatever the language of the
+// messages, which key.pdf and the messages follow.
+Key make_key(const ClassList& list, const std::string& title, const char* language = "pl");
 
 // The report a program writes for the key sequence of a student (channel:
 // the name, p with m1 and p, b with Bp, d with the data, o, k; bend: the
@@ -167,7 +170,7 @@ struct HandedIn {
     // the folder or file name tells it (sender_of); empty when not known.
     std::string sender;
     // Why the file could not be read (verdict unreadable); empty when read.
-    std::string unreadable;
+    Said unreadable;
 };
 // The longest class file or list of names read, as plot-report's reports.
 inline constexpr std::size_t MOST_CLASS_BYTES = 16 << 20;
@@ -179,7 +182,10 @@ struct Verdict {
     std::string verdict;  // ok, name-differs, other-data, data-differ, results-differ,
                           // incomplete, ambiguous, unknown-student, not-a-report,
                           // unreadable
-    std::string details;
+    // What the verdict rests on, in English (as the CSV keeps it, the same
+    // in every language) and in the language of the messages (the table's
+    // and the page's).
+    std::string details, shown_details;
     std::string sender;  // HandedIn::sender
     // The student a roster credits with the report: the sender where known,
     // else the student whose report it is; empty for nobody.

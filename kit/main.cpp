@@ -26,53 +26,60 @@
 
 namespace {
 
+// The usage: the lines of the commands, then what the kit is, the class
+// file's paragraph (usage()), and what each command does.
 const char USAGE_HEAD[] =
-    "usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N]\n"
-    "                      [--fixed COLUMNS] [--keep CLASS.csv] > CLASS.csv\n"
-    "       class-kit make CLASS.csv -o DIR [--title TEXT] [--allow-failing]\n"
-    "                      [--no-solutions]\n"
-    "       class-kit check CLASS.csv REPORT|FOLDER|ZIP... [--csv OUT.csv] [--roster OUT.csv]\n"
-    "\n"
-    "The teacher's kit for channel and bend: every student's own data, the key\n"
-    "worked out by the programs' own computation and report writers, and the\n"
-    "check of the reports handed in.\n"
-    "\n";
+    N_("usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N]\n"
+       "                      [--fixed COLUMNS] [--keep CLASS.csv] > CLASS.csv\n"
+       "       class-kit make CLASS.csv -o DIR [--title TEXT] [--lang pl|en]\n"
+       "                      [--allow-failing] [--no-solutions]\n"
+       "       class-kit check CLASS.csv REPORT|FOLDER|ZIP... [--csv OUT.csv] [--roster OUT.csv]\n"
+       "\n"
+       "The teacher's kit for channel and bend: every student's own data, the key\n"
+       "worked out by the programs' own computation and report writers, and the\n"
+       "check of the reports handed in.\n"
+       "\n");
 const char USAGE_TAIL[] =
-    "\n"
-    "  vary    a class from one base row: each name of NAMES.txt (one a line) gets\n"
-    "          the base data each scaled by a factor in [1 - spread, 1 + spread]\n"
-    "          and rounded as the report prints it (ALFAr, ALFAd within (0, 1]);\n"
-    "          every variant computes and prints apart from the others.  A\n"
-    "          student's data depend on the --seed (default 1), the base row and\n"
-    "          their own name alone.  --fixed Q,m keeps those columns at the base\n"
-    "          value; --keep CLASS.csv keeps every row of that class as it is and\n"
-    "          deals only the names new to it (named on standard error).\n"
-    "  make    the key into DIR: reports/ (each report as the program writes it for\n"
-    "          the key sequence, code page 852, CR LF, and its drawing as\n"
-    "          plot-report makes it), key-channel.csv, key-bend.csv, key.pdf and\n"
-    "          handouts.pdf (one page per student, --title on each).  DIR is\n"
-    "          replaced whole or, on any failure or signal, left as it was; a\n"
-    "          folder of other files is refused.  Two students with the same\n"
-    "          data, or an exercise that stops or finds no width, are refused;\n"
-    "          --allow-failing writes the rest, those rows marked.  Beside each\n"
-    "          report its worked solution as plot-report --solution writes it\n"
-    "          (reports/NN-name-channel-solution.pdf); --no-solutions leaves them\n"
-    "          out (--solutions, their option before, is still taken).\n"
-    "  check   one verdict per report: ok, name-differs, other-data, data-differ,\n"
-    "          results-differ, incomplete, ambiguous, unknown-student, not-a-report,\n"
-    "          unreadable; a table on standard output, with --csv a CSV file too, and\n"
-    "          with --roster one row per student.  Folders are read with every file in\n"
-    "          them, ZIP files with every entry; a folder or file name that begins with\n"
-    "          a student's name tells the sender.  An output that would replace an\n"
-    "          input is refused.\n"
-    "\n"
-    "  -h, --help   this text\n"
-    "  --version    the name and version\n"
-    "\n"
-    "Exit status: 0 done (check: every report ok); 1 make: with --allow-failing\n"
-    "an exercise ends in a fatal stop or finds no width, or a file could not be\n"
-    "written; check: a report is flagged; 2 unusable input or a bad command line,\n"
-    "nothing written.\n";
+    N_("\n"
+       "  vary    a class from one base row: each name of NAMES.txt (one a line) gets\n"
+       "          the base data each scaled by a factor in [1 - spread, 1 + spread]\n"
+       "          and rounded as the report prints it (ALFAr, ALFAd within (0, 1]);\n"
+       "          every variant computes and prints apart from the others.  A\n"
+       "          student's data depend on the --seed (default 1), the base row and\n"
+       "          their own name alone.  --fixed Q,m keeps those columns at the base\n"
+       "          value; --keep CLASS.csv keeps every row of that class as it is and\n"
+       "          deals only the names new to it (named on standard error).\n"
+       "  make    the key into DIR: reports/ (each report as the program writes it for\n"
+       "          the key sequence, code page 852, CR LF, and its drawing as\n"
+       "          plot-report makes it), key-channel.csv, key-bend.csv, key.pdf and\n"
+       "          handouts.pdf (one page per student, --title on each).  DIR is\n"
+       "          replaced whole or, on any failure or signal, left as it was; a\n"
+       "          folder of other files is refused.  Two students with the same\n"
+       "          data, or an exercise that stops or finds no width, are refused;\n"
+       "          --allow-failing writes the rest, those rows marked.  Beside each\n"
+       "          report its worked solution as plot-report --solution writes it\n"
+       "          (reports/NN-name-channel-solution.pdf); --no-solutions leaves them\n"
+       "          out (--solutions, their option before, is still taken).\n"
+       "          --lang pl|en: the handouts in the class's language (default pl),\n"
+       "          whatever LANG says; the programs' prompts and menu letters are\n"
+       "          quoted in Polish as the programs print them.  key.pdf, like every\n"
+       "          message, follows LANG.\n"
+       "  check   one verdict per report: ok, name-differs, other-data, data-differ,\n"
+       "          results-differ, incomplete, ambiguous, unknown-student, not-a-report,\n"
+       "          unreadable; a table on standard output, with --csv a CSV file too, and\n"
+       "          with --roster one row per student.  Folders are read with every file in\n"
+       "          them, ZIP files with every entry; a folder or file name that begins with\n"
+       "          a student's name tells the sender.  An output that would replace an\n"
+       "          input is refused.  The table speaks the language of LANG; the CSV\n"
+       "          files are the same in every language (their details in English).\n"
+       "\n"
+       "  -h, --help   this text\n"
+       "  --version    the name and version\n"
+       "\n"
+       "Exit status: 0 done (check: every report ok); 1 make: with --allow-failing\n"
+       "an exercise ends in a fatal stop or finds no width, or a file could not be\n"
+       "written; check: a report is flagged; 2 unusable input or a bad command line,\n"
+       "nothing written.\n");
 
 // The most characters of a line of the usage.
 constexpr std::size_t USAGE_COLUMNS = 78;
@@ -102,19 +109,20 @@ std::string filled(const std::string& paragraph) {
 // The usage, its paragraph of the class file's columns taken from the
 // programs' tables of values.
 std::string usage() {
-    return USAGE_HEAD +
-           filled(
-               "The class file is CSV with a header row, as a spreadsheet saves it: the "
-               "column student (the name as the student types it), then channel's " +
-               input_names(CHANNEL_INPUT, InputsListed::required, ", ", true) + " and optionally " +
-               input_names(CHANNEL_INPUT, InputsListed::defaulted, ", ", true) + ", and bend's " +
-               input_names(BEND_INPUT, InputsListed::required, ", ", true) + " and optionally " +
-               input_names(BEND_INPUT, InputsListed::defaulted, ", ", true) +
-               ".  Empty optional cells take the programs' defaults.  Commas, or semicolons "
-               "or tabs with decimal commas, as Polish Excel and LibreOffice save it (UTF-8, "
-               "UTF-16 or Windows-1250); other columns are the teacher's own, kept.  Every CSV "
-               "the kit writes follows the class file's convention.") +
-           USAGE_TAIL;
+    return tr(USAGE_HEAD) +
+           filled(fill(
+               tr("The class file is CSV with a header row, as a spreadsheet saves it: the "
+                  "column student (the name as the student types it), then channel's %1 and "
+                  "optionally %2, and bend's %3 and optionally %4.  Empty optional cells take "
+                  "the programs' defaults.  Commas, or semicolons or tabs with decimal commas, "
+                  "as Polish Excel and LibreOffice save it (UTF-8, UTF-16 or Windows-1250); "
+                  "other columns are the teacher's own, kept.  Every CSV the kit writes follows "
+                  "the class file's convention."),
+               {input_names(CHANNEL_INPUT, InputsListed::required, ", ", true),
+                input_names(CHANNEL_INPUT, InputsListed::defaulted, ", ", true),
+                input_names(BEND_INPUT, InputsListed::required, ", ", true),
+                input_names(BEND_INPUT, InputsListed::defaulted, ", ", true)})) +
+           tr(USAGE_TAIL);
 }
 
 constexpr int DONE = 0, FLAGGED = 1, BAD_INPUT = 2;
@@ -170,7 +178,7 @@ bool read_class_file(const std::string& path, ClassList& list, bool need_student
     if (bytes.size() > MOST_CLASS_BYTES)
         return error = fill(tr("%1: longer than 16 MB"), {shown_name(path)}), false;
     if (!read_class(bytes, list, error, need_student))
-        return error = shown_name(path) + ": " + error, false;
+        return error = fill("%1: %2", {shown_name(path), error}), false;
     return true;
 }
 
@@ -234,11 +242,11 @@ std::function<bool(const std::string&, std::string&)> into(std::string& target) 
 }
 
 // A command that reads one file refuses a second one, once every option has
-// been read; NOT_ASKED when there is at most one.
+// been read (what: the refusal, %1 and %2 the first two files); NOT_ASKED
+// when there is at most one.
 int one_file(const std::vector<std::string>& words, const char* what) {
     if (words.size() > 1)
-        return bad_usage(std::string("one ") + what + " (" + shown_argument(words[0]) + ", " +
-                         shown_argument(words[1]) + ")");
+        return bad_usage(fill(tr(what), {shown_argument(words[0]), shown_argument(words[1])}));
     return NOT_ASKED;
 }
 
@@ -257,7 +265,7 @@ int run_vary(const std::vector<std::string>& args) {
           [&o](const std::string& v, std::string& e) { return read_vary_fixed(v, o, e); }},
          {"--keep", nullptr, into(keep_path)}},
         words);
-    if (status == NOT_ASKED) status = one_file(words, "base file");
+    if (status == NOT_ASKED) status = one_file(words, N_("one base file (%1, %2)"));
     if (status != NOT_ASKED) return status;
     if (words.empty()) return bad_usage(tr("vary needs the base file"));
     const std::string& base_path = words[0];
@@ -267,9 +275,9 @@ int run_vary(const std::vector<std::string>& args) {
     for (const std::string& input : {base_path, names_path, keep_path}) {
         std::error_code ec;
         if (!input.empty() && std::filesystem::equivalent(input, "/dev/stdout", ec))
-            return bad(shown_name(input) +
-                       " is also standard output, which the shell empties before class-kit "
-                       "runs; write the class to another file");
+            return bad(fill(tr("%1 is also standard output, which the shell empties before "
+                               "class-kit runs; write the class to another file"),
+                            {shown_name(input)}));
     }
     ClassList base, kept, out;
     if (!read_class_file(base_path, base, false, error)) return bad(error);
@@ -279,14 +287,17 @@ int run_vary(const std::vector<std::string>& args) {
     std::vector<std::string> dealt;
     if (!vary_keeping(base, names, o, kept, out, dealt, error)) return bad(error);
     if (!keep_path.empty()) {
-        std::string said = dealt.empty() ? "no new names" : "new names:";
-        for (std::size_t k = 0; k < dealt.size(); ++k) said += (k ? ", " : " ") + dealt[k];
-        std::cerr << "class-kit: " << said << "\n";
+        std::string names;
+        for (std::size_t k = 0; k < dealt.size(); ++k) names += (k ? ", " : "") + dealt[k];
+        std::cerr << "class-kit: "
+                  << (dealt.empty() ? std::string(tr("no new names"))
+                                    : fill(tr("new names: %1"), {names}))
+                  << "\n";
     }
     std::string csv = class_csv(out);
     std::fwrite(csv.data(), 1, csv.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::cerr << "class-kit: standard output: cannot be written\n";
+        std::cerr << "class-kit: " << tr("standard output: cannot be written") << "\n";
         return FLAGGED;
     }
     return DONE;
@@ -320,14 +331,14 @@ std::string unfit_key_folder(const std::filesystem::path& dir) {
     std::error_code ec;
     fs::file_status st = fs::status(dir, ec);
     if (!fs::exists(st)) return {};
-    if (!fs::is_directory(st)) return "is not a folder";
+    if (!fs::is_directory(st)) return tr("is not a folder");
     fs::directory_iterator entries(dir, ec);
-    if (ec) return "cannot be read: " + ec.message();
+    if (ec) return fill(tr("cannot be read: %1"), {ec.message()});
     bool empty = entries == fs::directory_iterator();
     if (empty || fs::is_regular_file(dir / KEY_MARKER, ec)) return {};
-    return "holds files that class-kit did not write (no " + std::string(KEY_MARKER) +
-           " in it); make replaces a key folder whole, so it takes a new or empty folder, or "
-           "one of its own keys";
+    return fill(tr("holds files that class-kit did not write (no %1 in it); make replaces a key "
+                   "folder whole, so it takes a new or empty folder, or one of its own keys"),
+                {KEY_MARKER});
 }
 
 // Whether the file lies within the folder (or is it), by their real paths.
@@ -394,13 +405,19 @@ void draw_pdfs(std::vector<PdfToDraw>& pdfs, const std::filesystem::path& folder
 
 int run_make(const std::vector<std::string>& args) {
     namespace fs = std::filesystem;
-    std::string dir_word, title, error;
+    std::string dir_word, title, error, language = "pl";
     bool allow_failing = false, solutions = true;
     std::vector<std::string> words;
     int status = read_arguments(
         args,
         {{"-o", "--output", into(dir_word)},
          {"--title", nullptr, into(title)},
+         {"--lang", nullptr,
+          [&language](const std::string& v, std::string& e) {
+              if (v != "pl" && v != "en")
+                  return e = fill(tr("--lang takes pl or en, not %1"), {shown_argument(v)}), false;
+              return language = v, true;
+          }},
          {"--allow-failing", nullptr,
           [&allow_failing](const std::string&, std::string&) { return allow_failing = true; },
           false},
@@ -409,7 +426,7 @@ int run_make(const std::vector<std::string>& args) {
          // The solutions were once asked for: the option stays, as the default.
          {"--solutions", nullptr, [](const std::string&, std::string&) { return true; }, false}},
         words);
-    if (status == NOT_ASKED) status = one_file(words, "class file");
+    if (status == NOT_ASKED) status = one_file(words, N_("one class file (%1, %2)"));
     if (status != NOT_ASKED) return status;
     if (words.empty()) return bad_usage(tr("make needs the class file"));
     const std::string& class_path = words[0];
@@ -417,31 +434,34 @@ int run_make(const std::vector<std::string>& args) {
     fs::path dir = fs::path(dir_word).lexically_normal();
     if (dir.filename().empty()) dir = dir.parent_path();  // "key/" is "key"
     if (dir.empty() || dir.filename() == "." || dir.filename() == "..")
-        return bad(shown_name(dir_word) +
-                   ": name the key folder itself (such as -o key); nothing written");
+        return bad(fill(tr("%1: name the key folder itself (such as -o key); nothing written"),
+                        {shown_name(dir_word)}));
     if (std::string why = unfit_key_folder(dir); !why.empty())
-        return bad(shown_name(dir_word) + ": " + why + "; nothing written");
+        return bad(fill(tr("%1: %2; nothing written"), {shown_name(dir_word), why}));
     if (lies_within(class_path, dir))
-        return bad(shown_name(class_path) + " lies in the key folder " + shown_name(dir_word) +
-                   ", which make replaces whole; nothing written");
+        return bad(fill(tr("%1 lies in the key folder %2, which make replaces whole; nothing "
+                           "written"),
+                        {shown_name(class_path), shown_name(dir_word)}));
     ClassList list;
     if (!read_class_file(class_path, list, true, error)) return bad(error);
     std::vector<std::string> same = same_data(list);
     for (const std::string& line : same) std::cerr << "class-kit: " << line << "\n";
     if (!same.empty()) return bad(tr("every student needs data of their own; nothing written"));
-    Key key = make_key(list, title);
+    Key key = make_key(list, title, language.c_str());
     for (const std::string& f : key.failures) std::cerr << "class-kit: " << f << "\n";
     if (!key.failures.empty() && !allow_failing)
         return bad(
-            "nothing written; --allow-failing writes the key of the rest, those rows "
-            "marked on the handouts and in the key");
+            tr("nothing written; --allow-failing writes the key of the rest, those rows "
+               "marked on the handouts and in the key"));
 
     for (int signal : ENDING_SIGNALS)
         if (std::signal(signal, catch_signal) == SIG_IGN) std::signal(signal, SIG_IGN);
     fs::path fresh;
     if (!new_folder_beside(dir, "new", fresh)) {
-        std::cerr << "class-kit: " << shown_name(dir_word)
-                  << ": no folder can be made beside it for the new key\n";
+        std::cerr << "class-kit: "
+                  << fill(tr("%1: no folder can be made beside it for the new key"),
+                          {shown_name(dir_word)})
+                  << "\n";
         return FLAGGED;
     }
     bool ok = true;
@@ -451,7 +471,8 @@ int run_make(const std::vector<std::string>& args) {
     };
     std::error_code ec;
     fs::create_directory(fresh / "reports", ec);
-    if (ec) fail(shown_name(dir_word) + ": the key cannot be written: " + ec.message());
+    if (ec)
+        fail(fill(tr("%1: the key cannot be written: %2"), {shown_name(dir_word), ec.message()}));
     auto going = [&] { return ok && caught_signal == 0; };
     for (const KitFile& f : key.files)
         if (going() && !write_file((fresh / f.path).string(), f.bytes, error)) fail(error);
@@ -460,7 +481,7 @@ int run_make(const std::vector<std::string>& args) {
     auto flush = [&] {
         if (going()) draw_pdfs(batch, fresh);
         for (const PdfToDraw& d : batch)
-            if (!d.error.empty()) fail(d.path + ": cannot be written: " + d.error);
+            if (!d.error.empty()) fail(fill(tr("%1: cannot be written: %2"), {d.path, d.error}));
         batch.clear();
     };
     auto draw = [&](std::vector<Sheet> sheets, const std::string& path) {
@@ -470,7 +491,8 @@ int run_make(const std::vector<std::string>& args) {
     };
     for (const KitDrawing& d : key.drawings) {
         if (d.sheets.empty() && going())
-            std::cerr << "class-kit: " << d.path << ": plot-report draws nothing of this report\n";
+            std::cerr << "class-kit: "
+                      << fill(tr("%1: plot-report draws nothing of this report"), {d.path}) << "\n";
         draw(d.sheets, d.path);
     }
     // Each report's worked solution beside it, as plot-report --solution
@@ -492,19 +514,20 @@ int run_make(const std::vector<std::string>& args) {
     fs::path aside;
     if (going() && fs::exists(dir, ec)) {
         if (!new_folder_beside(dir, "old", aside)) {
-            fail(shown_name(dir_word) + ": no folder can be made beside it for the earlier key");
+            fail(fill(tr("%1: no folder can be made beside it for the earlier key"),
+                      {shown_name(dir_word)}));
         } else {
             fs::remove(aside, ec);
             fs::rename(dir, aside, ec);
             if (ec == std::errc::device_or_resource_busy || ec == std::errc::cross_device_link) {
                 // A folder that a file system is mounted on keeps its name.
-                fail(shown_name(dir_word) +
-                     ": is a mount point, which the new key cannot take the place of; name a "
-                     "folder inside it (such as " +
-                     shown_name((dir / "key").string()) + ")");
+                fail(fill(tr("%1: is a mount point, which the new key cannot take the place of; "
+                             "name a folder inside it (such as %2)"),
+                          {shown_name(dir_word), shown_name((dir / "key").string())}));
                 aside.clear();
             } else if (ec) {
-                fail(shown_name(dir_word) + ": cannot be renamed aside: " + ec.message());
+                fail(fill(tr("%1: cannot be renamed aside: %2"),
+                          {shown_name(dir_word), ec.message()}));
                 aside.clear();
             }
         }
@@ -512,7 +535,8 @@ int run_make(const std::vector<std::string>& args) {
     if (going()) {
         fs::rename(fresh, dir, ec);
         if (ec) {
-            fail(shown_name(dir_word) + ": the new key cannot take its place: " + ec.message());
+            fail(fill(tr("%1: the new key cannot take its place: %2"),
+                      {shown_name(dir_word), ec.message()}));
             if (!aside.empty()) fs::rename(aside, dir, ec);
             aside.clear();
         }
@@ -528,7 +552,9 @@ int run_make(const std::vector<std::string>& args) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
-    if (!ok) std::cerr << "class-kit: " << shown_name(dir_word) << ": left as it was\n";
+    if (!ok)
+        std::cerr << "class-kit: " << fill(tr("%1: left as it was"), {shown_name(dir_word)})
+                  << "\n";
     return ok && key.failures.empty() ? DONE : FLAGGED;
 }
 
@@ -543,7 +569,7 @@ constexpr zip_int64_t MOST_ZIP_ENTRIES = 10000;
 struct Found {
     std::string path;
     bool zip = false;
-    std::string unreadable;
+    Said unreadable;
 };
 
 bool is_zip_name(const std::string& path) {
@@ -565,7 +591,8 @@ void walk_folder(const std::filesystem::path& folder, std::vector<Found>& out) {
     std::filesystem::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
     if (ec) {
-        out.push_back({folder.string(), false, "the folder cannot be read: " + ec.message()});
+        out.push_back({folder.string(), false,
+                       said(N_("the folder cannot be read: %1"), {as_is(ec.message())})});
         return;
     }
     std::sort(entries.begin(), entries.end());
@@ -575,19 +602,19 @@ void walk_folder(const std::filesystem::path& folder, std::vector<Found>& out) {
         // A link to a folder is not followed: it may lead back up the tree.
         if (std::filesystem::is_symlink(std::filesystem::symlink_status(e, sec)) &&
             std::filesystem::is_directory(e, sec))
-            out.push_back({e.string(), false, "a link to a folder, not followed"});
+            out.push_back({e.string(), false, said(N_("a link to a folder, not followed"))});
         else if (std::filesystem::is_directory(e, sec))
             walk_folder(e, out);
         else
-            out.push_back({e.string(), is_zip_name(e.string()), ""});
+            out.push_back({e.string(), is_zip_name(e.string()), {}});
     }
 }
 
 // The first REPORT_BYTES_MAX + 1 bytes of a file, or why it cannot be read.
-bool read_report_file(const std::string& path, std::string& bytes, std::string& why) {
+bool read_report_file(const std::string& path, std::string& bytes, Said& why) {
     errno = 0;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return why = std::strerror(errno), false;
+    if (!f) return why = said(N_("cannot be read: %1"), {as_is(std::strerror(errno))}), false;
     char chunk[65536];
     while (bytes.size() <= REPORT_BYTES_MAX) {
         std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
@@ -597,7 +624,9 @@ bool read_report_file(const std::string& path, std::string& bytes, std::string& 
     bool failed = std::ferror(f) != 0;
     int error = errno;
     std::fclose(f);
-    if (failed) return why = std::string("a read failed: ") + std::strerror(error), false;
+    if (failed)
+        return why = said(N_("cannot be read: a read failed: %1"), {as_is(std::strerror(error))}),
+               false;
     return true;
 }
 
@@ -612,7 +641,8 @@ void check_zip(const ClassList& list, const std::string& path,
         zip_error_init_with_code(&e, code);
         HandedIn in;
         in.name = path;
-        in.unreadable = std::string("not a ZIP file that can be read: ") + zip_error_strerror(&e);
+        in.unreadable =
+            said(N_("not a ZIP file that can be read: %1"), {as_is(zip_error_strerror(&e))});
         zip_error_fini(&e);
         check(std::move(in));
         return;
@@ -630,15 +660,15 @@ void check_zip(const ClassList& list, const std::string& path,
         in.sender = sender_of(list, in.name);
         zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(k), 0);
         if (!zf) {
-            in.unreadable = std::string("the ZIP entry cannot be read: ") + zip_strerror(za);
+            in.unreadable = said(N_("the ZIP entry cannot be read: %1"), {as_is(zip_strerror(za))});
         } else {
             char chunk[65536];
             while (in.bytes.size() <= REPORT_BYTES_MAX) {
                 std::size_t want = std::min(sizeof chunk, REPORT_BYTES_MAX + 1 - in.bytes.size());
                 zip_int64_t got = zip_fread(zf, chunk, want);
                 if (got < 0) {
-                    in.unreadable =
-                        std::string("the ZIP entry cannot be read: ") + zip_file_strerror(zf);
+                    in.unreadable = said(N_("the ZIP entry cannot be read: %1"),
+                                         {as_is(zip_file_strerror(zf))});
                     break;
                 }
                 if (got == 0) break;
@@ -646,15 +676,14 @@ void check_zip(const ClassList& list, const std::string& path,
             }
             zip_fclose(zf);
         }
-        if (!in.unreadable.empty()) in.bytes.clear();
+        if (!in.unreadable.en.empty()) in.bytes.clear();
         check(std::move(in));
     }
     if (n > MOST_ZIP_ENTRIES) {
         HandedIn in;
         in.name = path;
-        in.unreadable = "more than " + std::to_string(MOST_ZIP_ENTRIES) +
-                        " entries; those past the " + std::to_string(MOST_ZIP_ENTRIES) +
-                        "th are not read";
+        in.unreadable = said(N_("more than %1 entries; those past the %1th are not read"),
+                             {as_is(std::to_string(MOST_ZIP_ENTRIES))});
         check(std::move(in));
     }
     zip_discard(za);
@@ -691,7 +720,7 @@ int run_check(const std::vector<std::string>& args) {
         if (st.type() == std::filesystem::file_type::directory)
             walk_folder(p, found);
         else
-            found.push_back({p, is_zip_name(p), ""});
+            found.push_back({p, is_zip_name(p), {}});
     }
     // No output in place of an input of this run.
     std::vector<std::string> inputs = {class_path};
@@ -706,11 +735,12 @@ int run_check(const std::vector<std::string>& args) {
         std::string key = same_file_key(out);
         for (std::size_t k = 0; k < inputs.size(); ++k)
             if (input_keys[k] == key)
-                return bad_usage(std::string(option) + " " + shown_name(out) +
-                                 " would replace the input " + shown_name(inputs[k]));
+                return bad_usage(fill(tr("%1 %2 would replace the input %3"),
+                                      {option, shown_name(out), shown_name(inputs[k])}));
     }
     if (!csv_path.empty() && same_file_key(csv_path) == same_file_key(roster_path))
-        return bad_usage("--csv and --roster name the same file, " + shown_name(csv_path));
+        return bad_usage(
+            fill(tr("--csv and --roster name the same file, %1"), {shown_name(csv_path)}));
 
     ClassList list;
     if (!read_class_file(class_path, list, true, error)) return bad(error);
@@ -724,7 +754,7 @@ int run_check(const std::vector<std::string>& args) {
         verdicts.insert(verdicts.end(), v.begin(), v.end());
     };
     for (const Found& f : found) {
-        if (f.zip && f.unreadable.empty()) {
+        if (f.zip && f.unreadable.en.empty()) {
             check_zip(list, f.path, check);
             continue;
         }
@@ -732,9 +762,9 @@ int run_check(const std::vector<std::string>& args) {
         in.name = f.path;
         in.sender = sender_of(list, f.path);
         in.unreadable = f.unreadable;
-        std::string why;
-        if (in.unreadable.empty() && !read_report_file(f.path, in.bytes, why)) {
-            in.unreadable = "cannot be read: " + why;
+        Said why;
+        if (in.unreadable.en.empty() && !read_report_file(f.path, in.bytes, why)) {
+            in.unreadable = why;
             in.bytes.clear();
         }
         check(std::move(in));

@@ -5,6 +5,7 @@
 #include "channel/report_sections.h"
 #include "kit/exercise.h"
 #include "kit/pages.h"
+#include "messages/messages.h"
 #include "plot/report.h"
 #include "plot/report_sheets.h"
 
@@ -12,29 +13,36 @@ namespace {
 
 bool is_channel(const char* program) { return std::string_view(program) == "channel"; }
 
+// The message of a failing exercise, in the language of the messages.
 std::string failure_line(const Student& s, const char* program, int stop) {
-    std::string why = stop ? "ends in a fatal stop, Runtime error " + std::to_string(stop) + " (" +
-                                 stop_meaning(stop) + ")"
-                      : is_channel(program) ? "finds no width (option o shows no results)"
-                                            : "gives no layout";
-    return "row " + std::to_string(s.row) + " (line " + std::to_string(s.line) + ", " + s.name +
-           "): " + program + " " + why + "; its key is not written";
-}
-
-// The mark of a failing exercise on the handout and in key.pdf, in Polish.
-std::string failure_mark(const char* program, int stop) {
+    std::string row = std::to_string(s.row), line = std::to_string(s.line);
     if (stop)
-        return "program " + std::string(program) + " kończy się błędem Runtime error " +
-               std::to_string(stop) + " (" + stop_meaning(stop, true) + ")";
-    return "program " + std::string(program) +
-           (is_channel(program) ? " nie znajduje szerokości (opcja o nie daje wyników)"
-                                : " nie daje układu łuku");
+        return fill(tr("row %1 (line %2, %3): %4 ends in a fatal stop, Runtime error %5 (%6); its "
+                       "key is not written"),
+                    {row, line, s.name, program, std::to_string(stop), tr(stop_meaning(stop))});
+    return fill(is_channel(program) ? tr("row %1 (line %2, %3): channel finds no width (option o "
+                                         "shows no results); its key is not written")
+                                    : tr("row %1 (line %2, %3): bend gives no layout; its key is "
+                                         "not written"),
+                {row, line, s.name});
 }
 
-// Its mark in the key CSVs, in the cell after the name.
+// The mark of a failing exercise on the handout (in the class's language)
+// and in key.pdf (in the language of the messages).
+std::string failure_mark(const char* program, int stop, const Language& words) {
+    if (stop)
+        return fill(words(N_("program %1 ends in the error Runtime error %2 (%3)")),
+                    {program, std::to_string(stop), words(stop_meaning(stop))});
+    return is_channel(program)
+               ? words(N_("program channel finds no width (option o gives no results)"))
+               : words(N_("program bend gives no bend layout"));
+}
+
+// Its mark in the key CSVs, in the cell after the name: in English, as the
+// files are the same in every language.
 std::string failure_cell(const char* program, int stop) {
-    return stop ? "not computed: Runtime error " + std::to_string(stop) + " (" +
-                      stop_meaning(stop) + ")"
+    return stop ? fill("not computed: Runtime error %1 (%2)",
+                       {std::to_string(stop), stop_meaning(stop)})
                 : std::string("not computed: ") +
                       (is_channel(program) ? "no width found" : "no layout");
 }
@@ -123,25 +131,26 @@ std::vector<std::string> bend_key_row(const Student& s, const BendKey& key) {
     return row;
 }
 
-Key make_key(const ClassList& list, const std::string& title) {
+Key make_key(const ClassList& list, const std::string& title, const char* language) {
     Key key;
     KeyTables tables;
+    const Language messages, handouts{language};
     tables.channel_header = channel_key_header();
     tables.bend_header = bend_key_header();
-    tables.channel_labels = {"lp.", "student"};
+    tables.channel_labels = {tr("No."), tr("student")};
     ChannelResult r{};
     pdf_labels(CHANNEL_RESULTS_SECTION<ChannelResult>, r, tables.channel_labels);
-    tables.bend_labels = {"lp.", "student"};
+    tables.bend_labels = {tr("No."), tr("student")};
     BendState state{};
     pdf_labels(BEND_SM_FM_SECTION<BendState>, state, tables.bend_labels);
-    tables.bend_labels.push_back("części");
+    tables.bend_labels.push_back(tr("parts"));
     PartResult part{};
     part.past_zone1 = true;
     pdf_labels(BEND_PART_SECTION<PartResult>, part, tables.bend_labels, {"S", "X", "Y"});
     std::vector<std::string> marks(list.students.size());
     auto mark = [&](std::size_t k, const char* program, int stop) {
         std::string& m = marks[k];
-        m += (m.empty() ? "" : "; ") + failure_mark(program, stop);
+        m += (m.empty() ? "" : "; ") + failure_mark(program, stop, handouts);
     };
     auto failed_row = [&](const Student& s, std::size_t width, const char* program, int stop) {
         std::vector<std::string> row(width);
@@ -173,7 +182,7 @@ Key make_key(const ClassList& list, const std::string& title) {
                 tables.channel_rows.push_back(
                     failed_row(s, tables.channel_header.size(), "channel", stop));
                 channel_csv += key_csv_row(list, tables.channel_rows.back(), s.extra, false);
-                tables.channel_notes.push_back(failure_mark("channel", stop));
+                tables.channel_notes.push_back(failure_mark("channel", stop, messages));
             }
         }
         if (s.bend) {
@@ -191,13 +200,13 @@ Key make_key(const ClassList& list, const std::string& title) {
                 mark(n, "bend", stop);
                 tables.bend_rows.push_back(failed_row(s, tables.bend_header.size(), "bend", stop));
                 bend_csv += key_csv_row(list, tables.bend_rows.back(), s.extra, false);
-                tables.bend_notes.push_back(failure_mark("bend", stop));
+                tables.bend_notes.push_back(failure_mark("bend", stop, messages));
             }
         }
     }
     if (list.has_channel_columns) key.files.push_back({"key-channel.csv", channel_csv});
     if (list.has_bend_columns) key.files.push_back({"key-bend.csv", bend_csv});
     key.key_pages = key_pages(tables, title);
-    key.handout_pages = handout_pages(list, title, marks);
+    key.handout_pages = handout_pages(list, title, marks, handouts);
     return key;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "kit/exercise.h"
+
 namespace {
 
 // A4 on its side for the tables, upright for the handouts (mm).
@@ -205,14 +207,14 @@ void table_pages(std::vector<Sheet>& pages, const std::string& heading, const st
             ++r;
         }
         if (rows.empty())
-            add_text(s, {.at = {MARGIN, y + line}, .text = "(brak wierszy)", .size = size});
+            add_text(s, {.at = {MARGIN, y + line}, .text = tr("(no rows)"), .size = size});
         table.push_back(std::move(s));
     } while (r < rows.size());
     if (table.size() > 1)
         for (std::size_t p = 0; p < table.size(); ++p)
             add_text(table[p], {.at = {A4_LONG - MARGIN, A4_SHORT - MARGIN + 4},
-                                .text = "strona " + std::to_string(p + 1) + " z " +
-                                        std::to_string(table.size()),
+                                .text = fill(tr("page %1 of %2"),
+                                             {std::to_string(p + 1), std::to_string(table.size())}),
                                 .size = 2.8,
                                 .align = TextAlign::end});
     for (Sheet& s : table) pages.push_back(std::move(s));
@@ -224,12 +226,28 @@ void table_pages(std::vector<Sheet>& pages, const std::string& heading, const st
 // A heading shrinks to no less than this (mm) before it wraps.
 constexpr double MOST_SHRUNK = 3.6;
 
+// A prompt of a program as its screen shows it (code page 852), quoted, its
+// runs of blanks one blank (the screen's columns mean nothing on paper).
+std::string quoted_prompt(std::string_view prompt) {
+    std::string text = utf8_of_cp852(prompt), out;
+    for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return "\"" + out + "\"";
+}
+
 struct Writer {
     Sheet& s;
     double y;
+    const Language& words;  // the class's language
+    double scale = 1;       // of every size of type: below 1 for a page that would not fit
+    // The English handout quotes the programs' Polish prompts and names
+    // each value in English beneath.
+    bool english() const { return words.name && std::string_view(words.name) == "en"; }
     // A line of text from x, shrunk and wrapped within the page's margin.
     void text(const std::string& t, double size = 3.6, bool bold = false, double x = MARGIN + 5,
               Ink ink = Ink::black) {
+        size *= scale;
         Fitted f = fit_text(t, size, bold, A4_SHORT - MARGIN - x, std::min(size, MOST_SHRUNK));
         for (const std::string& line : f.lines) {
             add_text(s, {.at = {x, y}, .text = line, .size = f.size, .bold = bold, .ink = ink});
@@ -239,7 +257,7 @@ struct Writer {
     // A value to type: the prompt's words, its name and the value, aligned.
     void value(const std::string& label, const std::string& name, const std::string& unit,
                const std::string& word) {
-        const double size = 3.4;
+        const double size = 3.4 * scale;
         add_text(s, {.at = {MARGIN + 12, y}, .text = label, .size = size});
         if (!name.empty())
             add_text(s, {.at = {MARGIN + 128, y},
@@ -250,7 +268,7 @@ struct Writer {
         // (a long name shrinks, then wraps).
         const double x = MARGIN + 131;
         double room = (unit.empty() ? A4_SHORT - MARGIN : MARGIN + 159) - x;
-        Fitted f = fit_text(word, size, true, room, 2.4);
+        Fitted f = fit_text(word, size, true, room, 2.4 * scale);
         if (!unit.empty()) add_text(s, {.at = {MARGIN + 160, y}, .text = unit, .size = size});
         for (const std::string& line : f.lines) {
             add_text(s, {.at = {x, y}, .text = line, .size = f.size, .bold = true});
@@ -258,12 +276,33 @@ struct Writer {
         }
         if (f.lines.size() > 1) y += size * 0.4;
     }
+    // The English name of the value above, small and grey, close under it
+    // (the English handout's values take two lines, which fit the page).
+    void note(const std::string& t) {
+        const double size = 2.7 * scale, x = MARGIN + 16;
+        y -= 1.5 * scale;
+        Fitted f = fit_text(t, size, false, A4_SHORT - MARGIN - x, size);
+        for (const std::string& line : f.lines) {
+            add_text(s, {.at = {x, y}, .text = line, .size = size, .ink = Ink::grey});
+            y += size * 1.3;
+        }
+        y += 0.8;
+    }
     // A value of a program's table: its label, name and unit as typed, and
-    // the word (the program's default where the row gives none).
+    // the word (the program's default where the row gives none).  In
+    // English: the program's prompt as its screen shows it, quoted, the
+    // value's English name beneath, and the unit without its Polish word.
     template <class Row>
     void input(const Row& row, const std::string& word) {
-        value(std::string(row.label), std::string(row.column), std::string(row.typed_unit),
-              word.empty() ? std::string(row.default_word) : word);
+        std::string typed = word.empty() ? std::string(row.default_word) : word;
+        if (!english()) {
+            value(std::string(row.label), std::string(row.column), std::string(row.typed_unit),
+                  typed);
+            return;
+        }
+        std::string unit(row.typed_unit.substr(0, row.typed_unit.find(" (")));
+        value(quoted_prompt(row.prompt), std::string(row.column), unit, typed);
+        note(std::string(row.words));
     }
     // The values an option asks, in the order of the table, with the words.
     template <class Rows>
@@ -282,36 +321,80 @@ bool option_given(const Rows& rows, const std::string* words, char option) {
     return false;
 }
 
+// The names of the values an option asks, "rm and l" (in the class's
+// language), "m1, p".
+template <class Rows>
+std::string option_names(const Rows& rows, char option, const Language& words) {
+    std::vector<std::string> names;
+    for (const auto& row : rows)
+        if (row.option == option) names.push_back(std::string(row.column));
+    std::string out;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        out = k == 0                 ? names[k]
+              : k + 1 < names.size() ? out + ", " + names[k]
+                                     : fill(words(N_("%1 and %2")), {out, names[k]});
+    return out;
+}
+
+// The programs' words on the handout are quoted as the programs print them
+// (channel/main.cpp, bend/main.cpp: the prompt for the results file's name,
+// the menu's entries and letters); the English handout says in English what
+// they ask.
 void channel_handout(Writer& w, const Student& st) {
-    w.text("Program channel: przekrój normalny koryta regulowanego", 4.2, true, MARGIN);
-    w.text("Uruchom: channel i podaj nazwę zbioru wyników (do 8 znaków), potem opcje menu:");
+    const Language& t = w.words;
+    w.text(t(N_("Program channel: the normal cross-section of a regulated channel")), 4.2, true,
+           MARGIN);
+    w.text(
+        t(N_("Run channel; at \"Podaj nazwe zbioru wyników:\" type a name for the results "
+             "file (up to 8 characters), then at \"wybierz opcje - \" the letters of the "
+             "menu:")));
     if (option_given(CHANNEL_INPUT, st.channel_word, 'p')) {
-        w.text("opcja p (dane " + option_input_names(CHANNEL_INPUT, 'p', ", ") + "):", 3.6, true);
+        w.text(fill(t(N_("option p (\"dane m1,p\", the data %1):")),
+                    {option_input_names(CHANNEL_INPUT, 'p', ", ")}),
+               3.6, true);
         w.inputs(CHANNEL_INPUT, st.channel_word, 'p');
     }
     if (option_given(CHANNEL_INPUT, st.channel_word, 'b')) {
-        w.text("opcja b (założenie " + option_input_names(CHANNEL_INPUT, 'b', ", ") + "):", 3.6,
-               true);
+        w.text(fill(t(N_("option b (\"zalozenie Bp\", the assumed width %1):")),
+                    {option_input_names(CHANNEL_INPUT, 'b', ", ")}),
+               3.6, true);
         w.inputs(CHANNEL_INPUT, st.channel_word, 'b');
     }
-    w.text("opcja d (dane główne):", 3.6, true);
-    w.value("Nazwisko studenta", "", "", st.name);
+    w.text(t(N_("option d (\"dane glowne\", the main data):")), 3.6, true);
+    if (w.english()) {
+        w.value("\"Nazwisko studenta:\"", "", "", st.name);
+        w.note(t(N_("the student's name")));
+    } else {
+        w.value(t(N_("the student's name")), "", "", st.name);
+    }
     w.inputs(CHANNEL_INPUT, st.channel_word, 'd');
-    w.text("opcja o (obliczenia), Enter, potem opcja k (koniec).", 3.6, true);
-    w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
+    w.text(t(N_("option o (\"obliczenia\", the computation), Enter, then option k (\"koniec\", "
+                "the end).")),
+           3.6, true);
+    w.text(t(N_("Numbers with a decimal point (1.5), each ended with the Enter key.")), 3.2);
 }
 
 void bend_handout(Writer& w, const Student& st) {
-    w.text("Program bend: łuk kosinusoidalny, metoda automatyczna", 4.2, true, MARGIN);
-    w.text("Uruchom: bend i podaj nazwę zbioru wyników (do 8 znaków), potem opcje menu:");
+    const Language& t = w.words;
+    w.text(t(N_("Program bend: the cosine bend, laid out by the automatic method")), 4.2, true,
+           MARGIN);
+    w.text(
+        t(N_("Run bend; at \"Nazwa zbioru wyników:\" type a name for the results file (up to "
+             "8 characters), then at \"wybierz opcje - \" the letters of the menu:")));
     if (option_given(BEND_INPUT, st.bend_word, 'c')) {
-        w.text("opcja c (ilość przedziałów):", 3.6, true);
+        w.text(t(N_("option c (\"ilosc przedzialow w czesciach\", the angle steps of the "
+                    "parts):")),
+               3.6, true);
         w.inputs(BEND_INPUT, st.bend_word, 'c');
     }
-    w.text("opcja d (dane " + option_input_names(BEND_INPUT, 'd', " oraz ") + "):", 3.6, true);
+    w.text(fill(t(N_("option d (\"dane - rm oraz l\", the data %1):")),
+                {option_names(BEND_INPUT, 'd', t)}),
+           3.6, true);
     w.inputs(BEND_INPUT, st.bend_word, 'd');
-    w.text("Enter, opcja o (obliczenia), potem opcja k (koniec).", 3.6, true);
-    w.text("Liczby z kropką dziesiętną (1.5), każda zakończona klawiszem Enter.", 3.2);
+    w.text(t(N_("Enter, option o (\"obliczenia\", the computation), then option k (\"koniec\", "
+                "the end).")),
+           3.6, true);
+    w.text(t(N_("Numbers with a decimal point (1.5), each ended with the Enter key.")), 3.2);
 }
 
 }  // namespace
@@ -331,36 +414,44 @@ double text_width(const std::string& utf8, double size, bool bold) {
 std::vector<Sheet> key_pages(const KeyTables& tables, const std::string& title) {
     std::vector<Sheet> pages;
     if (!tables.channel_labels.empty() && !tables.channel_rows.empty())
-        table_pages(pages, "Klucz: channel (wyniki jak w raporcie)", title, tables.channel_labels,
-                    tables.channel_rows, tables.channel_notes);
+        table_pages(pages, tr("Key: channel (the results as in the report)"), title,
+                    tables.channel_labels, tables.channel_rows, tables.channel_notes);
     if (!tables.bend_labels.empty() && !tables.bend_rows.empty())
-        table_pages(pages, "Klucz: bend (sm, fm, liczba części, ostatnia część)", title,
+        table_pages(pages, tr("Key: bend (sm, fm, the number of parts, the last part)"), title,
                     tables.bend_labels, tables.bend_rows, tables.bend_notes);
-    if (pages.empty()) table_pages(pages, "Klucz", title, {"lp.", "student"}, {}, {});
+    if (pages.empty()) table_pages(pages, tr("Key"), title, {tr("No."), tr("student")}, {}, {});
     return pages;
 }
 
 std::vector<Sheet> handout_pages(const ClassList& list, const std::string& title,
-                                 const std::vector<std::string>& marks) {
+                                 const std::vector<std::string>& marks, const Language& words) {
     std::vector<Sheet> pages;
+    // A page that runs past the bottom margin (a name and title of many
+    // lines, every option of both programs, the English handout's two lines
+    // a value) is laid out again in smaller type, as small as it takes.
+    constexpr double SCALES[] = {1, 0.9, 0.8, 0.7, 0.6};
     for (std::size_t k = 0; k < list.students.size(); ++k) {
         const Student& st = list.students[k];
-        Sheet s = page(false);
-        Writer w{s, MARGIN + 8};
-        if (!title.empty()) {
-            w.text(title, 5, true, MARGIN);
-            w.y += 2;  // room for the name's capitals under the title
+        Sheet s;
+        for (double scale : SCALES) {
+            s = page(false);
+            Writer w{s, MARGIN + 8, words, scale};
+            if (!title.empty()) {
+                w.text(title, 5, true, MARGIN);
+                w.y += 2;  // room for the name's capitals under the title
+            }
+            w.text(st.name, 6, true, MARGIN);
+            if (k < marks.size() && !marks[k].empty())
+                w.text(fill(words(N_("Note: %1; ask the teacher for your data.")), {marks[k]}), 3.6,
+                       true, MARGIN, Ink::red);
+            w.y += 4;
+            if (st.channel) {
+                channel_handout(w, st);
+                w.y += 6;
+            }
+            if (st.bend) bend_handout(w, st);
+            if (w.y <= A4_LONG - MARGIN + 4) break;
         }
-        w.text(st.name, 6, true, MARGIN);
-        if (k < marks.size() && !marks[k].empty())
-            w.text("Uwaga: " + marks[k] + "; zapytaj prowadzącego o dane.", 3.6, true, MARGIN,
-                   Ink::red);
-        w.y += 4;
-        if (st.channel) {
-            channel_handout(w, st);
-            w.y += 6;
-        }
-        if (st.bend) bend_handout(w, st);
         pages.push_back(std::move(s));
     }
     return pages;

@@ -168,28 +168,28 @@ bool read_names(std::string_view names, const ClassList& kept, std::vector<Name>
         std::size_t a = name.find_first_not_of(" \t"), b = name.find_last_not_of(" \t");
         if (a == std::string::npos) continue;  // an empty line
         name = name.substr(a, b - a + 1);
-        std::string at = "names line " + std::to_string(line);
+        std::string at = std::to_string(line), most = std::to_string(STUDENT_NAME_MAX);
         Name n{name, {}, line};
         std::string why;
-        if (!student_name(name, n.kept, why)) return error = at + ": " + why, false;
+        if (!student_name(name, n.kept, why))
+            return error = fill(tr("names line %1: %2"), {at, why}), false;
         bool is_kept = false;
         for (const Student& k : kept.students)
             if (k.kept == n.kept) {
                 if (k.name != name)
-                    return error = at + ": \"" + name + "\" and \"" + k.name + "\" (row " +
-                                   std::to_string(k.row) +
-                                   " of the kept class) are one name to the program, which "
-                                   "keeps the first " +
-                                   std::to_string(STUDENT_NAME_MAX) + " characters",
+                    return error = fill(tr("names line %1: \"%2\" and \"%3\" (row %4 of the kept "
+                                           "class) are one name to the program, which keeps the "
+                                           "first %5 characters"),
+                                        {at, name, k.name, std::to_string(k.row), most}),
                            false;
                 is_kept = true;
             }
         if (is_kept) continue;
         for (const Name& o : out)
             if (o.kept == n.kept)
-                return error = at + ": \"" + name + "\" and \"" + o.name +
-                               "\" are one name to the program, which keeps the first " +
-                               std::to_string(STUDENT_NAME_MAX) + " characters",
+                return error = fill(tr("names line %1: \"%2\" and \"%3\" are one name to the "
+                                       "program, which keeps the first %4 characters"),
+                                    {at, name, o.name, most}),
                        false;
         out.push_back(std::move(n));
     }
@@ -202,17 +202,19 @@ bool vary_keeping(const ClassList& base_list, std::string_view names, const Vary
                   const ClassList& kept, ClassList& out, std::vector<std::string>& dealt,
                   std::string& error) {
     if (!(options.spread >= 0 && options.spread < 1))
-        return error = "--spread must lie from 0 to below 1", false;
+        return error = tr("--spread must lie from 0 to below 1"), false;
     if (base_list.students.size() != 1)
-        return error = "the base file holds " + std::to_string(base_list.students.size()) +
-                       " rows; it must hold exactly one",
+        return error = fill(tr("the base file holds %1 rows; it must hold exactly one"),
+                            {std::to_string(base_list.students.size())}),
                false;
     const Student& base = base_list.students[0];
     if (!computes(base))
-        return error = "the base row itself does not compute (a fatal stop or no result)", false;
+        return error = tr("the base row itself does not compute (a fatal stop or no result)"),
+               false;
     std::vector<Name> list;
     if (!read_names(names, kept, list, error)) return false;
-    if (list.empty() && kept.students.empty()) return error = "no names in the names file", false;
+    if (list.empty() && kept.students.empty())
+        return error = tr("no names in the names file"), false;
 
     out = kept;
     // A new class is written as the base file was saved, a class kept as it was.
@@ -238,10 +240,9 @@ bool vary_keeping(const ClassList& base_list, std::string_view names, const Vary
         for (int c = 0; c < CHANNEL_INPUTS; ++c) s.channel_word[c] = base.channel_word[c];
         for (int c = 0; c < BEND_INPUTS; ++c) s.bend_word[c] = base.bend_word[c];
         if (!deal(base, options, taken, s))
-            return error = "names line " + std::to_string(s.line) +
-                           ": no data of their own for \"" + s.name + "\" in " +
-                           std::to_string(MOST_DRAWS) +
-                           " draws (a larger --spread gives more room)",
+            return error = fill(tr("names line %1: no data of their own for \"%2\" in %3 draws (a "
+                                   "larger --spread gives more room)"),
+                                {std::to_string(s.line), s.name, std::to_string(MOST_DRAWS)}),
                    false;
         taken.take(s);
     }
@@ -267,14 +268,18 @@ std::vector<std::string> same_data(const ClassList& list) {
         auto [at, fresh] = seen.emplace(printed, &s);
         if (fresh) return;
         const Student& o = *at->second;
-        out.push_back("row " + std::to_string(s.row) + " (line " + std::to_string(s.line) + ", " +
-                      s.name + ") has the " + what + " of row " + std::to_string(o.row) +
-                      " (line " + std::to_string(o.line) + ", " + o.name +
-                      "): their reports cannot be told apart");
+        out.push_back(fill(tr(what), {std::to_string(s.row), std::to_string(s.line), s.name,
+                                      std::to_string(o.row), std::to_string(o.line), o.name}));
     };
     for (const Student& s : list.students) {
-        if (s.channel) same(channel, s, channel_printed_data(s), "channel data (as printed)");
-        if (s.bend) same(bend, s, bend_printed_data(s), "bend data (rm, l)");
+        if (s.channel)
+            same(channel, s, channel_printed_data(s),
+                 N_("row %1 (line %2, %3) has the channel data (as printed) of row %4 (line %5, "
+                    "%6): their reports cannot be told apart"));
+        if (s.bend)
+            same(bend, s, bend_printed_data(s),
+                 N_("row %1 (line %2, %3) has the bend data (rm, l) of row %4 (line %5, %6): "
+                    "their reports cannot be told apart"));
     }
     return out;
 }
@@ -300,8 +305,9 @@ bool read_vary_fixed(std::string_view word, VaryOptions& options, std::string& e
             }
         names.resize(names.size() - 2);
         if (!varied) {
-            return error = "--fixed takes a comma list of the varied columns (" + names + "): \"" +
-                           std::string(name) + "\" is none of them",
+            return error = fill(tr("--fixed takes a comma list of the varied columns (%1): \"%2\" "
+                                   "is none of them"),
+                                {names, name}),
                    false;
         }
         fixed.emplace_back(name);
@@ -314,7 +320,7 @@ bool read_vary_fixed(std::string_view word, VaryOptions& options, std::string& e
 bool read_vary_spread(std::string_view word, VaryOptions& options, std::string& error) {
     double spread = 0;
     if (!parse_real(word, &spread) || !(spread >= 0 && spread < 1))
-        return error = "--spread takes a number from 0 to below 1, such as 0.2", false;
+        return error = tr("--spread takes a number from 0 to below 1, such as 0.2"), false;
     options.spread = spread;
     return true;
 }
@@ -331,7 +337,7 @@ bool read_vary_seed(std::string_view word, VaryOptions& options, std::string& er
         seed = seed * 10 + digit;
     }
     if (!whole)
-        return error = "--seed takes a whole number from 0 to 18446744073709551615, such as 7",
+        return error = tr("--seed takes a whole number from 0 to 18446744073709551615, such as 7"),
                false;
     options.seed = seed;
     return true;

@@ -1,78 +1,65 @@
 // The web edition's lookup: the page hands over the catalogue of its
 // language, a .mo file as msgfmt writes it (po/*.po, built by
-// scripts/build-web), and tr() finds a msgid in its sorted table of
-// originals.  The page hands a catalogue over again when its language is
-// switched.
-#include <cstdint>
-#include <cstring>
+// scripts/build-web), and tr() finds a msgid in it; the catalogues of named
+// languages (the handouts' language) it may hand over beside it.  The page
+// hands its catalogue over again when its language is switched.
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 
 #include "messages/messages.h"
+#include "messages/mo_file.h"
 
 namespace {
 
-// Every catalogue handed over, kept for the run: tr() hands out pointers
-// into them, which a later switch of the language must leave valid (a page
-// has two languages: the same bytes handed over again are the one kept).
+// The catalogues' bytes, kept for the run: tr() hands out pointers into
+// them, which a later switch of the language must leave valid.  Every
+// catalogue handed over is held (a page has two languages: the same bytes
+// handed over again are the one held).
 std::deque<std::string> held;
-const std::string* catalogue = nullptr;
-std::uint32_t count = 0, originals = 0, translations = 0;
+std::string_view catalogue;
+std::map<std::string, std::string_view> named;
 
-std::uint32_t word(std::size_t at) {
-    if (!catalogue || at + 4 > catalogue->size()) return 0;
-    auto b = [&](std::size_t k) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>((*catalogue)[at + k]));
-    };
-    return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
-}
-
-// The string of entry k of the table at `table`, when it lies in the bytes.
-const char* entry(std::uint32_t table, std::uint32_t k, std::uint32_t& length) {
-    length = word(table + 8 * std::size_t{k});
-    std::uint32_t at = word(table + 8 * std::size_t{k} + 4);
-    if (std::size_t{at} + length >= catalogue->size()) return nullptr;
-    return catalogue->data() + at;
+std::string_view kept(const char* bytes, int size) {
+    std::string_view given(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+    for (const std::string& c : held)
+        if (c == given) return c;
+    return held.emplace_back(given);
 }
 
 }  // namespace
 
-void messages_start() {}
+void messages_start(const char*) {}
 
 // The page's catalogue (size bytes at bytes); a catalogue that is no .mo file
 // of little-endian words leaves every text in English.
-extern "C" void kt_set_catalogue(const char* bytes, int size) {
-    std::string_view given(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
-    catalogue = nullptr;
-    for (const std::string& c : held)
-        if (c == given) catalogue = &c;
-    if (!catalogue) catalogue = &held.emplace_back(given);
-    count = 0;
-    if (word(0) != 0x950412deU) return;
-    count = word(8);
-    originals = word(12);
-    translations = word(16);
-    if (std::size_t{originals} + 8 * std::size_t{count} > catalogue->size() ||
-        std::size_t{translations} + 8 * std::size_t{count} > catalogue->size())
-        count = 0;
+extern "C" void kt_set_catalogue(const char* bytes, int size) { catalogue = kept(bytes, size); }
+
+// The catalogue of the language ("pl", "en") for tr_in, whatever the page's
+// own language.
+extern "C" void kt_set_language_catalogue(const char* language, const char* bytes, int size) {
+    named[language ? language : ""] = kept(bytes, size);
 }
 
 const char* tr(const char* msgid) {
-    std::uint32_t low = 0, high = count;
-    while (low < high) {
-        std::uint32_t mid = low + (high - low) / 2, length = 0;
-        const char* original = entry(originals, mid, length);
-        if (!original) return msgid;
-        int order = std::strcmp(msgid, original);
-        if (order == 0) {
-            const char* translation = entry(translations, mid, length);
-            return translation && length > 0 ? translation : msgid;
-        }
-        if (order < 0)
-            high = mid;
-        else
-            low = mid + 1;
+    const char* t = mo_translation(catalogue, msgid);
+    return t ? t : msgid;
+}
+
+const char* tr_in(const char* language, const char* msgid) {
+    std::string lang = language ? language : "";
+    auto it = named.find(lang);
+    if (it != named.end()) {
+        const char* t = mo_translation(it->second, msgid);
+        return t ? t : msgid;
+    }
+    // The page's own catalogue, when it is of that language (its header
+    // names it, "Language: pl").
+    const char* header = mo_translation(catalogue, "");
+    if (header && std::string_view(header).find("Language: " + lang + "\n") != std::string::npos) {
+        const char* t = mo_translation(catalogue, msgid);
+        return t ? t : msgid;
     }
     return msgid;
 }

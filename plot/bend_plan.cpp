@@ -127,8 +127,9 @@ void add_scale_bar(BendPlan& plan, const ScaleBar& bar) {
                  .text = whole_text(metres) + " m",
                  .size = 2.2,
                  .align = TextAlign::middle});
-    add_text(s,
-             {.at = {left.x, left.y - 1.5}, .text = "skala 1:" + std::to_string(sk), .size = 2.5});
+    add_text(s, {.at = {left.x, left.y - 1.5},
+                 .text = fill(tr("scale 1:%1"), {std::to_string(sk)}),
+                 .size = 2.5});
 }
 
 // The part numbers.  Each stands just beside its point, outside the curve;
@@ -334,23 +335,24 @@ PlanSize measure_plan(double apex_XS, const DrawnParts& drawn) {
 std::vector<std::string> title_rows(const BendLayout& layout, int sk, const BendPlanTitle& title,
                                     const std::vector<int>& left_out) {
     std::vector<std::string> rows;
-    rows.push_back("Łuk kosinusoidalny – plan w skali 1:" + std::to_string(sk));
+    rows.push_back(fill(tr("Cosine bend – plan at the scale 1:%1"), {std::to_string(sk)}));
     rows.push_back("rm = " + fixed_text(layout.rm, 3) + " m      l = " + fixed_text(layout.l, 3) +
                    " m      sm = " + fixed_text(layout.sm, 3) + " m");
-    std::string parts_row = "fm = " + fixed_text(layout.fm, 3) +
-                            "°      części: " + std::to_string(layout.parts.size());
-    if (title.layouts > 1)
-        parts_row +=
-            "      układ " + std::to_string(title.layout) + " z " + std::to_string(title.layouts);
-    rows.push_back(parts_row);
+    std::string fm = fixed_text(layout.fm, 3), parts = std::to_string(layout.parts.size());
+    rows.push_back(title.layouts > 1 ? fill(tr("fm = %1°      parts: %2      layout %3 of %4"),
+                                            {fm, parts, std::to_string(title.layout),
+                                             std::to_string(title.layouts)})
+                                     : fill(tr("fm = %1°      parts: %2"), {fm, parts}));
     if (!left_out.empty()) {
         std::string numbers;
         for (int n : left_out) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
-        rows.push_back((left_out.size() == 1 ? "część " : "części ") + numbers +
-                       " cofa się za koniec łuku: poza planem");
+        rows.push_back(fill(left_out.size() == 1
+                                ? tr("part %1 steps back behind the end of the bend: off the plan")
+                                : tr("parts %1 step back behind the end of the bend: off the plan"),
+                            {numbers}));
     }
-    rows.push_back("●  koniec części (XS, YS)      ○  punkt odsunięty (XO, YO)");
-    rows.push_back("raport: " + title.report_name);
+    rows.push_back(tr("●  end of a part (XS, YS)      ○  offset point (XO, YO)"));
+    rows.push_back(fill(tr("report: %1"), {title.report_name}));
     return rows;
 }
 

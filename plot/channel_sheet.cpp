@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "channel/inputs.h"
+#include "messages/messages.h"
 #include "plot/drafting.h"
 #include "plot/number_text.h"
 
@@ -260,16 +261,17 @@ bool choose_scales(ChannelSheet& cs, const ChannelDesign& design) {
 // heights when the two differ.
 void add_heading(Sheet& s, const ChannelSheet& cs) {
     add_text(s, {.at = {CENTRE, HEADING},
-                 .text = "Przekrój poprzeczny normalny koryta przed regulacją i po regulacji",
+                 .text = tr("Normal cross-section of the channel before and after regulation"),
                  .size = 4.2,
                  .align = TextAlign::middle,
                  .bold = true});
-    std::string scales =
-        "skala: poziomo 1:" + fixed_text(cs.across, 0) + ", pionowo 1:" + fixed_text(cs.down, 0);
+    std::string scales = fill(tr("scale: across 1:%1, down 1:%2"),
+                              {fixed_text(cs.across, 0), fixed_text(cs.down, 0)});
     if (cs.across != cs.down) {
         double exaggeration = cs.across / cs.down;
-        scales += " (przewyższenie " +
-                  fixed_text(exaggeration, exaggeration == std::floor(exaggeration) ? 0 : 1) + "×)";
+        scales = fill(
+            tr("%1 (heights exaggerated %2×)"),
+            {scales, fixed_text(exaggeration, exaggeration == std::floor(exaggeration) ? 0 : 1)});
     }
     add_text(s, {.at = {CENTRE, SCALES}, .text = scales, .size = 2.7, .align = TextAlign::middle});
 }
@@ -283,12 +285,13 @@ void add_sections(ChannelSheet& cs, const ChannelDesign& design) {
     const double freeboard = freeboard_of(cs);
     auto water_y = [&](double band) { return band + BANK_TOPS + freeboard * MM_PER_M / cs.down; };
     add_text(s, {.at = {LEFT, BEFORE_BAND + BAND_LABEL},
-                 .text = "Przed regulacją",
+                 .text = tr("Before regulation"),
                  .size = 3.2,
                  .bold = true});
-    add_text(
-        s,
-        {.at = {LEFT, AFTER_BAND + BAND_LABEL}, .text = "Po regulacji", .size = 3.2, .bold = true});
+    add_text(s, {.at = {LEFT, AFTER_BAND + BAND_LABEL},
+                 .text = tr("After regulation"),
+                 .size = 3.2,
+                 .bold = true});
 
     SectionGeometry g1 = geometry(cs.before, {.water_y = water_y(BEFORE_BAND),
                                               .freeboard = freeboard,
@@ -323,15 +326,15 @@ void add_data_rows(Sheet& s, const ChannelDesign& design, double slope_after) {
     const ChannelDataSection& d = design.data;
     const ChannelResultsSection& r = design.results;
     const std::string rows[] = {
-        "Przed regulacją:  " + printed(d, CH_V1) + " m/s    " + printed(d, CH_B01) + " m    " +
-            printed(d, CH_H1) + " m    skarpy 1:" + printed_value(d, CH_M),
+        fill(tr("Before regulation:  %1 m/s    %2 m    %3 m    bank slopes 1:%4"),
+             {printed(d, CH_V1), printed(d, CH_B01), printed(d, CH_H1), printed_value(d, CH_M)}),
         printed(d, CH_D1) + " m    " + printed(d, CH_AKL) + "    " + printed(d, CH_ALFAD) + "    " +
             printed(d, CH_ALFAR),
-        "Po regulacji:  B = " + fixed_text(r.B, 2) + " m    H = " + fixed_text(r.H, 2) +
-            " m    b0 = " + fixed_text(r.b0, 2) + " m    Hn = " + fixed_text(r.Hn, 2) + " m",
-        "v = " + fixed_text(r.v, 2) + " m/s    n = " + fixed_text(r.n, 4) +
-            "    skarpy 1:" + fixed_text(slope_after, 2) + " = (B − b0) / (2·Hn)",
-        "H: głębokość średnia, B·H: pole przekroju",
+        fill(tr("After regulation:  B = %1 m    H = %2 m    b0 = %3 m    Hn = %4 m"),
+             {fixed_text(r.B, 2), fixed_text(r.H, 2), fixed_text(r.b0, 2), fixed_text(r.Hn, 2)}),
+        fill(tr("v = %1 m/s    n = %2    bank slopes 1:%3 = (B − b0) / (2·Hn)"),
+             {fixed_text(r.v, 2), fixed_text(r.n, 4), fixed_text(slope_after, 2)}),
+        tr("H: the mean depth, B·H: the area of the cross-section"),
     };
     for (std::size_t k = 0; k < std::size(rows); ++k)
         add_text(s, {.at = {LEFT, DATA_ROWS + DATA_ROW * static_cast<double>(k)},
@@ -344,20 +347,21 @@ void add_data_rows(Sheet& s, const ChannelDesign& design, double slope_after) {
 void add_channel_title(Sheet& s, const ChannelDesign& design, const ChannelSheetTitle& title) {
     const ChannelDataSection& d = design.data;
     const ChannelResultsSection& r = design.results;
-    std::string numbering = "raport: " + title.report_name;
+    std::string numbering = fill(tr("report: %1"), {title.report_name});
     if (title.designs > 1)
-        numbering += "      obliczenie " + std::to_string(title.design) + " z " +
-                     std::to_string(title.designs);
-    add_title_block(s, {.corner = {PAGE_WIDTH - 10, PAGE_HEIGHT - 10},
-                        .width = TITLE_WIDTH,
-                        .rows = {"Projekt przekroju normalnego, Akl = const",
-                                 "student: " + (d.student.empty() ? std::string("–") : d.student),
-                                 printed(d, CH_Q) + " m³/s        " + printed(d, CH_I),
-                                 "przed:  Qr1 = " + fixed_text(r.Qr1, 6) +
-                                     " kg/s   Qrd1 = " + fixed_text(r.Qrd1, 4) + " m³/dobę",
-                                 "po:  Qr = " + fixed_text(r.Qr, 6) +
-                                     " kg/s   Qrd = " + fixed_text(r.Qrd, 4) + " m³/dobę",
-                                 numbering}});
+        numbering = fill(tr("%1      design %2 of %3"),
+                         {numbering, std::to_string(title.design), std::to_string(title.designs)});
+    add_title_block(
+        s, {.corner = {PAGE_WIDTH - 10, PAGE_HEIGHT - 10},
+            .width = TITLE_WIDTH,
+            .rows = {tr("Design of the normal cross-section, Akl = const"),
+                     fill(tr("student: %1"), {d.student.empty() ? std::string("–") : d.student}),
+                     printed(d, CH_Q) + " m³/s        " + printed(d, CH_I),
+                     fill(tr("before:  Qr1 = %1 kg/s   Qrd1 = %2 m³/day"),
+                          {fixed_text(r.Qr1, 6), fixed_text(r.Qrd1, 4)}),
+                     fill(tr("after:  Qr = %1 kg/s   Qrd = %2 m³/day"),
+                          {fixed_text(r.Qr, 6), fixed_text(r.Qrd, 4)}),
+                     numbering}});
 }
 
 }  // namespace

@@ -260,10 +260,16 @@ bool holds(std::string_view bytes, std::string_view text) {
 
 }  // namespace
 
+const char* const UTF8_TEXTS_ADVICE =
+    N_("; this file holds the channel texts in UTF-8, convert it back with: iconv -f UTF-8 -t "
+       "CP852");
+
 ReportReading read_report(std::string_view bytes) {
     ReportReading reading;
     if (bytes.empty()) {
-        reading.error = tr("it is empty; expected a report of channel or bend");
+        Said error = said(N_("it is empty; expected a report of channel or bend"));
+        reading.error = error.shown;
+        reading.error_en = error.en;
         return reading;
     }
     std::vector<ReportLine> lines = split_lines(bytes);
@@ -276,15 +282,17 @@ ReportReading read_report(std::string_view bytes) {
         read_bend_report(r, reading.report);
     } else {
         std::string data_heading = to_utf8(CHANNEL_DATA_HEADING.text[0]);
-        reading.error = fill(tr("it is no report of channel or bend: expected a report of channel "
-                                "(the student's name, an empty line and \"%1\") or of bend (an "
-                                "empty line and \"%2...\"), in code page 852 with CR LF line ends"),
-                             {data_heading, BEND_RM.text[0]});
+        Said error = said(N_("it is no report of channel or bend: expected a report of channel "
+                             "(the student's name, an empty line and \"%1\") or of bend (an "
+                             "empty line and \"%2...\"), in code page 852 with CR LF line ends"),
+                          {as_is(data_heading), as_is(std::string(BEND_RM.text[0]))});
         // The texts of channel's report converted to UTF-8 by some tool.
-        if (holds(bytes, data_heading) || holds(bytes, to_utf8(CHANNEL_RESULTS_B_H_B0.text[0])))
-            reading.error +=
-                tr("; this file holds the channel texts in UTF-8, convert it back "
-                   "with: iconv -f UTF-8 -t CP852");
+        reading.utf8_texts =
+            holds(bytes, data_heading) || holds(bytes, to_utf8(CHANNEL_RESULTS_B_H_B0.text[0]));
+        if (reading.utf8_texts)
+            error = {error.en + UTF8_TEXTS_ADVICE, error.shown + tr(UTF8_TEXTS_ADVICE)};
+        reading.error = error.shown;
+        reading.error_en = error.en;
         return reading;
     }
     reading.ok = true;

@@ -77,8 +77,14 @@ struct Report {
 struct ReportReading {
     bool ok = false;  // the bytes are a report of one of the programs
     Report report;
-    std::string error;  // when not ok: what the bytes are not
+    std::string error;     // when not ok: what the bytes are not
+    std::string error_en;  // the same in English, as the class kit's CSV keeps it
+    // error ends in UTF8_TEXTS_ADVICE (in the language of the messages): the
+    // file holds channel's texts converted to UTF-8.
+    bool utf8_texts = false;
 };
+// The advice to a file of channel's texts in UTF-8 (its msgid).
+extern const char* const UTF8_TEXTS_ADVICE;
 
 // Reads the bytes of a report file.
 ReportReading read_report(std::string_view bytes);

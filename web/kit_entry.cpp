@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "messages/messages.h"
 #include "plot/format.h"
 #include "plot/svg_writer.h"
 #include "solution/solution.h"
@@ -27,6 +28,9 @@ std::vector<Part> parts;
 
 // The reports handed in for the next check.
 std::vector<HandedIn> handed_in;
+
+// The handouts' language (kit_handout_language).
+std::string handout_language = "pl";
 
 void give(std::string name, std::string bytes) {
     parts.push_back({std::move(name), std::move(bytes)});
@@ -144,7 +148,7 @@ std::string solution_page(const KitFile& report) {
 }
 
 void key_parts(const ClassList& list, const std::string& title) {
-    Key key = make_key(list, title);
+    Key key = make_key(list, title, handout_language.c_str());
     std::string json = "{";
     json_field(json, "channelColumns");
     json += list.has_channel_columns ? "true" : "false";
@@ -238,9 +242,12 @@ void key_parts(const ClassList& list, const std::string& title) {
 extern "C" {
 
 // vary: the class of the names from the base row, as `class-kit vary` writes
-// it: the part "class.csv"; 0 with "#error" on bad input.
-EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char* names,
-                                  int names_length, const char* spread, const char* seed) {
+// it: the part "class.csv"; 0 with "#error" on bad input.  fixed: the
+// columns kept at the base row's value for everyone, as `vary --fixed`
+// takes them ("Q,m"; empty: none).
+EMSCRIPTEN_KEEPALIVE int kit_vary_fixed(const char* base, int base_length, const char* names,
+                                        int names_length, const char* spread, const char* seed,
+                                        const char* fixed) {
     parts.clear();
     ClassList base_list, out;
     VaryOptions options;
@@ -248,9 +255,10 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
     if (!read_vary_spread(spread ? spread : "", options, error) ||
         !read_vary_seed(seed ? seed : "", options, error))
         return fail(error);
+    if (fixed && *fixed && !read_vary_fixed(fixed, options, error)) return fail(error);
     if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES)
-        return fail("longer than 16 MB");
+        return fail(tr("longer than 16 MB"));
     if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);
     if (!vary_class(base_list, bytes_of(names, names_length), options, out, error))
         return fail(error);
@@ -258,13 +266,21 @@ EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char*
     return 1;
 }
 
+// kit_vary_fixed with no column fixed.
+EMSCRIPTEN_KEEPALIVE int kit_vary(const char* base, int base_length, const char* names,
+                                  int names_length, const char* spread, const char* seed) {
+    return kit_vary_fixed(base, base_length, names, names_length, spread, seed, "");
+}
+
 // vary --keep: the class file kept (every row of it stays as it is) and
 // the names, those not in it dealt from the base row as kit_vary deals
 // them: the part "class.csv", and "#dealt" (JSON, the names dealt); 0 with
-// "#error" on bad input.
-EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, const char* names,
-                                          int names_length, const char* kept, int kept_length,
-                                          const char* spread, const char* seed) {
+// "#error" on bad input.  fixed as kit_vary_fixed's.
+EMSCRIPTEN_KEEPALIVE int kit_vary_keeping_fixed(const char* base, int base_length,
+                                                const char* names, int names_length,
+                                                const char* kept, int kept_length,
+                                                const char* spread, const char* seed,
+                                                const char* fixed) {
     parts.clear();
     ClassList base_list, kept_list, out;
     VaryOptions options;
@@ -272,10 +288,11 @@ EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, con
     if (!read_vary_spread(spread ? spread : "", options, error) ||
         !read_vary_seed(seed ? seed : "", options, error))
         return fail(error);
+    if (fixed && *fixed && !read_vary_fixed(fixed, options, error)) return fail(error);
     if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(kept_length) > MOST_CLASS_BYTES)
-        return fail("longer than 16 MB");
+        return fail(tr("longer than 16 MB"));
     if (!read_class(bytes_of(base, base_length), base_list, error, false)) return fail(error);
     if (!read_class(bytes_of(kept, kept_length), kept_list, error)) return fail(error);
     std::vector<std::string> dealt;
@@ -291,6 +308,14 @@ EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, con
     json += ']';
     give("#dealt", std::move(json));
     return 1;
+}
+
+// kit_vary_keeping_fixed with no column fixed.
+EMSCRIPTEN_KEEPALIVE int kit_vary_keeping(const char* base, int base_length, const char* names,
+                                          int names_length, const char* kept, int kept_length,
+                                          const char* spread, const char* seed) {
+    return kit_vary_keeping_fixed(base, base_length, names, names_length, kept, kept_length, spread,
+                                  seed, "");
 }
 
 // The teacher's page's base row: the class file of one row without a
@@ -339,11 +364,22 @@ EMSCRIPTEN_KEEPALIVE int kit_base_fields() {
     return 1;
 }
 
+// The language of the handouts of the next kit_make, "pl" (as at the
+// start) or "en", as `class-kit make --lang` takes it; the page hands over
+// that language's catalogue (kt_set_language_catalogue) unless its own is of
+// that language.  0 for another word, the language unchanged.
+EMSCRIPTEN_KEEPALIVE int kit_handout_language(const char* language) {
+    std::string_view l = language ? language : "";
+    if (l != "pl" && l != "en") return 0;
+    handout_language = l;
+    return 1;
+}
+
 // make: the key of the class file (key_parts); 0 with "#error" when the
 // class file cannot be used.
 EMSCRIPTEN_KEEPALIVE int kit_make(const char* csv, int length, const char* title) {
     parts.clear();
-    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail(tr("longer than 16 MB"));
     ClassList list;
     std::string error;
     if (!read_class(bytes_of(csv, length), list, error)) return fail(error);
@@ -361,11 +397,17 @@ EMSCRIPTEN_KEEPALIVE void kit_hand_in(const char* name, const char* bytes, int l
 }
 
 // A hand-in that could not be read (an entry of a ZIP file the page could
-// not inflate): its name and why, for the verdict unreadable.
-EMSCRIPTEN_KEEPALIVE void kit_hand_in_unreadable(const char* name, const char* why) {
+// not inflate): its name and why, for the verdict unreadable, in English
+// (the CSV's) and in the page's language (the table's; empty: as in
+// English).
+EMSCRIPTEN_KEEPALIVE void kit_hand_in_unreadable(const char* name, const char* why,
+                                                 const char* why_shown) {
     HandedIn in;
     in.name = name ? name : "";
-    in.unreadable = why && *why ? why : "cannot be read";
+    if (why && *why)
+        in.unreadable = {why, why_shown && *why_shown ? why_shown : why};
+    else
+        in.unreadable = said(N_("cannot be read"));
     handed_in.push_back(std::move(in));
 }
 
@@ -373,7 +415,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
     parts.clear();
     std::vector<HandedIn> reports;
     reports.swap(handed_in);
-    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail("longer than 16 MB");
+    if (static_cast<std::size_t>(length) > MOST_CLASS_BYTES) return fail(tr("longer than 16 MB"));
     ClassList list;
     std::string error;
     if (!read_class(bytes_of(csv, length), list, error)) return fail(error);
@@ -389,7 +431,7 @@ EMSCRIPTEN_KEEPALIVE int kit_check(const char* csv, int length) {
         json_text_field(json, "student", v.student);
         json_text_field(json, "program", v.program);
         json_text_field(json, "verdict", v.verdict);
-        json_text_field(json, "details", v.details);
+        json_text_field(json, "details", v.shown_details);
         json_text_field(json, "sender", v.sender);
         json += '}';
     }

@@ -321,7 +321,7 @@ TEST(VerdictTable, CellsAreShownEscapedAndNoLineEndBreaksARow) {
     v.student = "Jan\nKowalski";
     v.program = "channel";
     v.verdict = "ok";
-    v.details = "line 1: found \"\x1b[31m\"\r\nrest";
+    v.details = v.shown_details = "line 1: found \"\x1b[31m\"\r\nrest";
     v.sender = "Jan Kowalski";
     std::string table = verdict_table({v, v});
     EXPECT_EQ(table.find('\x1b'), std::string::npos) << table;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit_test_util.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ Extent extent(cairo_t* cr, const SheetText& t) {
 void within_paper(const std::vector<Sheet>& sheets, const std::string& what) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
+    // The advances as a PDF has them: a 1 mm pixel would round each one to
+    // whole pixels (hinted metrics), far from the page's.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
     for (std::size_t p = 0; p < sheets.size(); ++p) {
         const Sheet& s = sheets[p];
         std::vector<std::pair<const SheetText*, Extent>> seen;
@@ -41,6 +49,7 @@ void within_paper(const std::vector<Sheet>& sheets, const std::string& what) {
             Extent e = extent(cr, t);
             EXPECT_GE(e.left, 8) << what << " page " << p + 1 << ": " << t.text;
             EXPECT_LE(e.right, s.width - 8) << what << " page " << p + 1 << ": " << t.text;
+            EXPECT_LE(t.at.y, s.height - 8) << what << " page " << p + 1 << ": " << t.text;
             for (const auto& [o, oe] : seen)
                 if (std::abs(o->at.y - t.at.y) < 0.5 * std::min(o->size, t.size))
                     EXPECT_TRUE(e.right <= oe.left + 0.01 || oe.right <= e.left + 0.01)
@@ -63,6 +72,7 @@ ClassList class_of(const std::string& rows) {
 }
 
 TEST(DealPages, KeyHeadingsArePolishWithTheUnitsOfTheReport) {
+    kit_test::MessagesIn polish("pl_PL.UTF-8");
     Key key = make_key(class_of("Jan,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n"), "");
     ASSERT_EQ(key.key_pages.size(), 2u);
     std::vector<std::string> channel, bend;
@@ -106,6 +116,15 @@ TEST(DealPages, LongNamesAndTitlesStayOnThePaper) {
     for (const SheetText& t : key.handout_pages[1].texts)
         ws += static_cast<std::size_t>(std::count(t.text.begin(), t.text.end(), 'W'));
     EXPECT_GE(ws, 2 * endless.size());  // the heading's name and the value to type
+    // The English handout takes two lines a value (the prompt quoted, its
+    // English name beneath): with every option of both programs given it
+    // still fits its page.
+    for (Student& s : list.students) {
+        s.channel_word[CH_M1] = "2", s.channel_word[CH_P] = "0.04", s.channel_word[CH_BP] = "65";
+        s.bend_word[BE_A] = "6", s.bend_word[BE_B] = "4", s.bend_word[BE_C] = "5";
+    }
+    Key english = make_key(list, title, "en");
+    within_paper(english.handout_pages, "handouts.pdf in English");
 }
 
 TEST(DealPages, HandoutSentencesHaveNoDoubleSpaces) {

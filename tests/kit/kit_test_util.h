@@ -12,8 +12,25 @@
 #include <vector>
 
 #include "harness/scratch.h"
+#include "messages/messages.h"
 
 namespace kit_test {
+
+// The messages in the language of a locale while the object lives (LC_ALL
+// set, as class-kit reads it), English (C) after; the catalogues of the
+// build tree.  The tests run under C otherwise.
+struct MessagesIn {
+    explicit MessagesIn(const char* locale) {
+        setenv("LC_ALL", locale, 1);
+        messages_start(KIT_LOCALEDIR);
+    }
+    ~MessagesIn() {
+        setenv("LC_ALL", "C", 1);
+        messages_start(KIT_LOCALEDIR);
+    }
+    MessagesIn(const MessagesIn&) = delete;
+    MessagesIn& operator=(const MessagesIn&) = delete;
+};
 
 // The teacher's guide's base row: channel's and bend's data of its worked
 // example, as a class file's one row without a student.

@@ -213,8 +213,13 @@ TEST(PolishSpreadsheet, NoCellOfTheKitsCsvsRunsAsAFormula) {
     ASSERT_TRUE(read_class(again, reread, error)) << error;
     EXPECT_EQ(reread.students[2].name, "-Ewa");
     // The verdicts: the report's file name and the details are text too.
-    std::vector<Verdict> verdicts = {
-        {"=cmd|' /C calc'!A0.txt", "-Ewa", "bend", "data-differ", "-3 in rm"}};
+    Verdict verdict;
+    verdict.report = "=cmd|' /C calc'!A0.txt";
+    verdict.student = "-Ewa";
+    verdict.program = "bend";
+    verdict.verdict = "data-differ";
+    verdict.details = "-3 in rm";
+    std::vector<Verdict> verdicts = {verdict};
     EXPECT_EQ(verdict_csv(verdicts),
               "report,student,program,verdict,details,sender\r\n"
               "'=cmd|' /C calc'!A0.txt,'-Ewa,bend,data-differ,'-3 in rm,\r\n");

@@ -53,6 +53,7 @@ BendLayout enlarged(BendLayout b, double f) {
 }
 
 TEST(BendPlan, PointsStandAtTrueScaleFromTheCentreOfCurvature) {
+    MessagesIn polish("pl_PL.UTF-8");  // the words as the Polish drawing has them
     BendLayout b = layout_of("bend_rm100_l600.txt");
     BendPlan plan = plan_bend(b, {"c:luk1.txt", 1, 1});
     EXPECT_EQ(plan.sheet.paper, "A4");
@@ -92,6 +93,7 @@ TEST(BendPlan, PointsStandAtTrueScaleFromTheCentreOfCurvature) {
 // with its closing part at fm, so this layout is made here: the report's
 // parts and one more that steps back.
 TEST(BendPlan, APartSteppingBackStaysOffThePlan) {
+    MessagesIn polish("pl_PL.UTF-8");  // the words as the Polish drawing has them
     BendLayout b = layout_of("bend_rm100_l600.txt");
     BendPart back = b.parts[30];
     back.XS = 3572.30, back.YS = -2521.64, back.XO = 3570.84, back.YO = -2523.67;
@@ -180,6 +182,7 @@ TEST(BendPlan, ABiggerBendTakesBiggerPaperAtTheSameScale) {
 }
 
 TEST(BendPlan, TitleNumbersTheLayoutsOfOneReport) {
+    MessagesIn polish("pl_PL.UTF-8");  // the words as the Polish drawing has them
     BendPlan second = plan_bend(layout_of("bend_two_layouts.txt", 1), {"luk", 2, 2});
     EXPECT_TRUE(has_text(second.sheet, "układ 2 z 2"));
     EXPECT_TRUE(has_text(second.sheet, "rm = 150.000 m      l = 500.000 m      sm = 125.000 m"));
@@ -198,6 +201,7 @@ TEST(ChannelSheet, ScalesAreRoundNumbersThatFitTheRoom) {
 }
 
 TEST(ChannelSheet, BothSectionsStandToOneScaleOnOneCentreLine) {
+    MessagesIn polish("pl_PL.UTF-8");  // the words as the Polish drawing has them
     ChannelDesign d = design_of("channel_q350.txt");
     ChannelSheet cs = plan_channel(d, {"wyn1", 1, 1});
     ASSERT_TRUE(cs.drawable);
@@ -231,6 +235,26 @@ TEST(ChannelSheet, BothSectionsStandToOneScaleOnOneCentreLine) {
           "Qr = 1.373394 kg/s", "Qrd1 = 57.6077", "Qrd = 46.3059", "b0 = 50.52 m", "Hn = 4.51 m",
           "H = 3.92 m", "1:2.00", "poziomo 1:500, pionowo 1:200 (przewyższenie 2.5×)"})
         EXPECT_TRUE(has_text(cs.sheet, t)) << t;
+}
+
+// The drawings speak the language of the messages, as plot-report's
+// messages do: English where no catalogue fits (C), the numbers the same.
+TEST(DrawingWords, TheHeadingsAndTitleBlocksFollowTheLanguageOfTheMessages) {
+    ChannelSheet cs = plan_channel(design_of("channel_q350.txt"), {"wyn1", 2, 3});
+    for (const char* t :
+         {"Normal cross-section of the channel before and after regulation",
+          "scale: across 1:500, down 1:200 (heights exaggerated 2.5×)", "Before regulation",
+          "report: wyn1      design 2 of 3", "before:  Qr1 = 1.708595 kg/s   Qrd1 = 57.6077 m³/day",
+          "student: Jan Kowalski"})
+        EXPECT_TRUE(has_text(cs.sheet, t)) << t;
+    BendPlan plan = plan_bend(layout_of("bend_two_layouts.txt", 1), {"luk", 2, 2});
+    for (const char* t : {"scale 1:2000", "fm = 30.396°      parts: 26      layout 2 of 2",
+                          "report: luk", "●  end of a part (XS, YS)      ○  offset point (XO, YO)"})
+        EXPECT_TRUE(has_text(plan.sheet, t)) << t;
+    for (const char* polish : {"skala", "raport", "części", "Przed"}) {
+        EXPECT_FALSE(has_text(cs.sheet, polish)) << polish;
+        EXPECT_FALSE(has_text(plan.sheet, polish)) << polish;
+    }
 }
 
 TEST(ChannelSheet, ASectionWithoutRealShapeIsNotDrawn) {

@@ -98,8 +98,8 @@ TEST_F(ReportNames, ProgramsOwnCodePage852NamesDrawnInEveryFormat) {
         const char* student;
     };
     const Case cases[] = {
-        {runs::Prog::bend, PLOT_BEND, "c:\x88uk.txt", "c:\x88uk", "raport: c:łuk.txt", nullptr},
-        {runs::Prog::channel, PLOT_CHANNEL, "\x88uk", "\x88uk", "raport: łuk",
+        {runs::Prog::bend, PLOT_BEND, "c:\x88uk.txt", "c:\x88uk", "report: c:łuk.txt", nullptr},
+        {runs::Prog::channel, PLOT_CHANNEL, "\x88uk", "\x88uk", "report: łuk",
          "student: Michał Żółw"},
     };
     for (const Case& c : cases) {
@@ -157,13 +157,13 @@ TEST_F(ReportNames, SvgIsWellFormedWhateverTheNames) {
     const Case cases[] = {
         {"c:a\x01"
          "b.txt",
-         "raport: c:a?b.txt", "", ""},
-        {"c:\x1b[31m\t.txt", "raport: c:?[31m?.txt", "", ""},
-        {"c:&<x>\"'.txt", "raport: c:&amp;&lt;x&gt;&quot;'.txt", "", ""},
-        {"c:\xef\xbf\xbe\xc2\x85.txt", "raport: c:??.txt", "", ""},
-        {"c:\xed\xa0\x80.txt", "raport: c:ÝáÇ.txt", "", ""},
-        {"wyn\x7f", "raport: wyn?", "Jan Kowalski", "student: Jan Kowalski"},
-        {"wyn", "raport: wyn", "\x01Micha\x88\x1b[0m <&>\x7f",
+         "report: c:a?b.txt", "", ""},
+        {"c:\x1b[31m\t.txt", "report: c:?[31m?.txt", "", ""},
+        {"c:&<x>\"'.txt", "report: c:&amp;&lt;x&gt;&quot;'.txt", "", ""},
+        {"c:\xef\xbf\xbe\xc2\x85.txt", "report: c:??.txt", "", ""},
+        {"c:\xed\xa0\x80.txt", "report: c:ÝáÇ.txt", "", ""},
+        {"wyn\x7f", "report: wyn?", "Jan Kowalski", "student: Jan Kowalski"},
+        {"wyn", "report: wyn", "\x01Micha\x88\x1b[0m <&>\x7f",
          "student: ?Michał?[0m &lt;&amp;&gt;?"},
     };
     for (const Case& c : cases) {

@@ -12,10 +12,6 @@
 var KtCheck = (function () {
   var $ = KtPage.$, W = KtWords;
 
-  // The entries of one ZIP file read, as the command reads them: the rest
-  // is named as not read.
-  var MOST_ZIP_ENTRIES = 10000;
-
   // Every hand-in so far, in the order taken: { name, bytes } or, for one
   // that could not be read, { name, unreadable } (the kit's words).
   var reports = [];
@@ -29,6 +25,7 @@ var KtCheck = (function () {
   }
 
   function clearTable() {
+    tableRun++;
     ['verdicts', 'roster'].forEach(function (id) {
       $(id).hidden = true;
       $(id).tBodies[0].textContent = '';
@@ -82,15 +79,26 @@ var KtCheck = (function () {
     return c;
   }
 
+  // Rows added a few at a time, the page answering between them
+  // (KtClass.inTurns): a table of hundreds built in one go holds the page
+  // up.  each(item) adds one row; done() follows the last.  A newer table
+  // (tableRun) stops an older.
+  var tableRun = 0;
+  function inSlices(items, each, done) {
+    var run = tableRun;
+    KtClass.inTurns(items, each, function () { return run === tableRun; }, done);
+  }
+
   // The roster: the verdict words of its exercise columns in Polish, the
   // notes as the kit writes them.
-  function showRoster(csv) {
+  function showRoster(csv, done) {
     var rows = csvRows(KtKitCall.text(csv));
-    if (!rows.length) return;
+    if (!rows.length) return done();
     var head = $('roster').tHead.insertRow(), body = $('roster').tBodies[0];
     var programs = rows[0].map(function (h) { return h === 'channel' || h === 'bend'; });
     rows[0].forEach(function (h) { addCell(head, h === 'notes' ? W.t('notesColumn') : h, 'col'); });
-    rows.slice(1).forEach(function (cells) {
+    $('roster').hidden = false;
+    inSlices(rows.slice(1), function (cells) {
       var r = body.insertRow();
       cells.forEach(function (text, k) {
         // The last row, of files that belong to nobody, has no student.
@@ -101,14 +109,17 @@ var KtCheck = (function () {
           c.title = W.verdictMeaning(text);
         }
       });
-    });
-    $('roster').hidden = false;
+    }, done);
   }
 
-  function showVerdicts(verdicts, csv, roster) {
+  // The verdicts as the table (and the roster's), a slice at a time;
+  // done(the count's words) when the last row is in.
+  function showVerdicts(verdicts, csv, roster, done) {
     clearTable();
+    tableRun++;
     var body = $('verdicts').tBodies[0];
-    verdicts.forEach(function (v) {
+    $('verdicts').hidden = false;
+    inSlices(verdicts, function (v) {
       var r = body.insertRow();
       r.className = 'verdict-' + v.verdict + (v.verdict === 'ok' ? '' : ' flagged');
       [v.report, v.student, v.program, v.verdict, v.details, v.sender].forEach(function (text, k) {
@@ -123,15 +134,14 @@ var KtCheck = (function () {
         }
         r.appendChild(c);
       });
-    });
-    $('verdicts').hidden = false;
-    download('verdicts-download', csv, 'verdicts.csv');
-    if (roster) {
+    }, function () {
+      download('verdicts-download', csv, 'verdicts.csv');
+      var flagged = verdicts.filter(function (v) { return v.verdict !== 'ok'; }).length;
+      var counted = W.t('checked', verdicts.length, verdicts.length - flagged, flagged);
+      if (!roster) return done(counted);
       download('roster-download', roster, 'roster.csv');
-      showRoster(roster);
-    }
-    var flagged = verdicts.filter(function (v) { return v.verdict !== 'ok'; }).length;
-    return W.t('checked', verdicts.length, verdicts.length - flagged, flagged);
+      showRoster(roster, function () { done(counted); });
+    });
   }
 
   function part(r, name) {
@@ -149,7 +159,12 @@ var KtCheck = (function () {
       return;
     }
     KtClass.busy(W.t('checking', reports.length));
-    KtClass.kitCall('check', shown.bytes, reports).then(function (r) {
+    // Why a hand-in could not be read: in English for the CSV, in the
+    // page's language for the table.
+    var handed = reports.map(function (h) {
+      return h.unreadable ? { name: h.name, unreadable: h.unreadable, shown: W.shownReason(h.unreadable) } : h;
+    });
+    KtClass.kitCall('check', shown.bytes, handed).then(function (r) {
       if (KtClass.current() !== shown) return;  // a newer class checks them again
       if (!r.ok) {
         clearTable();
@@ -158,57 +173,14 @@ var KtCheck = (function () {
       }
       var verdicts = JSON.parse(KtKitCall.text(part(r, '#verdicts').bytes));
       var roster = part(r, 'roster.csv');
-      var counted = showVerdicts(verdicts, part(r, 'verdicts.csv').bytes, roster && roster.bytes);
       var flagged = verdicts.some(function (v) { return v.verdict !== 'ok'; });
-      say(counted + (note || ''), flagged);
+      showVerdicts(verdicts, part(r, 'verdicts.csv').bytes, roster && roster.bytes, function (counted) {
+        if (KtClass.current() === shown) say(counted + (note || ''), flagged);
+      });
     }, function (e) {
       clearTable();
       say(W.t('checkFailed', W.excerpt(KtClass.why(e))), true);
     });
-  }
-
-  // What a platform or a desktop leaves beside the hand-ins, as the command
-  // passes them by: hidden files and a Mac's resource forks.
-  function leftBeside(path) {
-    return path.split('/').some(function (p) { return p[0] === '.' || p === '__MACOSX'; });
-  }
-
-  // The entries of a ZIP file as hand-ins named "<zip>/<entry>", each
-  // inflated to at most the report limit and one byte more (an entry said
-  // to be longer is taken as that many bytes, which the kit refuses as no
-  // report, never inflated).
-  function zipEntries(name, bytes) {
-    var most = KtClass.MOST_BYTES + 1;
-    var out = [], seen = 0, over = false;
-    try {
-      var files = fflate.unzipSync(bytes, {
-        filter: function (f) {
-          if (++seen > MOST_ZIP_ENTRIES) { over = true; return false; }
-          if (!f.name || /\/$/.test(f.name) || leftBeside(f.name)) return false;
-          if (f.originalSize >= most) {
-            out.push({ name: name + '/' + f.name, bytes: new Uint8Array(most), order: out.length });
-            return false;
-          }
-          out.push({ name: name + '/' + f.name, order: out.length });
-          return true;
-        }
-      });
-      out.forEach(function (e) {
-        var entry = e.name.slice(name.length + 1);
-        if (!e.bytes) e.bytes = files[entry] || new Uint8Array(0);
-      });
-    } catch (e) {
-      // A whole ZIP file that cannot be read, or one entry of it that
-      // cannot be inflated: named as the command names it.
-      if (!out.length) return [{ name: name, unreadable: W.t('zipUnread', e.message || e) }];
-      out.forEach(function (x) {
-        if (!x.bytes) x.unreadable = W.t('zipEntryUnread', e.message || e);
-      });
-    }
-    if (over) {
-      out.push({ name: name, unreadable: W.t('zipTooMany', MOST_ZIP_ENTRIES, MOST_ZIP_ENTRIES) });
-    }
-    return out.map(function (e) { return e.unreadable ? { name: e.name, unreadable: e.unreadable } : { name: e.name, bytes: e.bytes }; });
   }
 
   function sameBytes(a, b) {
@@ -217,35 +189,105 @@ var KtCheck = (function () {
     return true;
   }
 
-  // A batch: files (with their path inside a folder chosen, where there is
-  // one), the ZIP files among them opened; each one new added.
+  // A batch: files ({ name, file }, the name with its path inside a folder
+  // chosen or dropped, where there is one; or { name, unreadable } for a
+  // folder that could not be read), read and the ZIP files among them
+  // opened where the kit runs, so that a batch of hundreds never holds the
+  // page up; each one new added.
   function take(files) {
-    files = files.filter(function (f) { return !leftBeside(f.webkitRelativePath || f.name); });
+    files = files.filter(function (f) { return !KtKitCall.leftBeside(f.name); });
     if (!files.length) return;
     say(W.t('reading', files.length));
-    Promise.all(files.map(function (f) {
-      var name = f.webkitRelativePath || f.name;
-      return KtClass.readFile(f).then(function (bytes) {
-        return /\.zip$/i.test(name) ? zipEntries(name, bytes) : [{ name: name, bytes: bytes }];
-      }, function (e) {
-        return [{ name: name, unreadable: W.t('fileUnread', KtClass.why(e)) }];
-      });
-    })).then(function (batches) {
-      var added = 0, again = 0;
-      batches.forEach(function (batch) {
-        batch.forEach(function (h) {
-          var known = reports.some(function (r) {
-            return r.name === h.name && sameBytes(r.bytes, h.bytes) && r.unreadable === h.unreadable;
+    var readable = files.filter(function (f) { return !f.unreadable; });
+    var read = readable.length ? KtClass.kitCall('readHandIns', readable, KtClass.MOST_BYTES + 1) : Promise.resolve({ parts: [] });
+    read.then(function (r) {
+      // In the order taken: as the folder's walk gave them, the folders
+      // that could not be read among them.
+      var byName = {};
+      r.parts.forEach(function (h) { (byName[h.from] = byName[h.from] || []).push(h); });
+      var batch = [];
+      files.forEach(function (f) {
+        if (f.unreadable) batch.push({ name: f.name, unreadable: f.unreadable });
+        else {
+          (byName[f.name] || []).forEach(function (h) {
+            // Why one cannot be read, in English as the kit's CSV keeps it
+            // (the worker names it by the text's key); the table says it in
+            // the page's language (check).
+            batch.push(h.why ? { name: h.name, unreadable: W.english.apply(null, h.why) } : { name: h.name, bytes: h.bytes });
           });
-          if (known) again++;
-          else { reports.push(h); added++; }
+        }
+      });
+      var added = 0, again = 0;
+      batch.forEach(function (h) {
+        var known = reports.some(function (r) {
+          return r.name === h.name && sameBytes(r.bytes, h.bytes) && r.unreadable === h.unreadable;
         });
+        if (known) again++;
+        else { reports.push(h); added++; }
       });
       check(W.t('added', added, again));
       if (added) KtClass.persist();
     }, function (e) {
       say(W.t('readFailed', W.excerpt(KtClass.why(e))), true);
     });
+  }
+
+  // The files of a drop that holds folders, walked as `class-kit check
+  // FOLDER` walks them: each folder's entries in the order of their names,
+  // its subfolders in turn, hidden files and a Mac's resource forks passed
+  // by; each file named by its path from the folder dropped, whose first
+  // part tells the sender as the command takes it.  A folder that cannot
+  // be read is a hand-in of its own, unreadable (why).  entries: the
+  // dropped items' FileSystemEntry (webkitGetAsEntry) in the order
+  // dropped; resolves to [{ name, file } or { name, unreadable }].
+  function walkDropped(entries) {
+    var out = [];
+    function pathOf(entry) { return entry.fullPath ? entry.fullPath.replace(/^\//, '') : entry.name; }
+    function fileOf(entry) {
+      var at = out.push(null) - 1;
+      return new Promise(function (resolve) {
+        entry.file(function (f) {
+          out[at] = { name: pathOf(entry), file: f };
+          resolve();
+        }, function (e) {
+          out[at] = { name: pathOf(entry), unreadable: W.english('fileUnread', KtClass.why(e)) };
+          resolve();
+        });
+      });
+    }
+    // A folder's entries, read batch after batch until none is left.
+    function entriesOf(folder) {
+      var reader = folder.createReader(), all = [];
+      return new Promise(function (resolve, reject) {
+        (function more() {
+          reader.readEntries(function (got) {
+            if (!got.length) resolve(all);
+            else { all = all.concat(Array.from(got)); more(); }
+          }, reject);
+        })();
+      });
+    }
+    function walk(entry) {
+      if (KtKitCall.leftBeside(entry.name)) return Promise.resolve();
+      if (!entry.isDirectory) return fileOf(entry);
+      return entriesOf(entry).then(function (list) {
+        list.sort(function (a, b) { return a.name < b.name ? -1 : a.name > b.name ? 1 : 0; });
+        // One after another, so that the order is the walk's.
+        return list.reduce(function (done, e) { return done.then(function () { return walk(e); }); }, Promise.resolve());
+      }, function (e) {
+        out.push({ name: pathOf(entry), unreadable: W.english('folderUnread', KtClass.why(e)) });
+      });
+    }
+    return entries.reduce(function (done, e) { return done.then(function () { return walk(e); }); }, Promise.resolve())
+      .then(function () { return out.filter(function (x) { return x; }); });
+  }
+
+  // The files of a list chosen or dropped as { name, file }: a folder's with
+  // their path in it, in the order of their paths.
+  function named(list, folder) {
+    var files = Array.from(list).map(function (f) { return { name: f.webkitRelativePath || f.name, file: f }; });
+    if (folder) files.sort(function (a, b) { return a.name < b.name ? -1 : a.name > b.name ? 1 : 0; });
+    return files;
   }
 
   function clearReports() {
@@ -275,15 +317,14 @@ var KtCheck = (function () {
 
   ['report-files', 'report-folder'].forEach(function (id) {
     $(id).addEventListener('change', function () {
-      var files = Array.from($(id).files);
-      if (id === 'report-folder') {
-        files.sort(function (a, b) { return a.webkitRelativePath < b.webkitRelativePath ? -1 : 1; });
-      }
+      var files = named($(id).files, id === 'report-folder');
       if (files.length) take(files);
       $(id).value = '';
     });
   });
-  KtClass.dropZone($('reports-drop'), take);
+  KtClass.dropZone($('reports-drop'), function (files) { take(named(files)); }, function (entries) {
+    walkDropped(entries).then(take);
+  });
   $('clear-reports-button').addEventListener('click', clearReports);
   // Hand-ins of a class not kept (no passphrase given) live in this page
   // alone: leaving it asks first.
@@ -304,5 +345,5 @@ var KtCheck = (function () {
     }
   });
 
-  return { check: check, csvRows: csvRows };
+  return { check: check, csvRows: csvRows, walkDropped: walkDropped, take: take };
 })();

@@ -23,6 +23,17 @@ var KtClass = (function () {
   // a promise.
   var worker = null, waiting = {}, nextCall = 1;
 
+  // An answer's parts, their bytes handed over in one buffer (kit_worker.js's
+  // pack), each as a view of its own place in it.
+  function unpack(value, packed) {
+    if (packed) {
+      value.parts.forEach(function (p, k) {
+        if (packed.size[k] !== undefined) p.bytes = packed.bytes.subarray(packed.at[k], packed.at[k] + packed.size[k]);
+      });
+    }
+    return value;
+  }
+
   function startWorker() {
     try {
       worker = new Worker('kit_worker.js');
@@ -34,7 +45,7 @@ var KtClass = (function () {
       var call = waiting[e.data.id];
       delete waiting[e.data.id];
       if (!call) return;
-      if (e.data.ok) call.resolve(e.data.value);
+      if (e.data.ok) call.resolve(unpack(e.data.value, e.data.packed));
       else call.reject(new Error(e.data.error));
     };
     // A worker that cannot start: the calls waiting on it run in the page.
@@ -52,16 +63,18 @@ var KtClass = (function () {
 
   // The module in the page: created at the first call and kept; a call
   // that fails inside it gives it up, so that the next has a fresh one.
-  // The catalogue of the page's language (setCatalogue) is kept, and handed
-  // to every fresh module too, as the worker does.
-  var kitReady = null, catalogue = null;
+  // The languages handed over (catalogues, the handouts') are kept, and
+  // handed to every fresh module too, as the worker does.
+  var kitReady = null, catalogues = {};
   function inPage(op, args) {
-    if (op === 'setCatalogue') catalogue = args[0];
+    if (KtKitCall.catalogueCall(op)) catalogues[op + ' ' + (args.length > 1 ? args[0] : '')] = { op: op, args: args };
     if (!kitReady) {
       kitReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('kit.js'); })
         .then(function () { return createKit(); })
         .then(function (kit) {
-          if (catalogue) KtKitCall.setCatalogue(kit, catalogue);
+          Object.keys(catalogues).forEach(function (k) {
+            KtKitCall[catalogues[k].op].apply(null, [kit].concat(catalogues[k].args));
+          });
           return kit;
         });
       kitReady.catch(function () { kitReady = null; });
@@ -139,7 +152,35 @@ var KtClass = (function () {
       });
       box.appendChild(group);
     });
+    showFixedChoice(fields);
     labelBaseForm();
+  }
+
+  // Under "Więcej opcji": a box per value that vary draws (the required
+  // ones), ticked to keep that value at the base row's for every student.
+  function showFixedChoice(fields) {
+    var set = $('vary-fixed') || $('vary-more').appendChild(document.createElement('fieldset'));
+    set.id = 'vary-fixed';
+    set.className = 'vary-fixed';
+    set.textContent = '';
+    set.setAttribute('aria-describedby', 'vary-fixed-hint');
+    set.appendChild(document.createElement('legend'));
+    var hint = set.appendChild(document.createElement('p'));
+    hint.className = 'hint';
+    hint.id = 'vary-fixed-hint';
+    fields.filter(function (f) { return f.required; }).forEach(function (f) {
+      var p = set.appendChild(document.createElement('p'));
+      var input = p.appendChild(document.createElement('input'));
+      input.type = 'checkbox';
+      input.id = 'fixed-' + f.program + '-' + f.column;
+      input.value = f.column;
+      p.appendChild(document.createElement('label')).htmlFor = input.id;
+    });
+  }
+
+  // The columns ticked to stay at the base row's value, as vary takes them.
+  function fixedColumns() {
+    return Array.from($('vary-fixed').querySelectorAll('input:checked')).map(function (i) { return i.value; }).join(',');
   }
 
   // The form's words in the page's language, the values typed kept.
@@ -148,7 +189,12 @@ var KtClass = (function () {
       var input = $(fieldId(f));
       input.labels[0].textContent = W.fieldLabel(f) + ', ' + f.column + (f.unit ? ' [' + W.fieldUnit(f) + ']' : '');
       if (!f.required) input.placeholder = W.t('defaultValue');
+      var fixed = $('fixed-' + f.program + '-' + f.column);
+      if (fixed) fixed.labels[0].textContent = W.fieldLabel(f) + ', ' + f.column;
     });
+    var set = $('vary-fixed');
+    set.querySelector('legend').textContent = W.t('fixedLegend');
+    $('vary-fixed-hint').textContent = W.t('fixedHint');
   }
 
   // The class file of the base row the form holds: the columns of each
@@ -188,8 +234,10 @@ var KtClass = (function () {
   }
 
   // Files dropped on an element go to take(files); the element is marked
-  // while they are dragged over it.
-  function dropZone(element, take) {
+  // while they are dragged over it.  With takeEntries, a drop that holds a
+  // folder goes to takeEntries(entries) instead (each item's
+  // FileSystemEntry, to be walked).
+  function dropZone(element, take, takeEntries) {
     element.addEventListener('dragover', function (e) {
       e.preventDefault();
       e.dataTransfer.dropEffect = 'copy';
@@ -200,6 +248,15 @@ var KtClass = (function () {
       e.preventDefault();
       e.stopPropagation();
       element.classList.remove('over');
+      // The entries are there only while the drop event lasts.
+      var entries = Array.from(e.dataTransfer.items || []).map(function (item) {
+        return item.kind === 'file' && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+      });
+      if (takeEntries && entries.length && entries.every(function (x) { return x; }) &&
+          entries.some(function (x) { return x.isDirectory; })) {
+        takeEntries(entries);
+        return;
+      }
       var files = Array.from(e.dataTransfer.files || []);
       if (files.length) take(files);
     });
@@ -269,6 +326,36 @@ var KtClass = (function () {
     return c;
   }
 
+  // Work on many items in turns, the page answering between them: each(item,
+  // k) on as many items as fit in a few milliseconds, then the rest in a
+  // later task, while going() says the work is still wanted; done() after
+  // the last.  Measured by the clock, so that a slower machine does fewer
+  // at a turn: the browser lays out and paints what a turn added apart.
+  // A turn waits for the browser's next frame, so that the layout of what
+  // one turn added (three times its script's time, in a table of hundreds
+  // of rows) never piles up with the next turn's; in a page out of sight,
+  // which draws no frames, for the next task alone.
+  var TURN_MS = 4;
+  function later(fn) {
+    if (document.visibilityState === 'visible') requestAnimationFrame(function () { setTimeout(fn, 0); });
+    else setTimeout(fn, 0);
+  }
+  function inTurns(items, each, going, done) {
+    var k = 0;
+    function turn() {
+      if (!going()) return;
+      var started = performance.now();
+      while (k < items.length) {
+        each(items[k], k);
+        k++;
+        if (performance.now() - started >= TURN_MS) break;
+      }
+      if (k < items.length) later(turn);
+      else if (done) done();
+    }
+    turn();
+  }
+
   // The table of assignments: the row, the name, each data column that the
   // class file has (an optional one only when a student fills it), and each
   // exercise's key: its report and its drawing.
@@ -291,31 +378,41 @@ var KtClass = (function () {
 
     var byOwner = {};
     files.forEach(function (f) { (byOwner[f.row + ' ' + f.program] = byOwner[f.row + ' ' + f.program] || []).push(f); });
-    var head = $('assignments').tHead, body = $('assignments').tBodies[0];
-    head.textContent = '';
-    body.textContent = '';
-    var groups = head.insertRow(), names = head.insertRow();
-    var first = cell(groups, W.t('studentGroup'), 'colgroup');
-    first.colSpan = 2;
-    programs.forEach(function (p) {
-      var n = columns.filter(function (c) { return c.program === p; }).length;
-      var g = cell(groups, p, 'colgroup');
-      g.colSpan = n;
-    });
-    cell(groups, W.t('keyGroup'), 'colgroup').colSpan = programs.length;
-    cell(names, W.t('rowNumber'), 'col');
-    cell(names, W.t('studentColumn'), 'col');
-    columns.forEach(function (c) { cell(names, c.name, 'col'); });
-    programs.forEach(function (p) { cell(names, p, 'col'); });
-
-    // The rows a few dozen at a time, the page answering between them.
-    var run = ++tableRun;
-    function some(from) {
-      if (run !== tableRun) return;
-      info.students.slice(from, from + 40).forEach(row);
-      if (from + 40 < info.students.length) setTimeout(function () { some(from + 40); }, 0);
+    // The table in parts of a few dozen rows, each a table of its own with
+    // the headers: a part added is laid out alone, where one table of
+    // hundreds of rows is laid out whole again at each row added, and a
+    // part out of sight is not laid out at all.
+    var box = $('assignments'), body = null;
+    box.textContent = '';
+    function part(from) {
+      var wrap = box.appendChild(document.createElement('div'));
+      wrap.className = 'table-part';
+      var table = wrap.appendChild(document.createElement('table'));
+      var to = Math.min(from + PART_ROWS, info.students.length);
+      table.createCaption().textContent = from ? W.t('assignmentsMore', from + 1, to) : W.t('assignments');
+      var head = table.createTHead();
+      var groups = head.insertRow(), names = head.insertRow();
+      var first = cell(groups, W.t('studentGroup'), 'colgroup');
+      first.colSpan = 2;
+      programs.forEach(function (p) {
+        var n = columns.filter(function (c) { return c.program === p; }).length;
+        var g = cell(groups, p, 'colgroup');
+        g.colSpan = n;
+      });
+      cell(groups, W.t('keyGroup'), 'colgroup').colSpan = programs.length;
+      cell(names, W.t('rowNumber'), 'col');
+      cell(names, W.t('studentColumn'), 'col');
+      columns.forEach(function (c) { cell(names, c.name, 'col'); });
+      programs.forEach(function (p) { cell(names, p, 'col'); });
+      body = table.createTBody();
     }
-    some(0);
+
+    // The rows a few at a time, the page answering between them.
+    var run = ++tableRun;
+    inTurns(info.students, function (s, k) {
+      if (k % PART_ROWS === 0) part(k);
+      row(s);
+    }, function () { return run === tableRun; });
     function row(s) {
       var r = body.insertRow();
       cell(r, String(s.row));
@@ -345,7 +442,7 @@ var KtClass = (function () {
       });
     }
   }
-  var tableRun = 0;
+  var tableRun = 0, PART_ROWS = 50;
 
   // The handouts: each page as plot's SVG writer writes it for handouts.pdf,
   // taken into the page as elements (the SVG holds no script; every text
@@ -356,11 +453,7 @@ var KtClass = (function () {
   function showHandouts(pages, info) {
     var box = $('handouts'), run = ++handoutRun;
     box.textContent = '';
-    function some(from) {
-      if (run !== handoutRun) return;
-      pages.slice(from, from + 8).forEach(function (bytes, j) { handout(bytes, from + j); });
-      if (from + 8 < pages.length) setTimeout(function () { some(from + 8); }, 0);
-    }
+
     function handout(bytes, k) {
       var doc = new DOMParser().parseFromString(KtKitCall.text(bytes), 'image/svg+xml');
       var page = document.createElement('section');
@@ -375,22 +468,18 @@ var KtClass = (function () {
       }
       box.appendChild(page);
     }
-    some(0);
+    // Begun after the table's first rows, in a turn of its own.
+    later(function () { inTurns(pages, handout, function () { return run === handoutRun; }); });
     $('handouts-panel').hidden = pages.length === 0;
   }
 
   // The pages of key.pdf: the key tables as the command draws them, shown
-  // on screen (a couple at a time) and printed alone by "Drukuj klucz".
+  // on screen (a few at a time) and printed alone by "Drukuj klucz".
   var keyRun = 0;
   function showKeyPages(pages) {
     var box = $('key-pages'), run = ++keyRun;
     box.textContent = '';
-    function some(from) {
-      if (run !== keyRun) return;
-      pages.slice(from, from + 2).forEach(function (bytes, j) { keyPage(bytes, from + j); });
-      if (from + 2 < pages.length) setTimeout(function () { some(from + 2); }, 0);
-    }
-    some(0);
+    later(function () { inTurns(pages, keyPage, function () { return run === keyRun; }); });
     function keyPage(bytes, k) {
       var doc = new DOMParser().parseFromString(KtKitCall.text(bytes), 'image/svg+xml');
       var page = document.createElement('section');
@@ -485,8 +574,17 @@ var KtClass = (function () {
 
   // The list of the classes kept, by the date each was written alone (the
   // title is inside the lock), and the controls that fit.
+  // The classes kept as last read ([{ id, date }]): the list is read again
+  // after each write.
+  var storedList = [];
   function showStored() {
-    var list = KtLocked.list(), select = $('stored-list');
+    return KtLocked.list().then(function (list) {
+      storedList = list;
+      showStoredList();
+    });
+  }
+  function showStoredList() {
+    var list = storedList, select = $('stored-list');
     var chosen = select.value;
     select.textContent = '';
     list.slice().reverse().forEach(function (e) {
@@ -505,7 +603,7 @@ var KtClass = (function () {
   // Writes the class shown and its hand-ins into its lock; says what came
   // of it.  Without a lock, asks for a passphrase.
   function persist() {
-    showStored();
+    showStoredList();
     if (!shown) return Promise.resolve(false);
     if (!lock) {
       sayStore(W.t('lockAsk'), true);
@@ -518,13 +616,18 @@ var KtClass = (function () {
     var held = lock;
     return KtLocked.save(held.id, held, value).then(function (id) {
       held.id = id;
-      showStored();
-      sayStore(W.t('storedLocked', reports.length));
-      return true;
+      return showStored().then(function () {
+        sayStore(W.t('storedLocked', reports.length));
+        return true;
+      });
     }, function () {
-      showStored();
-      sayStore(W.t('notStored'), true);
-      return false;
+      // Nothing of it is kept now: the lock stays with the class shown, to
+      // be tried again at the next change.
+      held.id = null;
+      return showStored().then(function () {
+        sayStore(W.t('notStored'), true);
+        return false;
+      });
     });
   }
 
@@ -650,7 +753,7 @@ var KtClass = (function () {
     if (!mayReplace()) return;
     busy(W.t('working'));
     kitModule().then(function () {
-      return kitCall('vary', baseCsv(), names, spread, seed);
+      return kitCall('vary', baseCsv(), names, spread, seed, fixedColumns());
     }).then(function (r) {
       if (!r.ok) {
         say(W.t('varyFailed', W.excerpt(r.error)), true);
@@ -675,7 +778,7 @@ var KtClass = (function () {
     var before = shown;
     busy(W.t('working'));
     kitModule().then(function () {
-      return kitCall('varyKeeping', baseCsv(), $('vary-names').value, before.bytes, spread, seed);
+      return kitCall('varyKeeping', baseCsv(), $('vary-names').value, before.bytes, spread, seed, fixedColumns());
     }).then(function (r) {
       if (shown !== before) return;
       if (!r.ok) {
@@ -697,13 +800,14 @@ var KtClass = (function () {
 
   function forget() {
     if (shown && !window.confirm(W.t('forgetClass', W.excerpt(shown.name)))) return;
-    if (lock && lock.id) KtLocked.remove(lock.id);
+    var gone = lock && lock.id ? KtLocked.remove(lock.id) : Promise.resolve();
     lock = null;
     clear();
     say(W.t('forgotten'));
     sayStore('');
     notify();
-    showStored();
+    showStoredList();
+    gone.then(showStored);
   }
 
   $('class-file').addEventListener('change', function () {
@@ -716,6 +820,12 @@ var KtClass = (function () {
   $('add-button').addEventListener('click', addStudents);
   $('class-title').addEventListener('change', function () {
     if (shown) use(shown.name, shown.bytes, $('class-title').value, W.t('fromTitle'), '', true);
+  });
+  // The handouts in the class's language (Polish unless chosen), whatever
+  // the page's: the class shown is made again with them.
+  $('handout-language').addEventListener('change', function () {
+    kitCall('handoutLanguage', $('handout-language').value);
+    if (shown) use(shown.name, shown.bytes, shown.title, W.t('fromTitle'), '', true);
   });
   $('print-button').addEventListener('click', function () { window.print(); });
   // The key printed alone: the page's print style shows the key's pages
@@ -742,22 +852,23 @@ var KtClass = (function () {
   // in the new language (its messages, its key's pages; check.js checks
   // the reports again).
   kitCall('setCatalogue', KtLanguage.catalogue());
+  KtLanguage.languages.forEach(function (lang) { kitCall('setLanguageCatalogue', lang, KtLanguage.catalogue(lang)); });
   KtLanguage.onChange(function () {
     kitCall('setCatalogue', KtLanguage.catalogue());
     if (baseFields) labelBaseForm();
     showStored();
     if (shown) use(shown.name, shown.bytes, shown.title, W.t('fromTitle'), '', true);
-    else say(KtLocked.list().length ? W.t('readyLocked') : W.t('ready'));
+    else say(storedList.length ? W.t('readyLocked') : W.t('ready'));
   });
 
-  showStored();
+  var listed = showStored();
   var last = keptUnlocked();
   if (last) {
     $('class-title').value = last.title;
     use(last.name, last.bytes, last.title, W.t('fromStore'));
   } else {
-    kitModule().then(function () {
-      say(KtLocked.list().length ? W.t('readyLocked') : W.t('ready'));
+    Promise.all([kitModule(), listed]).then(function () {
+      say(storedList.length ? W.t('readyLocked') : W.t('ready'));
     }, function (e) {
       say(W.t('kitFailed', W.excerpt(why(e))), true);
     });
@@ -766,7 +877,7 @@ var KtClass = (function () {
   return {
     current: function () { return shown; },
     onChange: function (fn) { listeners.push(fn); },
-    kitCall: kitCall, busy: busy, idle: idle, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES,
+    kitCall: kitCall, inTurns: inTurns, busy: busy, idle: idle, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES,
     // check.js's hand-ins: read when the class is kept, set when it is opened.
     handIns: function (get, set) { handIns = { get: get, set: set }; },
     persist: persist,

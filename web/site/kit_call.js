@@ -41,18 +41,20 @@ var KtKitCall = (function () {
   }
 
   // vary: the base row's class file (text), the names (text), the spread
-  // and the seed as typed.
-  function vary(kit, base, names, spread, seed) {
-    return withBytes(kit, [encoder.encode(base), encoder.encode(names), spread, seed], function (b, n, s, d) {
-      return answer(kit, kit._kit_vary(b[0], b[1], n[0], n[1], s[0], d[0]));
+  // and the seed as typed, and the columns kept at the base row's value
+  // (text, "Q,m" as vary --fixed takes them; none when empty or left out).
+  function vary(kit, base, names, spread, seed, fixed) {
+    return withBytes(kit, [encoder.encode(base), encoder.encode(names), spread, seed, fixed || ''], function (b, n, s, d, f) {
+      return answer(kit, kit._kit_vary_fixed(b[0], b[1], n[0], n[1], s[0], d[0], f[0]));
     });
   }
 
   // vary keeping a class: the base row, the names, the class kept (bytes),
-  // the spread and the seed; the part "#dealt" names the names dealt.
-  function varyKeeping(kit, base, names, kept, spread, seed) {
-    return withBytes(kit, [encoder.encode(base), encoder.encode(names), kept, spread, seed], function (b, n, k, s, d) {
-      return answer(kit, kit._kit_vary_keeping(b[0], b[1], n[0], n[1], k[0], k[1], s[0], d[0]));
+  // the spread, the seed and the columns fixed as vary's; the part
+  // "#dealt" names the names dealt.
+  function varyKeeping(kit, base, names, kept, spread, seed, fixed) {
+    return withBytes(kit, [encoder.encode(base), encoder.encode(names), kept, spread, seed, fixed || ''], function (b, n, k, s, d, f) {
+      return answer(kit, kit._kit_vary_keeping_fixed(b[0], b[1], n[0], n[1], k[0], k[1], s[0], d[0], f[0]));
     });
   }
 
@@ -97,16 +99,89 @@ var KtKitCall = (function () {
   }
 
   // check: the class file's bytes and the reports [{ name, bytes }], or
-  // [{ name, unreadable }] for a hand-in that could not be read (why).
+  // [{ name, unreadable, shown }] for a hand-in that could not be read (why,
+  // in English and in the page's language).
   function check(kit, classBytes, reports) {
     reports.forEach(function (r) {
       if (r.unreadable) {
-        withBytes(kit, [r.name, r.unreadable], function (n, w) { kit._kit_hand_in_unreadable(n[0], w[0]); });
+        withBytes(kit, [r.name, r.unreadable, r.shown || ''], function (n, w, s) {
+          kit._kit_hand_in_unreadable(n[0], w[0], s[0]);
+        });
       } else {
         withBytes(kit, [r.name, r.bytes], function (n, b) { kit._kit_hand_in(n[0], b[0], b[1]); });
       }
     });
     return withBytes(kit, [classBytes], function (c) { return answer(kit, kit._kit_check(c[0], c[1])); });
+  }
+
+  // The entries of one ZIP file read, as the command reads them: the rest
+  // is named as not read.
+  var MOST_ZIP_ENTRIES = 10000;
+
+  // What a platform or a desktop leaves beside the hand-ins, as the command
+  // passes them by: hidden files and a Mac's resource forks.
+  function leftBeside(path) {
+    return path.split('/').some(function (p) { return p[0] === '.' || p === '__MACOSX'; });
+  }
+
+  // The entries of a ZIP file of hand-ins named "<zip>/<entry>", each
+  // inflated to at most most bytes (the report limit and one byte more: an
+  // entry said to be longer is taken as that many bytes, which the kit
+  // refuses as no report, never inflated), as { parts: [{ name, bytes }, or
+  // { name, why } for one that cannot be read: why the key of the page's
+  // text (teacher_words.js) and what it names] }.  Where the
+  // kit runs (its worker), so that a ZIP of hundreds is never inflated in
+  // the page.
+  function unzip(kit, name, bytes, most) {
+    var out = [], seen = 0, over = false;
+    try {
+      var files = fflate.unzipSync(bytes, {
+        filter: function (f) {
+          if (++seen > MOST_ZIP_ENTRIES) { over = true; return false; }
+          if (!f.name || /\/$/.test(f.name) || leftBeside(f.name)) return false;
+          if (f.originalSize >= most) {
+            out.push({ name: name + '/' + f.name, bytes: new Uint8Array(most) });
+            return false;
+          }
+          out.push({ name: name + '/' + f.name, entry: f.name });
+          return true;
+        }
+      });
+      out.forEach(function (e) {
+        if (e.bytes) return;
+        e.bytes = files[e.entry] || new Uint8Array(0);
+      });
+    } catch (e) {
+      // A whole ZIP file that cannot be read, or one entry of it that
+      // cannot be inflated: named as the command names it.
+      if (!out.length) return { parts: [{ name: name, why: ['zipUnread', String(e.message || e)] }] };
+      out.forEach(function (x) {
+        if (!x.bytes) x.why = ['zipEntryUnread', String(e.message || e)];
+      });
+    }
+    if (over) {
+      out.push({ name: name, why: ['zipTooMany', MOST_ZIP_ENTRIES, MOST_ZIP_ENTRIES] });
+    }
+    return { parts: out.map(function (e) { return e.why ? { name: e.name, why: e.why } : { name: e.name, bytes: e.bytes }; }) };
+  }
+
+  // The hand-ins of a batch read where the kit runs: each file ({ name,
+  // file }, a File with the name it is checked under) read to at most most
+  // bytes, a ZIP file's entries inflated (unzip).  Resolves to { parts },
+  // each { name, bytes } or { name, why } (as unzip's), with from: the name
+  // of the file it came of.
+  function readHandIns(kit, files, most) {
+    return Promise.all(files.map(function (f) {
+      return f.file.slice(0, most).arrayBuffer().then(function (b) {
+        var bytes = new Uint8Array(b);
+        return /\.zip$/i.test(f.name) ? unzip(kit, f.name, bytes, most).parts : [{ name: f.name, bytes: bytes }];
+      }, function (e) {
+        return [{ name: f.name, why: ['fileUnread', e && e.message ? e.message : String(e)] }];
+      }).then(function (got) {
+        got.forEach(function (h) { h.from = f.name; });
+        return got;
+      });
+    })).then(function (lists) { return { parts: [].concat.apply([], lists) }; });
   }
 
   // The catalogue of the page's language (a .mo file's bytes; none:
@@ -115,7 +190,27 @@ var KtKitCall = (function () {
   function setCatalogue(kit, bytes) {
     withBytes(kit, [bytes], function (c) { kit._kt_set_catalogue(c[0], c[1]); });
   }
+  // The catalogue of the language lang ("pl", "en"), for the kit's words
+  // in that language whatever the page's (the handouts').
+  function setLanguageCatalogue(kit, lang, bytes) {
+    withBytes(kit, [lang, bytes], function (l, c) { kit._kt_set_language_catalogue(l[0], c[0], c[1]); });
+  }
+  // The language of the handouts of the next make, "pl" or "en", as
+  // `class-kit make --lang` takes it.
+  function handoutLanguage(kit, lang) {
+    withBytes(kit, [lang], function (l) { kit._kit_handout_language(l[0]); });
+  }
+  // The calls that set the module's language, which a fresh module is
+  // given again.
+  function catalogueCall(op) {
+    return op === 'setCatalogue' || op === 'setLanguageCatalogue' || op === 'handoutLanguage';
+  }
 
-  return { setCatalogue: setCatalogue, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample, baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text };
+  return {
+    readHandIns: readHandIns, unzip: unzip, leftBeside: leftBeside,
+    setCatalogue: setCatalogue, setLanguageCatalogue: setLanguageCatalogue, handoutLanguage: handoutLanguage,
+    catalogueCall: catalogueCall, vary: vary, varyKeeping: varyKeeping, baseExample: baseExample,
+    baseFields: baseFields, make: make, makeWithZip: makeWithZip, check: check, text: text
+  };
 })();
 if (typeof module !== 'undefined') module.exports = KtKitCall;

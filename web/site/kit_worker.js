@@ -2,17 +2,20 @@
 // that making a class of hundreds or checking hundreds of reports never
 // stops the page from answering.  Each message { id, op, args } runs
 // KtKitCall[op](kit, ...args) (kit_call.js); the answer { id, ok, value }
-// or { id, ok: false, error } goes back with the parts' bytes handed over.
-// The catalogue of the page's language (op setCatalogue) is kept, and
-// handed to every fresh module too.
+// or { id, ok: false, error } goes back with the parts' bytes packed and
+// handed over (pack).  The languages handed over (setCatalogue,
+// setLanguageCatalogue, handoutLanguage) are kept, and handed to every fresh
+// module too.
 'use strict';
 importScripts('vendor/fflate.js', 'kit.js', 'kit_call.js');
 
-var ready = null, catalogue = null;
+var ready = null, catalogues = {};
 function kitModule() {
   if (!ready) {
     ready = createKit().then(function (kit) {
-      if (catalogue) KtKitCall.setCatalogue(kit, catalogue);
+      Object.keys(catalogues).forEach(function (k) {
+        KtKitCall[catalogues[k].op].apply(null, [kit].concat(catalogues[k].args));
+      });
       return kit;
     });
     ready.catch(function () { ready = null; });
@@ -20,9 +23,29 @@ function kitModule() {
   return ready;
 }
 
+// The parts' bytes (a class of hundreds has thousands of parts) packed
+// into one buffer, handed over whole: the page takes one buffer apart
+// faster than thousands, and so answers the while.  Each part keeps its
+// place as { at, size } in packed; null for an answer without parts.
+function pack(value) {
+  if (!value || !value.parts) return null;
+  var total = 0;
+  value.parts.forEach(function (p) { if (p.bytes) total += p.bytes.length; });
+  var bytes = new Uint8Array(total), at = [], size = [], end = 0;
+  value.parts.forEach(function (p, k) {
+    if (!p.bytes) return;
+    bytes.set(p.bytes, end);
+    at[k] = end;
+    size[k] = p.bytes.length;
+    end += p.bytes.length;
+    p.bytes = null;
+  });
+  return { bytes: bytes, at: at, size: size };
+}
+
 onmessage = function (e) {
   var m = e.data;
-  if (m.op === 'setCatalogue') catalogue = m.args[0];
+  if (KtKitCall.catalogueCall(m.op)) catalogues[m.op + ' ' + (m.args.length > 1 ? m.args[0] : '')] = m;
   if (m.op === 'makeWithZip' && typeof fflate === 'undefined') importScripts('vendor/fflate.js');
   kitModule().then(function (kit) {
     var value;
@@ -35,9 +58,13 @@ onmessage = function (e) {
       postMessage({ id: m.id, ok: false, error: err && err.message ? err.message : String(err) });
       return;
     }
-    var handed = [];
-    if (value && value.parts) value.parts.forEach(function (p) { handed.push(p.bytes.buffer); });
-    postMessage({ id: m.id, ok: true, value: value }, handed);
+    // A call that reads files answers when they are read.
+    Promise.resolve(value).then(function (value) {
+      var packed = pack(value);
+      postMessage({ id: m.id, ok: true, value: value, packed: packed }, packed ? [packed.bytes.buffer] : []);
+    }, function (err) {
+      postMessage({ id: m.id, ok: false, error: err && err.message ? err.message : String(err) });
+    });
   }, function (err) {
     postMessage({ id: m.id, ok: false, error: err && err.message ? err.message : String(err) });
   });

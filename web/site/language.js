@@ -1,6 +1,7 @@
 // The page's words in the reader's language: Polish or English, from the
-// catalogues po/pl.po and po/en.po (catalogues.js holds them as msgfmt makes
-// them, built by web/build-site).  The language is the one chosen with the
+// catalogues po/pl.po and po/en.po (the page's catalogues.js or
+// teacher_catalogues.js holds them as msgfmt makes them, built by
+// web/build-site).  The language is the one chosen with the
 // switch (kept in the browser), else the first of the browser's languages
 // that has a catalogue, else English.  Texts of the page are English in the
 // sources: an element marked data-t shows the translation of its English
@@ -145,8 +146,12 @@ var KtLanguage = (function () {
   return {
     t: t, say: say, apply: apply, switchTo: switchTo, onChange: onChange,
     language: function () { return language; },
-    // The catalogue of the language as a .mo file, for the modules
-    // (kt_set_catalogue); empty for no catalogue.
-    catalogue: function () { return data[language] ? bytesOf(data[language]) : new Uint8Array(0); }
+    languages: LANGUAGES,
+    // The catalogue of the language (lang, else the page's) as a .mo file,
+    // for the modules (kt_set_catalogue); empty for no catalogue.
+    catalogue: function (lang) {
+      lang = lang || language;
+      return data[lang] ? bytesOf(data[lang]) : new Uint8Array(0);
+    }
   };
 })();

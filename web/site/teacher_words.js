@@ -87,14 +87,18 @@ var KtWords = (function () {
     addedNames: N_('New students (%1): %2; the others keep their data as before.'),
     sameData: N_('every student needs data of their own, and nothing tells these students\' reports apart:'),
     classLink: N_('Class file (%1)'),
+    assignments: N_('The students\' exercises: the data to type and the key (the report and the drawing of each exercise)'),
+    assignmentsMore: N_('The students\' exercises, continued: %1 to %2'),
     keyPage: N_('Key, page %1'),
     handout: N_('Handout: %1'),
     noKey: N_('no key'),
     report: N_('report'),
     drawing: N_('drawing'),
-    drawingNone: N_('%1: plot-report draws nothing of this report'),
+    drawingNone: N_('%1: the drawing of this report cannot be made (plot-report draws nothing of this report)'),
     rosterNobody: N_('(files of nobody)'),
     varyFailed: N_('The class could not be made: %1'),
+    fixedLegend: N_('Values without the spread'),
+    fixedHint: N_('A value ticked is the same for every student as in the base data; the others vary by the spread.'),
     badSpread: N_('The spread is a number of percent from 0 to less than 100, for example 20.'),
     noNames: N_('Type the students\' names, one a line.'),
     noNewNames: N_('Every name typed is in the class already; type the names of the new students.'),
@@ -116,13 +120,14 @@ var KtWords = (function () {
     defaultValue: N_('default'),
     studentGroup: N_('Student'),
     keyGroup: N_('key'),
-    rowNumber: N_('No.'),
+    rowNumber: N_('#'),
     studentColumn: N_('student'),
     notesColumn: N_('notes'),
     zipUnread: N_('not a ZIP file that can be read: %1'),
     zipEntryUnread: N_('the ZIP entry cannot be read: %1'),
-    zipTooMany: N_('more than %1 entries; those past the %2th are not read'),
-    fileUnread: N_('cannot be read: %1')
+    zipTooMany: N_('more than %1 entries; those past the %1th are not read'),
+    fileUnread: N_('cannot be read: %1'),
+    folderUnread: N_('the folder cannot be read: %1')
   };
 
   // The most characters of a file's name or of a bad input a message or a
@@ -140,6 +145,33 @@ var KtWords = (function () {
     return KtLanguage.t.apply(null, [TEXTS[key]].concat(args));
   }
 
+  // The text of key in English, as the kit writes it into its CSV (the same
+  // in every language).
+  function english(key) {
+    var args = Array.prototype.slice.call(arguments, 1);
+    return TEXTS[key].replace(/%([1-9])/g, function (all, n) { return String(args[n - 1]); });
+  }
+
+  // Why a hand-in could not be read, given in English (english()), in the
+  // page's language; a text of none of these keys as it is.
+  var REASONS = ['zipUnread', 'zipEntryUnread', 'zipTooMany', 'fileUnread', 'folderUnread'];
+  function shownReason(text) {
+    for (var k = 0; k < REASONS.length; k++) {
+      var order = [];
+      var pattern = TEXTS[REASONS[k]].replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/%([1-9])/g, function (all, n) {
+        if (order.indexOf(n) >= 0) return '.*';
+        order.push(n);
+        return '(.*)';
+      });
+      var m = new RegExp('^' + pattern + '$').exec(text);
+      if (!m) continue;
+      var values = [];
+      order.forEach(function (n, j) { values[n - 1] = m[j + 1]; });
+      return t.apply(null, [REASONS[k]].concat(values));
+    }
+    return text;
+  }
+
   function verdictName(word) { return VERDICTS[word] ? KtLanguage.t(VERDICTS[word][0]) : word; }
   function verdictMeaning(word) { return VERDICTS[word] ? KtLanguage.t(VERDICTS[word][1]) : ''; }
 
@@ -150,7 +182,7 @@ var KtWords = (function () {
   function fieldUnit(f) { return UNITS[f.unit] ? KtLanguage.t(UNITS[f.unit]) : f.unit; }
 
   return {
-    t: t, excerpt: excerpt, verdictName: verdictName, verdictMeaning: verdictMeaning, VERDICTS: VERDICTS,
+    t: t, english: english, shownReason: shownReason, excerpt: excerpt, verdictName: verdictName, verdictMeaning: verdictMeaning, VERDICTS: VERDICTS,
     fieldLabel: fieldLabel, fieldUnit: fieldUnit
   };
 })();

@@ -3,9 +3,10 @@
 // accessibility tree and each prompt of a whole channel session announced
 // (throttled, the typed echo not repeated), Tab and Shift+Tab leaving the
 // terminal before, during and after a run, the skip links, axe-core with no
-// violation in every state of both pages, focus rings of at least 3:1, the
-// status messages in live regions, the teacher's key links, tables and
-// handouts named, and a whole session of each page with keys alone.
+// violation in every state of both pages (the teacher's in English too),
+// focus rings of at least 3:1, the status messages in live regions, the
+// teacher's key links, tables and handouts named, and a whole session of
+// each page with keys alone.
 // axe-core comes from web/node_modules (a test dependency: the site never
 // ships it) and is evaluated in the page by the test.
 //
@@ -23,9 +24,9 @@ const { TIMEOUT_MS, sleep, screenRows, waitScreen, waitStatus, drawingShown, pla
 
 const AXE = fs.readFileSync(path.join(TOP, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
 
-async function withBrowser(fn) {
+async function withBrowser(fn, lang) {
   const { server, origin } = await serve(SITE);
-  const chromium = await launch();
+  const chromium = await launch({ lang });
   const downloads = await saveDownloads(chromium.browser);
   try {
     await fn(chromium.browser, origin, downloads);
@@ -440,7 +441,10 @@ test('the teacher\'s page: axe-core finds nothing with a class and checked repor
     await page.click('#vary-button');
     await page.waitForFunction(() => !document.getElementById('class-view').hidden &&
                                document.querySelectorAll('.handout svg').length > 0, { timeout: TIMEOUT_MS });
+    // "Więcej opcji" open: the draw number and the values without the spread.
+    await page.click('#vary-more summary');
     const made = await axeViolations(page);
+    const fixedBoxes = await page.$$eval('#vary-fixed input[type=checkbox]', (l) => l.map((i) => i.labels.length));
     const rings = await focusRings(page, 16);
     const links = await page.$$eval('#assignments tbody tr', (rows) => rows.flatMap((r) =>
       Array.from(r.querySelectorAll('a'), (a) => ({
@@ -467,8 +471,9 @@ test('the teacher\'s page: axe-core finds nothing with a class and checked repor
                                { timeout: TIMEOUT_MS });
     const lockedState = await axeViolations(page);
 
-    await t.test('axe-core: no violation with a class made (its form), the reports checked (the roster), a class locked', () => {
+    await t.test('axe-core: no violation with a class made (its form, its more options), the reports checked (the roster), a class locked', () => {
       assert.deepEqual(made, []);
+      assert.ok(fixedBoxes.length > 0 && fixedBoxes.every((n) => n === 1), fixedBoxes.join(','));
       assert.deepEqual(checked, []);
       assert.equal(roster, true);
       assert.deepEqual(lockedState, []);
@@ -494,6 +499,34 @@ test('the teacher\'s page: axe-core finds nothing with a class and checked repor
       assert.deepEqual(problems, []);
     });
   });
+  fs.rmSync(dir, { recursive: true, force: true });
+});
+
+test('the teacher\'s page in English: axe-core finds nothing with a class and checked reports', { timeout: 180000 },
+     async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-access-en-'));
+  const reports = nativeClass(dir, ['Smith Anne', 'Brown John']);
+  await withBrowser(async (browser, origin) => {
+    const problems = [];
+    const page = await newPage(browser, problems);
+    await page.goto(origin + '/teacher.html');
+    await page.waitForFunction(() => /Open a class file/.test(document.getElementById('class-status').textContent),
+                               { timeout: TIMEOUT_MS });
+    const ready = await axeViolations(page);
+    await (await page.$('#class-file')).uploadFile(path.join(dir, 'class.csv'));
+    await page.waitForFunction(() => !document.getElementById('class-view').hidden &&
+                               document.querySelectorAll('.handout svg').length > 0, { timeout: TIMEOUT_MS });
+    const made = await axeViolations(page);
+    const files = fs.readdirSync(reports).filter((f) => f.endsWith('.txt')).map((f) => path.join(reports, f));
+    files.push(path.join(dir, 'names.txt'));
+    await (await page.$('#report-files')).uploadFile(...files);
+    await page.waitForFunction(() => /^Reports checked/.test(document.getElementById('check-status').textContent),
+                               { timeout: TIMEOUT_MS });
+    const checked = await axeViolations(page);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    assert.deepEqual({ ready, made, checked }, { ready: [], made: [], checked: [] });
+    assert.deepEqual(problems, []);
+  }, 'en');
   fs.rmSync(dir, { recursive: true, force: true });
 });
 

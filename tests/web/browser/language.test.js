@@ -1,9 +1,12 @@
 // The students' page in the reader's language, in Debian's chromium: under
 // an English browser no Polish outside the terminal and the glossary of the
 // screens' words (which only the English page shows), the PL/EN switch
-// changing the page at once and remembered on the next visit, the browser's
-// first language with a catalogue chosen, and axe-core with no violation
-// in either language.
+// changing the page at once and remembered on the next visit, the drawing
+// made again by plot.js in the language switched to (plot-report's in each
+// language, byte for byte), the browser's first language with a catalogue
+// chosen, axe-core with no violation in either language, and nothing of the
+// teacher's page loaded (the check of the words is words.js's, shared with
+// the teacher's page's test).
 //
 //   node --test tests/web/browser/language.test.js
 'use strict';
@@ -11,14 +14,27 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { TOP, serve, launch } = require('../../../bench/web/chromium');
-const { SITE } = require('../paths.js');
+const { TOP, serve, launch, saveDownloads } = require('../../../bench/web/chromium');
+const { execFileSync } = require('child_process');
+const os = require('os');
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
+const { TIMEOUT_MS, drawingShown, play } = require('./page.js');
+const words = require('./words.js');
 
 const AXE = fs.readFileSync(path.join(TOP, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
-const POLISH_LETTERS = /[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]/;
-// Polish words of the page without a Polish letter, which the letters alone
-// would miss.
-const POLISH_WORDS = /\b(Raport|Pobierz|Rysunek|Zapisane|Wybierz|albo|koryto|Nazwa|Rozmiar|Jeszcze|Terminal ma|Dla|Ekran|Klawisze|Program \w+ dziala)\b/;
+// plot-report's SVG of the report's bytes, in lang.
+function nativeSvg(bytes, name, lang) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-language-'));
+  try {
+    fs.writeFileSync(path.join(dir, name), bytes);
+    execFileSync(nativeProgram('plot-report'), [path.join(dir, name), '--format', 'svg', '-o', path.join(dir, 'out.svg')],
+                 { env: nativeEnv(lang) });
+    const pages = fs.readdirSync(dir).filter((f) => /^out(-\d+)?\.svg$/.test(f)).length;
+    return fs.readFileSync(path.join(dir, pages > 1 ? `out-${pages}.svg` : 'out.svg'), 'utf8');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
 
 async function withPage(lang, languages, fn) {
   const { server, origin } = await serve(SITE);
@@ -43,30 +59,11 @@ async function withPage(lang, languages, fn) {
   }
 }
 
-// Every text the reader meets outside the terminal and the glossary: the
-// visible text, the title, and the names and descriptions of elements.
-function pageWords(page) {
-  return page.evaluate(() => {
-    const skip = (el) => el.closest('#terminal, #glossary, #screen-text, #screen-said');
-    const words = [document.title];
-    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
-      const el = n.parentElement;
-      if (skip(el) || el.closest('script, style, [hidden]')) continue;
-      if (n.textContent.trim()) words.push(n.textContent.trim());
-    }
-    for (const el of document.querySelectorAll('[aria-label], [alt], [title]')) {
-      if (el.closest('#terminal, #glossary') && el.tagName !== 'TEXTAREA') continue;
-      for (const a of ['aria-label', 'alt', 'title']) if (el.getAttribute(a)) words.push(el.getAttribute(a));
-    }
-    return words;
-  });
-}
-
-function assertEnglish(words) {
-  const polish = words.filter((w) => POLISH_LETTERS.test(w) || POLISH_WORDS.test(w));
-  assert.deepEqual(polish, [], 'no Polish outside the terminal and the glossary');
-}
+// Every text the reader meets outside the terminal and the glossary (the
+// terminal's textarea, its name for the keys, aside).
+const OUTSIDE = '#terminal, #glossary, #screen-text, #screen-said';
+const pageWords = (page) => words.pageWords(page, OUTSIDE);
+const assertEnglish = (list) => words.assertEnglish(list, 'outside the terminal and the glossary');
 
 async function axeViolations(page) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(AXE);
@@ -95,6 +92,11 @@ test('an English browser gets the English page, with the glossary beside the ter
     // The terminal itself is the program's, in Polish.
     await page.waitForFunction(() => /KT-WOL/.test(document.getElementById('screen-text').textContent));
     assert.deepEqual(await axeViolations(page), [], 'axe-core on the English page');
+    // Its catalogues are its own: nothing of the teacher's page is loaded.
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    assert.ok(loaded.some((u) => u.endsWith('/catalogues.js')), loaded.join('\n'));
+    const teachers = loaded.filter((u) => /\/(teacher\w*|class|check|locked|kit\w*)\.js$/.test(u));
+    assert.deepEqual(teachers, [], 'the students\' page loads nothing of the teacher\'s');
   });
 });
 
@@ -106,7 +108,7 @@ test('the switch changes the language at once and is remembered', { timeout: 120
     assert.equal(await page.$eval('#status', (s) => s.textContent),
                  'Wybierz program: channel (koryto) albo bend (łuk).');
     assert.deepEqual(await axeViolations(page), [], 'axe-core on the Polish page');
-    assert.ok((await pageWords(page)).some((w) => POLISH_LETTERS.test(w) && POLISH_WORDS.test(w)),
+    assert.ok((await pageWords(page)).some((w) => words.POLISH_LETTERS.test(w) && words.POLISH_WORDS.test(w)),
               'the Polish page is Polish, as the English checks would see it');
     await page.reload();
     assert.deepEqual(await state(page), { lang: 'pl', heading: 'Raport', glossary: false, chosen: 'pl' },
@@ -117,6 +119,32 @@ test('the switch changes the language at once and is remembered', { timeout: 120
     await page.waitForFunction(() => document.documentElement.lang === 'en');
     assert.deepEqual(await state(page), { lang: 'en', heading: 'Report', glossary: true, chosen: 'en' });
     assertEnglish(await pageWords(page));
+  });
+});
+
+test('the drawing is made again in the language switched to, as plot-report draws it in each', { timeout: 180000 },
+     async () => {
+  await withPage('pl', null, async (page, origin) => {
+    const downloads = await saveDownloads(page.browser());
+    try {
+      await play(page, origin, 'channel', () => {});
+      await drawingShown(page);
+      const report = await downloads.download(page, '#report-download');
+      const polish = await downloads.download(page, '#drawing-download');
+      const before = await page.$eval('#drawing', (img) => img.src);
+      await page.select('#language', 'en');
+      await page.waitForFunction((src) => document.getElementById('drawing').src !== src, { timeout: TIMEOUT_MS },
+                                 before);
+      await drawingShown(page);
+      const english = await downloads.download(page, '#drawing-download');
+      assert.equal(polish.name, english.name);
+      assert.equal(polish.bytes.toString(), nativeSvg(report.bytes, report.name, 'pl'), 'the Polish drawing');
+      assert.equal(english.bytes.toString(), nativeSvg(report.bytes, report.name, 'en'), 'the English drawing');
+      assert.match(polish.bytes.toString(), /raport: /);
+      assert.match(english.bytes.toString(), /report: /);
+    } finally {
+      downloads.remove();
+    }
   });
 });
 

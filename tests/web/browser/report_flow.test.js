@@ -265,6 +265,8 @@ async function main(t) {
         assert.ok(shown.alt.endsWith(' z raportu ' + c.name), shown.alt);
         assert.equal(shown.drawingLink, c.drawing);
         assert.equal(svg.name, c.drawing);
+        // The drawing's words are the page's language's (Polish), as
+        // plot-report's follow LANG.
         assert.ok(svg.bytes.toString().includes('raport: ' + c.name), 'the title block names the report');
         assert.ok(svg.bytes.equals(nativeSvg(want, c.name)), 'the drawing is not plot-report\'s');
         const rows = await storedRows(page);

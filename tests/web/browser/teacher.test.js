@@ -409,7 +409,15 @@ async function main() {
       const verdicts = wantRows.slice(1).map((r) => r[3]);
       for (const v of ['ok', 'data-differ', 'results-differ', 'incomplete', 'other-data', 'unknown-student', 'not-a-report'])
         assert.ok(verdicts.includes(v), 'no ' + v + ' among ' + verdicts.join(' '));
-      assert.deepEqual(table.map((r) => r.cells), wantRows.slice(1));
+      // The CSV's cells but the details, which the table on the page gives
+      // in its language (Polish), as the command's table does: the last
+      // column of its row.
+      const noDetails = (cells) => cells.filter((c, k) => k !== 4);
+      assert.deepEqual(table.map((r) => noDetails(r.cells)), wantRows.slice(1).map(noDetails));
+      const wantTable = want.stdout.toString().split('\n').slice(1).filter((l) => l !== '');
+      assert.equal(wantTable.length, table.length);
+      table.forEach((r, k) => assert.ok(wantTable[k].trimEnd().endsWith(r.cells[4]), wantTable[k] + '\n' + r.cells[4]));
+      assert.ok(table.some((r) => /^wiersz \d+/.test(r.cells[4])), 'a detail in Polish');
       // Each verdict in Polish on the page, the kit's word kept for the CSV.
       table.forEach((r, k) => assert.equal(r.shown, verdictNames[k]));
       assert.equal(verdictNames[table.findIndex((r) => r.cells[3] === 'data-differ')], 'inne dane');
