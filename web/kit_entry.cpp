@@ -134,7 +134,8 @@ std::string solution_page_name(const std::string& report) {
 }
 
 // The report's worked solution as an HTML page that stands alone (UTF-8,
-// no script, no other file), in the language of the messages.
+// no script, no other file), in the language of the messages; its formula
+// blocks are empty here, the page puts in their pictures (kit_call.js).
 std::string solution_page(const KitFile& report) {
     std::string name = report.path.substr(report.path.rfind('/') + 1);
     Solution s = solution_of_report(report.bytes, name);
