@@ -100,8 +100,9 @@ var KtKitCall = (function () {
         return 'xlink:href="#' + prefix + id + '"/';
       });
       var em = function (units) { return (units / 1000).toFixed(3) + 'em'; };
-      return all.slice(0, -6) + '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" ' +
-        'role="img" aria-label="' + label + '" width="' + em(f[2]) + '" height="' + em(f[3]) + '" viewBox="' +
+      var open = ['<svg', 'xmlns="http://www.w3.org/2000/svg"', 'xmlns:xlink="http://www.w3.org/1999/xlink"',
+                  'role="img"', 'aria-label="'].join(' ');
+      return all.slice(0, -6) + open + label + '" width="' + em(f[2]) + '" height="' + em(f[3]) + '" viewBox="' +
         f.slice(0, 4).join(' ') + '"><defs>' + defs + '</defs><g stroke="currentColor" fill="currentColor" ' +
         'stroke-width="0" transform="scale(1,-1)">' + body + '</g></svg></div>';
     });
