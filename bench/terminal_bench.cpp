@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,9 +101,16 @@ void bench_startup(benchmark::State& state) {
     std::string dir = temp_directory();
     std::vector<double> samples[4];
     const Program* programs[4] = {&CHANNEL, &BEND, &MINIMAL, &MINIMAL_CXX};
+    // The order is drawn anew each iteration (from a fixed seed, the same
+    // every run): the start right after another's runs slower, most after
+    // the reference on the C++ library (some 0.1 ms on this machine), and a
+    // fixed order would charge that to the one that always follows it.
+    int order[4] = {0, 1, 2, 3};
+    std::minstd_rand draw(4);
     for (auto _ : state) {
         double total = 0;
-        for (int i = 0; i < 4; ++i) {
+        std::shuffle(order, order + 4, draw);
+        for (int i : order) {
             double us = time_start(*programs[i], dir);
             if (us < 0) {
                 state.SkipWithError((std::string(programs[i]->name) + " showed no prompt").c_str());

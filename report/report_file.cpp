@@ -39,6 +39,10 @@ namespace {
 // and the stop signals are looked at again.
 constexpr unsigned WAIT_STEP_MS = 50;
 
+// A failure is located at the return address of the report's operation
+// (create_report, open_section ...), taken on the failure's path alone: it
+// is the same wherever in the function it is taken, and in the web edition
+// each taking costs a stack trace of the JavaScript engine.
 [[noreturn]] void fail(int err, bool at_create, const void* where) {
     fatal_stop_at(report_error_code(err, at_create), where);
 }
@@ -85,8 +89,10 @@ int open_report(const ReportFile& report, int flags, mode_t mode = 0) {
 
 // Writes the buffered text; a file system that stores fewer bytes than given
 // is a disk write error.  Each write waits first until the file takes bytes,
-// a moment at a time, so that a pipe nobody empties gives way too.
-void write_buffer(ReportFile& report, const void* where) {
+// a moment at a time, so that a pipe nobody empties gives way too.  Gives 0,
+// or the fatal code of the failure, which the caller stops with at its own
+// place.
+int write_buffer(ReportFile& report) {
     int fd = report.to_stdout ? STDOUT_FILENO : report.fd;
     const unsigned char* p = report.buf;
     int left = report.used;
@@ -99,17 +105,17 @@ void write_buffer(ReportFile& report, const void* where) {
         // Ready, or poll cannot tell: the write says what is wrong.
         ssize_t w = write(fd, p, static_cast<size_t>(left));
         if (w < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (w < 0) fail(errno, false, where);
-        if (w == 0) fatal_stop_at(101, where);
+        if (w < 0) return report_error_code(errno, false);
+        if (w == 0) return 101;
         p += w;
         left -= static_cast<int>(w);
     }
+    return 0;
 }
 
 }  // namespace
 
 [[gnu::noinline]] void create_report(ReportFile& report, std::string_view name, Console* console) {
-    const void* where = __builtin_return_address(0);
     size_t n = name.size() < REPORT_NAME_MAX ? name.size() : REPORT_NAME_MAX;
     for (size_t i = 0; i < n; ++i) report.name[i] = name[i];
     report.name[n] = '\0';
@@ -120,16 +126,15 @@ void write_buffer(ReportFile& report, const void* where) {
     report.to_console = report.to_stdout && console && terminal_is_stdout();
     if (!report.to_stdout) {
         int fd = open_report(report, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (fd < 0) fail(errno, true, where);
-        if (close(fd) != 0) fail(errno, true, where);
+        if (fd < 0) fail(errno, true, __builtin_return_address(0));
+        if (close(fd) != 0) fail(errno, true, __builtin_return_address(0));
         report.fd = open_report(report, O_RDONLY);
-        if (report.fd < 0) fail(errno, true, where);
+        if (report.fd < 0) fail(errno, true, __builtin_return_address(0));
     }
     if (report_created_hook) report_created_hook(report);
 }
 
 [[gnu::noinline]] void open_section(ReportFile& report) {
-    const void* where = __builtin_return_address(0);
     report.used = 0;
     if (report.to_stdout) return;
     if (report.fd >= 0) {
@@ -137,7 +142,7 @@ void write_buffer(ReportFile& report, const void* where) {
         report.fd = -1;
     }
     report.fd = open_report(report, O_WRONLY | O_APPEND);
-    if (report.fd < 0) fail(errno, false, where);
+    if (report.fd < 0) fail(errno, false, __builtin_return_address(0));
 }
 
 [[gnu::noinline]] void write_text(ReportFile& report, std::string_view text) {
@@ -146,21 +151,18 @@ void write_buffer(ReportFile& report, const void* where) {
         return;
     }
     for (char c : text) {
-        // The place of this call, for a failing write, is taken only when
-        // the buffer goes out: the same address wherever in this function
-        // it is taken, and in the web edition each taking costs a stack
-        // trace of the JavaScript engine.
-        if (report.used == REPORT_BUFFER) write_buffer(report, __builtin_return_address(0));
+        if (report.used == REPORT_BUFFER) {
+            if (int code = write_buffer(report)) fatal_stop_at(code, __builtin_return_address(0));
+        }
         report.buf[report.used++] = static_cast<unsigned char>(c);
     }
 }
 
 [[gnu::noinline]] void close_section(ReportFile& report) {
-    const void* where = __builtin_return_address(0);
-    write_buffer(report, where);
+    if (int code = write_buffer(report)) fatal_stop_at(code, __builtin_return_address(0));
     if (report.to_stdout) return;
     int fd = report.fd;
     report.fd = -1;
-    if (close(fd) != 0) fail(errno, false, where);
+    if (close(fd) != 0) fail(errno, false, __builtin_return_address(0));
     if (report_closed_hook) report_closed_hook(report);
 }

@@ -1,7 +1,7 @@
-// Sine and cosine: the argument reduced exactly to r = x - k pi/2 with
-// |r| <= pi/4, kept as a sum of two doubles, then r = j/64 + d with
-// |d| <= 1/128 and the addition theorems on the table of sin(j/64) and
-// cos(j/64) (runtime/elementary_data.h).
+// Sine and cosine: the argument taken as it is up to 5/4, beyond reduced
+// exactly to r = x - k pi/2 with |r| <= pi/4, kept as a sum of two doubles,
+// then r = j/64 + d with |d| <= 1/128 and the addition theorems on the table
+// of sin(j/64) and cos(j/64) (runtime/elementary_data.h).
 #include <cstdint>
 
 #include "runtime/elementary.h"
@@ -116,10 +116,15 @@ __extension__ typedef unsigned __int128 u128;
     return r;
 }
 
-// Within pi/4 the argument is its own reduced value, without a rest.
-bool within_pio4(double x) { return magnitude(x) <= bits(0x1.921fb54442d18p-1); }
+// From 2^-27 to 5/4 the argument is taken as it is, as its own reduced value
+// without a rest (the table reaches 5/4): one comparison of the bits of |x|.
+// Up to 5/4 the cosine stays above 0.31 and S d below 0.0075, so that the
+// plain sum of the cosine's small terms still errs by less than 2^-6 of its
+// last bit; the programs' angles mostly lie there.
+constexpr double DIRECT_MAX = 1.25;
+bool direct(double x) { return magnitude(x) - bits(0x1p-27) <= bits(DIRECT_MAX) - bits(0x1p-27); }
 
-// Beyond pi/4.
+// Beyond 5/4.
 inline Reduced reduce(double x) {
     if (magnitude(x) < bits(0x1p20)) [[likely]]
         return reduce_medium(x);
@@ -153,7 +158,7 @@ inline Offset offset(double rh, double rl) {
     o.dl = REST ? from_bits(bits(rl) ^ o.sign) : 0.0;
     constexpr double SHIFT = 0x1.8p52;
     double js = a * 64.0 + SHIFT;  // j in the low bits
-    o.row = SIN_COS[bits(js) & 63];
+    o.row = SIN_COS[bits(js) & 127];
     o.dh = a - (js - SHIFT) * 0x1p-6;  // exact
     double z = o.dh * o.dh;
     o.sd = o.dh * z * (SIN_POLY[0] + z * SIN_POLY[1]);
@@ -163,7 +168,7 @@ inline Offset offset(double rh, double rl) {
     return o;
 }
 
-// REST: whether r has a rest rl.  Without one (an argument within pi/4) dl
+// REST: whether r has a rest rl.  Without one (an argument taken as it is) dl
 // and dd are zeros, and the terms they enter are left out: they would add
 // zeros to a sum that is never zero, so the value is the same to the last
 // bit.
@@ -214,8 +219,8 @@ inline void sin_cos_quarter(const Offset& o, unsigned q, double* sin, double* co
 // Below 2^-27, sin x rounds to x and cos x to 1; beyond the finite doubles
 // there is no value.  Each a single comparison of the bits of |x|, where
 // two comparisons of x would make a branch that random signs mispredict;
-// within pi/4 the tiny ones are sought, beyond it the infinities and NaNs
-// only among the arguments past 2^20.
+// both are sought only once an argument is neither taken as it is nor
+// reduced within 2^20.
 bool tiny(double x) { return magnitude(x) < bits(0x1p-27); }
 bool finite(double x) { return magnitude(x) < 0x7ff0000000000000u; }
 
@@ -235,10 +240,9 @@ bool finite(double x) { return magnitude(x) < 0x7ff0000000000000u; }
 
 double kt_sin(double x) {
     using namespace elementary;
-    if (within_pio4(x)) {
-        if (tiny(x)) return x;
+    if (direct(x)) [[likely]]
         return sin_quarter<false>(offset<false>(x, 0.0), 0);
-    }
+    if (tiny(x)) return x;
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
     return sin_quarter<true>(offset<true>(r.rh, r.rl), r.k);
@@ -246,10 +250,9 @@ double kt_sin(double x) {
 
 double kt_cos(double x) {
     using namespace elementary;
-    if (within_pio4(x)) {
-        if (tiny(x)) return 1.0;
+    if (direct(x)) [[likely]]
         return sin_quarter<false>(offset<false>(x, 0.0), 1);
-    }
+    if (tiny(x)) return 1.0;
     if (!finite(x)) return x - x;
     Reduced r = reduce(x);
     return sin_quarter<true>(offset<true>(r.rh, r.rl), r.k + 1);  // cos x = sin(x + pi/2)
@@ -257,16 +260,16 @@ double kt_cos(double x) {
 
 void kt_sincos(double x, double* sin, double* cos) {
     using namespace elementary;
-    if (within_pio4(x)) {
+    if (direct(x)) [[likely]] {
+        sin_cos_quarter<false>(offset<false>(x, 0.0), 0, sin, cos);
+        return;
+    }
+    if (magnitude(x) < bits(0x1p20)) {
         if (tiny(x)) {
             *sin = x;
             *cos = 1.0;
             return;
         }
-        sin_cos_quarter<false>(offset<false>(x, 0.0), 0, sin, cos);
-        return;
-    }
-    if (magnitude(x) < bits(0x1p20)) [[likely]] {
         Reduced r = reduce_medium(x);
         sin_cos_quarter<true>(offset<true>(r.rh, r.rl), r.k, sin, cos);
         return;

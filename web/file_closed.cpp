@@ -107,15 +107,39 @@ extern "C" int __wrap_open(const char* path, int flags, ...) {
 
 namespace {
 
-// The report file by its full path in UTF-8, to the page; false when the
-// report is no regular file of the page's.
-bool hand_to_page(const ReportFile& report) {
-    char name[PATH_MAX_BYTES];
+// The report's full path in UTF-8, as found when the report was created, a
+// regular file: every close of a section hands the same file, and finding
+// the path anew (realpath reads every folder on the way) and looking at the
+// file again would cost each close two walks of the file system, where
+// nothing but the program itself changes the file.
+struct HandedPath {
+    char name[REPORT_NAME_MAX + 1];  // the report's name as the program has it
     char path[PATH_MAX];
-    struct stat st;
-    if (!utf8_path(report.name, name) || !realpath(name, path)) return false;
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    kt_file_closed(path);
+    bool known;
+};
+HandedPath handed{};
+
+bool same_name(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// The report file by its full path in UTF-8, to the page; false when the
+// report is no regular file of the page's.  fresh: the path is found anew
+// (at the report's creation), not taken from the one found before.
+bool hand_to_page(const ReportFile& report, bool fresh) {
+    if (fresh || !handed.known || !same_name(handed.name, report.name)) {
+        char name[PATH_MAX_BYTES];
+        struct stat st;
+        handed.known = false;
+        if (!utf8_path(report.name, name) || !realpath(name, handed.path)) return false;
+        if (stat(handed.path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        int n = 0;
+        for (; report.name[n]; ++n) handed.name[n] = report.name[n];
+        handed.name[n] = '\0';
+        handed.known = true;
+    }
+    kt_file_closed(handed.path);
     return true;
 }
 
@@ -127,12 +151,12 @@ void report_created(const ReportFile& report) {
         char text[PATH_MAX_BYTES];
         kt_report_unkept(utf8_path(report.name, text) ? text : "", on_terminal(report.fd) ? 1 : 0);
     } else {
-        hand_to_page(report);
+        hand_to_page(report, true);
     }
 }
 
 void report_closed(const ReportFile& report) {
-    if (hand_to_page(report) && kt_page_due()) kt_let_page_run();
+    if (hand_to_page(report, false) && kt_page_due()) kt_let_page_run();
 }
 
 // Set before main runs.

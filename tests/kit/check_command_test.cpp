@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using kit_test::holds;
+
 using kit_test::class_kit;
 
 // Anna and Jan share their bend assignment; only the sender tells whose.
@@ -45,10 +47,6 @@ std::vector<std::string> csv_rows(const std::string& csv) {
     for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
         rows.push_back(csv.substr(at, end - at));
     return rows;
-}
-
-bool holds(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 class CheckCommand : public ScratchDir {

@@ -9,9 +9,13 @@
 
 #include "kit/exercise.h"
 #include "kit/kit.h"
+#include "kit_test_util.h"
 #include "runtime/cp852.h"
 
 namespace {
+
+using kit_test::holds;
+using kit_test::replaced;
 
 // Jan, Michał and Ewa share their bend assignment (the teacher gave the
 // class one bend); Anna's differs.  Michał's Polish letters are what a
@@ -48,22 +52,11 @@ protected:
         return report;
     }
     Verdict one(const std::string& bytes, const std::string& sender = "") {
-        std::vector<Verdict> v = check_reports(list, {HandedIn{"r.txt", bytes, sender, ""}});
+        std::vector<Verdict> v = check_reports(list, {HandedIn{"r.txt", bytes, sender, {}}});
         EXPECT_EQ(v.size(), 1u);
         return v[0];
     }
 };
-
-std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
-    std::size_t at = bytes.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) bytes.replace(at, from.size(), to);
-    return bytes;
-}
-
-bool holds(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // bend writes no name: a report that fits three students is credited to
 // none of them unless the sender is one; from a sender whose assignment it
@@ -128,7 +121,7 @@ TEST_F(Check, ANameTypedOtherwiseOnAStudentsOwnReportIsNameDiffers) {
     int stop = 0;
     ASSERT_TRUE(channel_key_report(longer.students[0], anna, stop));
     std::vector<Verdict> swapped = check_reports(
-        longer, {HandedIn{"a.txt", replaced(anna, "Anna Nowak-Wiel", "Nowak-Wielka-Dl"), "", ""}});
+        longer, {HandedIn{"a.txt", replaced(anna, "Anna Nowak-Wiel", "Nowak-Wielka-Dl"), "", {}}});
     EXPECT_EQ(swapped[0].verdict, "name-differs") << swapped[0].details;
     // A name of nobody in the class stays unknown, but its data are named.
     Verdict other = one(replaced(michal, kept, "Piotr Nowy"));
@@ -281,12 +274,12 @@ TEST_F(Check, TheRosterHasARowPerStudentAndNotesWhatATeacherMustLookAt) {
     list.students[3].bend = false;  // the class sets Anna no bend
     std::string jan = channel_of(0);
     std::vector<HandedIn> in = {
-        {"jan/a.txt", jan, "Jan Kowalski", ""},
-        {"jan/b.txt", replaced(jan, "B  = ", "B  = 1"), "Jan Kowalski", ""},
-        {"ewa/luk.txt", bend_of(1), EWA, ""},
-        {"michal/luk.txt", bend_of(1), MICHAL, ""},
-        {"stray.txt", "hello\r\n", "", ""},
-        {"gone.txt", "", "", "cannot be read: Permission denied"},
+        {"jan/a.txt", jan, "Jan Kowalski", {}},
+        {"jan/b.txt", replaced(jan, "B  = ", "B  = 1"), "Jan Kowalski", {}},
+        {"ewa/luk.txt", bend_of(1), EWA, {}},
+        {"michal/luk.txt", bend_of(1), MICHAL, {}},
+        {"stray.txt", "hello\r\n", "", {}},
+        {"gone.txt", "", "", as_is("cannot be read: Permission denied")},
     };
     std::vector<Verdict> v = check_reports(list, in);
     ASSERT_EQ(v.size(), 6u);

@@ -12,31 +12,29 @@
 #include <vector>
 
 #include "harness/scratch.h"
-#include "messages/messages.h"
+#include "harness/messages_in.h"
 
 namespace kit_test {
 
-// The messages in the language of a locale while the object lives (LC_ALL
-// set, as class-kit reads it), English (C) after; the catalogues of the
-// build tree.  The tests run under C otherwise.
-struct MessagesIn {
-    explicit MessagesIn(const char* locale) {
-        setenv("LC_ALL", locale, 1);
-        messages_start(KIT_LOCALEDIR);
-    }
-    ~MessagesIn() {
-        setenv("LC_ALL", "C", 1);
-        messages_start(KIT_LOCALEDIR);
-    }
-    MessagesIn(const MessagesIn&) = delete;
-    MessagesIn& operator=(const MessagesIn&) = delete;
-};
+using ::MessagesIn;
 
 // The teacher's guide's base row: channel's and bend's data of its worked
 // example, as a class file's one row without a student.
 inline const std::string BASE =
     "student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
     ",350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\r\n";
+
+// The report's bytes with the first `from` made `to` (a fault planted).
+inline std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
+    std::size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
+inline bool holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 struct Run {
     int status = -1;

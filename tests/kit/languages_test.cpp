@@ -13,9 +13,12 @@
 
 namespace {
 
+using kit_test::holds;
+using kit_test::replaced;
+
 // The handouts' catalogues are those of the build tree, for every test of
 // the kit (the messages stay English, C, but where a test asks for Polish).
-const bool catalogues_of_the_build = (messages_start(KIT_LOCALEDIR), true);
+const bool catalogues_of_the_build = (messages_start(TESTS_LOCALEDIR), true);
 
 const std::string CLASS =
     "student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\r\n"
@@ -27,17 +30,6 @@ ClassList class_list() {
     std::string error;
     EXPECT_TRUE(read_class(CLASS, list, error)) << error;
     return list;
-}
-
-std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
-    std::size_t at = bytes.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) bytes.replace(at, from.size(), to);
-    return bytes;
-}
-
-bool holds(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 // One check under Polish messages: the English details are those the

@@ -13,6 +13,8 @@
 
 namespace {
 
+using kit_test::replaced;
+
 using runs::Prog;
 using runs::ProgramRun;
 
@@ -192,13 +194,6 @@ struct Planted {
     const char* verdict;
     const char* details;
 };
-
-std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
-    std::size_t at = bytes.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) bytes.replace(at, from.size(), to);
-    return bytes;
-}
 
 std::string without_line(const std::string& bytes, const std::string& starting) {
     std::size_t at = bytes.find("\r\n" + starting);

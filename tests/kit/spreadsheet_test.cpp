@@ -6,7 +6,8 @@
 // written back so that the same spreadsheet opens numbers as numbers.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <string>
 #include <vector>
 
@@ -255,6 +256,12 @@ TEST(PolishSpreadsheet, AFileOfNoneOfTheseEncodingsSaysHowToSaveIt) {
     }
 }
 
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // Files no spreadsheet saved: each read ends at once with a message that
 // shows at most a short excerpt of the cell at fault.
 TEST(PolishSpreadsheet, HostileClassFilesEndQuicklyWithAShortMessage) {
@@ -295,10 +302,11 @@ TEST(PolishSpreadsheet, HostileClassFilesEndQuicklyWithAShortMessage) {
     for (const Case& c : cases) {
         ClassList list;
         std::string error;
-        auto start = std::chrono::steady_clock::now();
+        // The reader's own work, in this thread's processor time: the
+        // machine's other load does not count against it.
+        double start = thread_seconds();
         EXPECT_FALSE(read_class(c.bytes, list, error)) << c.what;
-        double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds = thread_seconds() - start;
         EXPECT_LT(seconds, UNDER_SANITISER ? 10.0 : 2.0) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         EXPECT_LT(error.size(), 300u) << c.what << ": " << error.substr(0, 300);

@@ -6,23 +6,7 @@
 #include <string>
 
 #include "harness/scratch.h"
-#include "messages/messages.h"
-
-// The messages (and the drawings' words) in the language of a locale while
-// the object lives, as plot-report reads LC_ALL; English (C) after.  The
-// tests run under C otherwise.
-struct MessagesIn {
-    explicit MessagesIn(const char* locale) {
-        setenv("LC_ALL", locale, 1);
-        messages_start(PLOT_LOCALEDIR);
-    }
-    ~MessagesIn() {
-        setenv("LC_ALL", "C", 1);
-        messages_start(PLOT_LOCALEDIR);
-    }
-    MessagesIn(const MessagesIn&) = delete;
-    MessagesIn& operator=(const MessagesIn&) = delete;
-};
+#include "harness/messages_in.h"
 
 inline std::string fixture(const std::string& name) {
     return read_bytes(std::filesystem::path(PLOT_FIXTURES) / name);

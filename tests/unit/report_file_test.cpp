@@ -1,5 +1,5 @@
 // The report cycle: sections appended through a 128-byte buffer, the file
-// emptied at creation, and the codes of file failures.
+// emptied at creation, and the codes and places of file failures.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/fatal_stop.h"
 #include "runtime/write.h"
 #include "report/report_file.h"
 
@@ -93,6 +94,50 @@ TEST_F(ReportTest, FullDiskIsADiskWriteError) {
     open_section(report);
     write_text(report, "some text");
     EXPECT_EXIT(close_section(report), ::testing::ExitedWithCode(101), "");
+}
+
+// Three places that call a report operation which fails on a full disk:
+// two writes of more than a buffer, and a close with a few bytes left.  The
+// text is static, so that the fatal stop's jump leaves nothing behind, and
+// each call is followed by a store, so that none is a tail call.
+const std::string MORE_THAN_A_BUFFER(300, 'x');
+volatile int returned = 0;
+[[gnu::noinline]] void write_here(void* report) {
+    write_text(*static_cast<ReportFile*>(report), MORE_THAN_A_BUFFER);
+    returned = 1;
+}
+[[gnu::noinline]] void write_there(void* report) {
+    write_text(*static_cast<ReportFile*>(report), MORE_THAN_A_BUFFER);
+    returned = 2;
+}
+[[gnu::noinline]] void close_here(void* report) {
+    write_text(*static_cast<ReportFile*>(report), "abc");
+    close_section(*static_cast<ReportFile*>(report));
+    returned = 3;
+}
+
+// The fatal message names the call of the report operation that met the
+// failure, each call its own place: the same call twice in one place, two
+// calls in two, the buffer's write within a section and at its close alike.
+TEST_F(ReportTest, AFailingWriteIsPlacedAtTheCallOfItsOperation) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    fs::create_symlink("/dev/full", "full");
+    create_report(report, "full", nullptr);
+    void (*calls[])(void*) = {write_here, write_there, write_here, close_here};
+    const void* at[4];
+    for (int k = 0; k < 4; ++k) {
+        open_section(report);
+        FatalTrapped stop = fatal_trap_call(calls[k], &report);
+        EXPECT_EQ(stop.code, 101) << k;
+        at[k] = stop.where;
+    }
+    if (report.fd >= 0) close(report.fd);
+    EXPECT_NE(at[0], nullptr);
+    EXPECT_EQ(at[0], at[2]);
+    EXPECT_NE(at[0], at[1]);
+    EXPECT_NE(at[0], at[3]);
+    EXPECT_NE(at[1], at[3]);
+    EXPECT_EQ(returned, 0);
 }
 
 TEST(ReportErrorCode, OperatingSystemErrors) {

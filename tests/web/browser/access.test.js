@@ -76,18 +76,22 @@ async function rowsMissing(page) {
 
 // Records what the terminal's live regions announce: every change of their
 // text, with its time (the page's status line below the terminal aside).
+// The recorder is in place before the page's own scripts run, so that even
+// the first announcement of a program started at once is heard.
 function hearTerminal(page) {
-  return page.evaluate(() => {
+  return page.evaluateOnNewDocument(() => {
     window.ktSaid = [];
     const live = '[aria-live], [role=status], [role=log], [role=alert]';
-    document.querySelectorAll('#terminal-panel :is(' + live + ')').forEach((region) => {
-      if (region.id === 'status') return;
-      new MutationObserver((records) => {
-        const text = records.map((r) => r.type === 'characterData' ? r.target.data
-          : Array.from(r.addedNodes, (n) => n.textContent).join('\n')).join('\n');
-        if (text.trim() !== '') window.ktSaid.push({ t: performance.now(), text });
-      }).observe(region, { childList: true, subtree: true, characterData: true });
-    });
+    const regionOf = (node) => {
+      const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+      const region = element && element.closest(live);
+      return region && region.id !== 'status' && region.closest('#terminal-panel') ? region : null;
+    };
+    new MutationObserver((records) => {
+      const text = records.filter((r) => regionOf(r.target)).map((r) => r.type === 'characterData' ? r.target.data
+        : Array.from(r.addedNodes, (n) => n.textContent).join('\n')).join('\n');
+      if (text.trim() !== '') window.ktSaid.push({ t: performance.now(), text });
+    }).observe(document, { childList: true, subtree: true, characterData: true });
   });
 }
 
@@ -220,7 +224,8 @@ test('the terminal read aloud: the screen in the accessibility tree, each prompt
     let mark = 0;
     let typedSaid = null;
     let label = null;
-    await play(page, origin, 'channel', async () => {}, () => hearTerminal(page), async (prompt) => {
+    await hearTerminal(page);
+    await play(page, origin, 'channel', async () => {}, null, async (prompt) => {
       // The prompt is announced since the keys before it, and every row of
       // the screen is a line of the accessibility tree.
       const said = await page.waitForFunction((from, p) => window.ktSaid.slice(from).some((e) => e.text.includes(p)),

@@ -127,9 +127,14 @@ function dropFiles(page, selector, files) {
   }, selector, files.map((f) => ({ name: f.name, data: Buffer.from(f.bytes).toString('base64') })));
 }
 
+// Waits for the status to change to a settled one: a status of work under
+// way (reading the files, checking, making the class) ends its words with
+// an ellipsis and is passed over.
 function statusChanged(page, id, before) {
-  return page.waitForFunction((i, b) => document.getElementById(i).textContent !== b, { timeout: TIMEOUT_MS },
-                              id, before);
+  return page.waitForFunction((i, b) => {
+    const text = document.getElementById(i).textContent;
+    return text !== b && !text.includes('\u2026');
+  }, { timeout: TIMEOUT_MS }, id, before);
 }
 
 async function changing(page, id, act) {

@@ -10,31 +10,15 @@
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync, spawnSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
+const { SITE } = require('../paths.js');
+const { TIMEOUT_MS, BASE, classKit, statusAfter, openTeacher, verdictRows } = require('./teacher_page.js');
 
-const TIMEOUT_MS = 30000;
-// The page's form holds the example values: this base row.
-const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
 const NAMES = ['Kowalski Jan', 'Wiśniewska Ewa', 'Żółw Michał', 'Nowak Anna'];
-
-function classKit(args, cwd) {
-  // In the language of the page it is compared with (chromium's Polish).
-  const r = spawnSync(nativeProgram('class-kit'), args, { cwd, env: nativeEnv('pl') });
-  return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
-}
-
-async function statusAfter(page, id, act, pattern) {
-  await page.$eval('#' + id, (e) => { e.textContent = ''; });
-  await act();
-  await page.waitForFunction((i, p) => new RegExp(p).test(document.getElementById(i).textContent),
-                             { timeout: TIMEOUT_MS }, id, pattern);
-  return page.$eval('#' + id, (e) => e.textContent);
-}
 
 // A drop of files or folders from the file manager, as chromium's input
 // delivers it: the paths' entries, folders walked by the page.
@@ -52,11 +36,6 @@ async function dropPaths(page, selector, paths) {
   await cdp.detach();
 }
 
-function verdictRows(page) {
-  return page.$$eval('#verdicts tbody tr', (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[3].dataset.verdict,
-                                                                       r.cells[5].textContent]));
-}
-
 test('the teacher\'s page as the command: fixed values, a Polish spreadsheet, a dropped folder',
      { timeout: 5 * 60 * 1000 }, async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-teacher-kit-'));
@@ -65,14 +44,7 @@ test('the teacher\'s page as the command: fixed values, a Polish spreadsheet, a 
   const downloads = await saveDownloads(chromium.browser);
   const problems = [];
   try {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width: 1200, height: 900 });
-    page.on('pageerror', (e) => problems.push(e.message));
-    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
-    page.on('dialog', (d) => d.accept());
-    await page.goto(origin + '/teacher.html');
-    await page.waitForFunction(() => /Otwórz plik klasy/.test(document.getElementById('class-status').textContent),
-                               { timeout: TIMEOUT_MS });
+    const page = await openTeacher(chromium.browser, origin, problems);
     fs.writeFileSync(path.join(dir, 'base.csv'), BASE);
     fs.writeFileSync(path.join(dir, 'names.txt'), NAMES.join('\n') + '\n');
 

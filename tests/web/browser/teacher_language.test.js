@@ -96,8 +96,19 @@ async function classChecked(page, dir, files) {
   await page.waitForFunction(() => !document.getElementById('class-view').hidden &&
                              document.querySelectorAll('.handout svg').length === 3, { timeout: TIMEOUT_MS });
   await (await page.$('#report-files')).uploadFile(...files);
-  await page.waitForFunction(() => document.querySelectorAll('#verdicts tbody tr').length === 2,
+  // The check done: its rows, its downloads and its count said.
+  await page.waitForFunction(() => document.querySelectorAll('#verdicts tbody tr').length === 2 &&
+                             !document.getElementById('verdicts-download').hidden &&
+                             /^(Reports checked|Sprawdzone raporty): 2;/.test(document.getElementById('check-status').textContent),
                              { timeout: TIMEOUT_MS });
+}
+
+// A link's file, the link clicked in the middle of the window, with the
+// kit's line at the window's foot (#work-status) gone.
+async function download(page, downloads, selector) {
+  await page.waitForFunction(() => document.getElementById('work-status').hidden, { timeout: TIMEOUT_MS });
+  await page.$eval(selector, (a) => a.scrollIntoView({ block: 'center' }));
+  return downloads.download(page, selector);
 }
 
 // The verdicts on the page: { file: { word, shown, details } }.
@@ -128,9 +139,9 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
         await classChecked(page, dir, files);
         const verdicts = await pageVerdicts(page);
         const shownWords = await words.pageWords(page, PRINTED);
-        const csv = (await downloads.download(page, '#verdicts-download')).bytes.toString();
-        const roster = (await downloads.download(page, '#roster-download')).bytes.toString();
-        const zip = fflate.unzipSync((await downloads.download(page, '#zip-download')).bytes);
+        const csv = (await download(page, downloads, '#verdicts-download')).bytes.toString();
+        const roster = (await download(page, downloads, '#roster-download')).bytes.toString();
+        const zip = fflate.unzipSync((await download(page, downloads, '#zip-download')).bytes);
         seen[lang] = { verdicts, shownWords, csv, roster, zip, headings: await headings(page) };
         // The handouts: Polish unless chosen, whatever the page's language.
         const handouts = () => page.$eval('#handouts', (e) => e.textContent);
