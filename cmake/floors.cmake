@@ -91,7 +91,7 @@ if(EMSCRIPTEN)
   list(APPEND SOLUTION_SOURCES ${KT_TOP}/web/formula_svg_page.cpp)
 endif()
 add_library(solution_core STATIC EXCLUDE_FROM_ALL ${SOLUTION_SOURCES})
-target_link_libraries(solution_core PUBLIC plot_model channel_compute bend_compute report_format
+target_link_libraries(solution_core PUBLIC plot_model channel_compute bend_compute report_format messages
                       runtime)
 
 # The class kit's core: the programs' computations and report sections, and

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/kit.h"
@@ -30,7 +32,7 @@ const char USAGE_HEAD[] =
     N_("usage: class-kit vary BASE.csv --students NAMES.txt [--spread 0.2] [--seed N]\n"
        "                      [--fixed COLUMNS] [--keep CLASS.csv] > CLASS.csv\n"
        "       class-kit make CLASS.csv -o DIR [--title TEXT] [--lang pl|en]\n"
-       "                      [--allow-failing] [--solutions]\n"
+       "                      [--allow-failing] [--no-solutions]\n"
        "       class-kit check CLASS.csv REPORT|FOLDER|ZIP... [--csv OUT.csv] [--roster OUT.csv]\n"
        "\n"
        "The teacher's kit for channel and bend: every student's own data, the key\n"
@@ -54,9 +56,10 @@ const char USAGE_TAIL[] =
        "          replaced whole or, on any failure or signal, left as it was; a\n"
        "          folder of other files is refused.  Two students with the same\n"
        "          data, or an exercise that stops or finds no width, are refused;\n"
-       "          --allow-failing writes the rest, those rows marked.  With\n"
-       "          --solutions each report's worked solution beside it as plot-report\n"
-       "          --solution writes it (reports/NN-name-channel-solution.pdf).\n"
+       "          --allow-failing writes the rest, those rows marked.  Beside each\n"
+       "          report its worked solution as plot-report --solution writes it\n"
+       "          (reports/NN-name-channel-solution.pdf); --no-solutions leaves them\n"
+       "          out (--solutions, their option before, is still taken).\n"
        "          --lang pl|en: the handouts in the class's language (default pl),\n"
        "          whatever LANG says; the programs' prompts and menu letters are\n"
        "          quoted in Polish as the programs print them.  key.pdf, like every\n"
@@ -364,10 +367,46 @@ bool new_folder_beside(const std::filesystem::path& dir, const char* what,
     return false;
 }
 
+// A PDF of the key: its sheets, its path in the key, and why it could not
+// be written ("" when it was).
+struct PdfToDraw {
+    std::vector<Sheet> sheets;
+    std::string path;
+    std::string error;
+};
+
+// How many PDFs wait for their drawing at most: the sheets of a batch are
+// held at once.
+constexpr std::size_t PDF_BATCH = 128;
+
+// The PDFs into the folder, each a document of its own drawn by a thread of
+// its own, as many at once as the processors (8 at most): drawing a PDF (the
+// compression and the numbers of its pages) is most of make's time, and the
+// drawings share nothing but cairo's and librsvg's own locked caches.  The
+// sheets are made before, in this thread: the computation's trap of fatal
+// stops is the process's one.  A signal stops the drawing of the PDFs not
+// begun.
+void draw_pdfs(std::vector<PdfToDraw>& pdfs, const std::filesystem::path& folder) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; caught_signal == 0 && (k = next++) < pdfs.size();) {
+            RenderOutcome r =
+                render_sheets(pdfs[k].sheets, Format::pdf, (folder / pdfs[k].path).string());
+            if (!r.ok) pdfs[k].error = r.error;
+        }
+    };
+    unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(pdfs.size()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
 int run_make(const std::vector<std::string>& args) {
     namespace fs = std::filesystem;
     std::string dir_word, title, error, language = "pl";
-    bool allow_failing = false, solutions = false;
+    bool allow_failing = false, solutions = true;
     std::vector<std::string> words;
     int status = read_arguments(
         args,
@@ -382,8 +421,10 @@ int run_make(const std::vector<std::string>& args) {
          {"--allow-failing", nullptr,
           [&allow_failing](const std::string&, std::string&) { return allow_failing = true; },
           false},
-         {"--solutions", nullptr,
-          [&solutions](const std::string&, std::string&) { return solutions = true; }, false}},
+         {"--no-solutions", nullptr,
+          [&solutions](const std::string&, std::string&) { return !(solutions = false); }, false},
+         // The solutions were once asked for: the option stays, as the default.
+         {"--solutions", nullptr, [](const std::string&, std::string&) { return true; }, false}},
         words);
     if (status == NOT_ASKED) status = one_file(words, N_("one class file (%1, %2)"));
     if (status != NOT_ASKED) return status;
@@ -435,10 +476,18 @@ int run_make(const std::vector<std::string>& args) {
     auto going = [&] { return ok && caught_signal == 0; };
     for (const KitFile& f : key.files)
         if (going() && !write_file((fresh / f.path).string(), f.bytes, error)) fail(error);
-    auto draw = [&](const std::vector<Sheet>& sheets, const std::string& path) {
+    // The PDFs, drawn side by side (draw_pdfs) a batch at a time.
+    std::vector<PdfToDraw> batch;
+    auto flush = [&] {
+        if (going()) draw_pdfs(batch, fresh);
+        for (const PdfToDraw& d : batch)
+            if (!d.error.empty()) fail(fill(tr("%1: cannot be written: %2"), {d.path, d.error}));
+        batch.clear();
+    };
+    auto draw = [&](std::vector<Sheet> sheets, const std::string& path) {
         if (sheets.empty() || !going()) return;
-        RenderOutcome r = render_sheets(sheets, Format::pdf, (fresh / path).string());
-        if (!r.ok) fail(fill(tr("%1: cannot be written: %2"), {path, r.error}));
+        batch.push_back({std::move(sheets), path, {}});
+        if (batch.size() >= PDF_BATCH) flush();
     };
     for (const KitDrawing& d : key.drawings) {
         if (d.sheets.empty() && going())
@@ -446,8 +495,9 @@ int run_make(const std::vector<std::string>& args) {
                       << fill(tr("%1: plot-report draws nothing of this report"), {d.path}) << "\n";
         draw(d.sheets, d.path);
     }
-    // --solutions: each report's worked solution beside it, as plot-report
-    // --solution writes it ("reports/NN-name-channel-solution.pdf").
+    // Each report's worked solution beside it, as plot-report --solution
+    // writes it ("reports/NN-name-channel-solution.pdf"), but with
+    // --no-solutions.
     if (solutions)
         for (const KitFile& f : key.files)
             if (f.path.starts_with("reports/") && f.path.ends_with(".txt"))
@@ -456,6 +506,7 @@ int run_make(const std::vector<std::string>& args) {
                      solution_output(f.path));
     draw(key.key_pages, "key.pdf");
     draw(key.handout_pages, "handouts.pdf");
+    flush();
     if (going() && !write_file((fresh / KEY_MARKER).string(), KEY_MARKER_TEXT, error)) fail(error);
 
     // The swap: the earlier key aside, the new one in its place, the

@@ -6,6 +6,11 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "messages/messages.h"
 #include "plot/drawn_text.h"
@@ -254,26 +259,121 @@ std::string png_run_refusal(const std::vector<Sheet>& sheets, double dpi, bool b
     return text + tr("; a PDF (--format pdf) has no such limit");
 }
 
+// The pictures librsvg has read, by their document, kept for the run: the
+// same formula stands in every worked solution of a class's key, and is
+// read once.  One store a thread (a handle is drawn by one thread at a
+// time); a picture librsvg cannot read is kept as none.
+struct ReadPictures {
+    std::unordered_map<std::string, RsvgHandle*> handles;
+    ~ReadPictures() {
+        for (auto& [doc, handle] : handles)
+            if (handle) g_object_unref(handle);
+    }
+};
+
+RsvgHandle* read_picture(const std::string& doc) {
+    thread_local ReadPictures read;
+    auto [at, fresh] = read.handles.try_emplace(doc, nullptr);
+    if (fresh) {
+        GError* error = nullptr;
+        at->second = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()),
+                                               doc.size(), &error);
+        if (error) g_error_free(error);
+    }
+    return at->second;
+}
+
+// A shape of the pictures (PlacedShape) drawn by librsvg once a run into a
+// recording of its own, in the units of its viewBox: a PDF holds each
+// recording it paints once, however often it paints it.  One store a
+// thread (a recording is painted by one thread at a time); a shape librsvg
+// cannot read is kept as none.  The recordings stay for the whole run, in
+// one list of the process (cairo keeps what a PDF made of a recording with
+// the recording, and gives it back only when the process ends).
+// (The list itself is never destroyed: it stays reachable to the end.)
+std::mutex recordings_mutex;
+std::vector<cairo_surface_t*>* const all_recordings = new std::vector<cairo_surface_t*>;
+
+cairo_surface_t* read_shape(std::string_view doc) {
+    thread_local std::unordered_map<const char*, cairo_surface_t*> recordings;
+    auto [at, fresh] = recordings.try_emplace(doc.data(), nullptr);
+    if (!fresh) return at->second;
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
+    gboolean has_width = false, has_height = false, has_box = false;
+    RsvgLength width, height;
+    RsvgRectangle box{};
+    if (handle)
+        rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height,
+                                             &has_box, &box);
+    if (handle && has_box) {
+        cairo_surface_t* recording =
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* rc = cairo_create(recording);
+        if (rsvg_handle_render_document(handle, rc, &box, &error)) {
+            at->second = recording;
+            std::lock_guard<std::mutex> hold(recordings_mutex);
+            all_recordings->push_back(recording);
+        } else {
+            cairo_surface_destroy(recording);
+        }
+        cairo_destroy(rc);
+    }
+    if (handle) g_object_unref(handle);
+    if (error) g_error_free(error);
+    return at->second;
+}
+
+// A picture given as its shapes and rectangles, in its box.
+void draw_shapes(cairo_t* cr, const SheetPicture& p) {
+    double s = p.view_width > 0 ? p.width / p.view_width : 0;
+    cairo_save(cr);
+    cairo_translate(cr, p.at.x, p.at.y);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -p.view_x, -p.view_y);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (const PictureRect& r : p.rects) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    cairo_fill(cr);
+    for (const PlacedShape& shape : p.shapes) {
+        cairo_surface_t* recording = read_shape(shape.document);
+        if (!recording) continue;
+        cairo_save(cr);
+        cairo_matrix_t m{shape.a, shape.b, shape.c, shape.d, shape.e, shape.f};
+        cairo_transform(cr, &m);
+        cairo_set_source_surface(cr, recording, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+}
+
 // A picture drawn by librsvg into its box: the sheet's SVG picture made a
-// document of its own.  A picture librsvg cannot read is left out (the
-// pictures are the tree's own, typeset at build time).
+// document of its own, or in a PDF its shapes and rectangles where it has
+// them.  A
+// picture librsvg cannot read is left out (the pictures are the tree's own,
+// typeset at build time).
 void draw_picture(cairo_t* cr, const SheetPicture& p) {
+    // Only a PDF keeps a painted recording as it is; cairo makes pixels of
+    // it for any other surface, which would blur the picture's edges.
+    bool pdf = cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
+    if (pdf && (!p.shapes.empty() || !p.rects.empty())) {
+        draw_shapes(cr, p);
+        return;
+    }
     std::string doc =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"" +
         svg_number(p.view_x) + ' ' + svg_number(p.view_y) + ' ' + svg_number(p.view_width) + ' ' +
         svg_number(p.view_height) + "\">" + p.content + "</svg>";
-    GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
-    if (handle) {
+    if (RsvgHandle* handle = read_picture(doc)) {
+        GError* error = nullptr;
         RsvgRectangle box{p.at.x, p.at.y, p.width, picture_height(p)};
         cairo_save(cr);
         rsvg_handle_render_document(handle, cr, &box, &error);
         cairo_restore(cr);
-        g_object_unref(handle);
+        if (error) g_error_free(error);
     }
-    if (error) g_error_free(error);
 }
 
 void draw_sheet(cairo_t* cr, const Sheet& sheet) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A point on the page, in mm from its top left corner, y downwards.
@@ -53,15 +54,36 @@ struct SheetText {
     Ink ink = Ink::black;
 };
 
+// A shape that pictures use again and again (a formula's glyph): an SVG
+// document of its own, drawn in the units of its viewBox, and where it
+// stands in the picture: x' = a x + c y + e, y' = b x + d y + f.  The
+// document's text stays where it is for the whole run (a drawing keeps each
+// shape it has read by its place in memory).
+struct PlacedShape {
+    std::string_view document;
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
+// A rectangle of a picture filled with its ink, corners in the picture's units.
+struct PictureRect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // A picture given as SVG, set into a box on the sheet: its viewBox scaled
 // to the box's width (the height following), its top left corner at the
-// point.  The worked solutions set their typeset formulas so.
+// point.  The worked solutions set their typeset formulas so.  A picture
+// may also be given as the shapes and rectangles it is made of (the same
+// drawing): a PDF then holds each shape once, however often its pictures
+// use it, where the whole picture would repeat every glyph's outline.
 struct SheetPicture {
     PagePoint at;
     double width = 0;  // mm
     // The picture's viewBox: its top left corner and size in its own units.
     double view_x = 0, view_y = 0, view_width = 1, view_height = 1;
     std::string content;  // the SVG elements inside the picture's <svg>
+    // When there are any: the picture drawn from these rather than content.
+    std::vector<PlacedShape> shapes;
+    std::vector<PictureRect> rects;
 };
 
 // The height of the picture on the sheet, mm.

@@ -141,6 +141,7 @@ void bend_items_of(const BendData& data, const BendLayout& layout, int number,
 
     items.push_back(
         heading(solution_text(T::design_heading, {whole_text(number), whole_text(layout.line)})));
+    items.back().design = true;
     items.push_back(heading(solution_text(T::data_heading)));
     {
         SolutionItem rm = quantity(Q::rm, "", printed_text(d.rm.v, BEND_RM.field[0]));

@@ -107,7 +107,8 @@ SolutionItem quantity(Q q, const Values& values) {
     SolutionItem item;
     item.kind = ItemKind::quantity;
     item.symbol = f.symbol;
-    item.unit = f.unit;
+    // The one unit with a word in it, as the reports write it in Polish.
+    item.unit = f.unit == "m³/dobę" ? solution_text(T::unit_per_day) : std::string(f.unit);
     item.tex = f.tex;
     item.numbers = numbers_of(f, values);
     item.value = shown_text(values.at(q));
@@ -194,6 +195,7 @@ void channel_items_of(const ChannelData& data, const ChannelResultsSection* resu
 
     items.push_back(
         heading(solution_text(T::design_heading, {whole_text(number), whole_text(line)})));
+    items.back().design = true;
     items.push_back(heading(solution_text(T::data_heading)));
     items.push_back(paragraph(solution_text(T::data_note)));
     // The data, each as the report prints it.

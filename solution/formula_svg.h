@@ -6,6 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "plot/sheet.h"
 
 // One glyph's outline, in the font's units (1000 to the em), y upwards.
 struct FormulaGlyph {
@@ -38,3 +41,11 @@ std::string formula_svg_content(const TypesetFormula& f, std::string_view prefix
 
 // "min_x min_y width height", as the viewBox attribute holds it.
 std::string formula_view_box(const TypesetFormula& f);
+
+// The formula's picture as what it is made of: each glyph it places (its
+// document the glyph's outline alone, kept for the run) and its rules (the
+// bars of fractions and roots), in the units of its viewBox, y downwards.
+// The same drawing as formula_svg_content's, for a PDF to hold each glyph
+// once.
+void formula_shapes(const TypesetFormula& f, std::vector<PlacedShape>& shapes,
+                    std::vector<PictureRect>& rects);

@@ -12,6 +12,7 @@
 #include "solution/bend_solution.h"
 #include "solution/channel_solution.h"
 #include "solution/formula_svg.h"
+#include "solution/shown.h"
 #include "solution/texts.h"
 
 namespace {
@@ -217,6 +218,7 @@ struct Pages {
         p.view_x = f->min_x, p.view_y = f->min_y;
         p.view_width = f->width, p.view_height = f->height;
         p.content = formula_svg_content(*f, "g-");
+        formula_shapes(*f, p.shapes, p.rects);
         double h = picture_height(p);
         room(h + 2);
         p.at = {MARGIN, y + 1};
@@ -238,7 +240,43 @@ struct Pages {
 
 }  // namespace
 
-Solution solution_of_report(std::string_view bytes, std::string_view name, bool latest_only) {
+namespace {
+
+// One design of a report, numbered as the solution numbers it: channel's
+// designs in the report's order, then its data without results; bend's
+// layouts.
+struct DesignOf {
+    int line = 0;
+    const ChannelDesign* design = nullptr;
+    const ChannelDataSection* data = nullptr;
+    const BendLayout* layout = nullptr;
+};
+
+std::vector<DesignOf> designs_of(const Report& r) {
+    std::vector<DesignOf> all;
+    if (r.kind == ReportKind::channel) {
+        for (const ChannelDesign& design : r.designs) all.push_back({design.data.line, &design});
+        for (const ChannelDataSection& data : r.undrawn_data)
+            all.push_back({data.line, nullptr, &data});
+    } else {
+        for (const BendLayout& layout : r.layouts)
+            all.push_back({layout.line, nullptr, nullptr, &layout});
+    }
+    return all;
+}
+
+// The number of the latest design: the one that stands last in the report.
+int latest_of(const std::vector<DesignOf>& all) {
+    int latest = 0;
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (latest == 0 || all[k].line > all[static_cast<std::size_t>(latest - 1)].line)
+            latest = static_cast<int>(k + 1);
+    return latest;
+}
+
+}  // namespace
+
+Solution solution_of_report(std::string_view bytes, std::string_view name, int designs) {
     Solution s;
     ReportReading reading = read_report(bytes);
     if (!reading.ok) {
@@ -247,33 +285,37 @@ Solution solution_of_report(std::string_view bytes, std::string_view name, bool 
     }
     const Report& r = reading.report;
     std::string shown = drawn_text(name);
-    if (r.kind == ReportKind::channel) {
-        s.items.push_back(titled(ItemKind::title, solution_text(T::channel_title)));
-        s.items.push_back(titled(ItemKind::text, solution_text(T::from_report, {shown})));
-        // The designs in the report's order (the data without results after
-        // the designs), each numbered so; latest_only: the one that stands
-        // last in the report.
-        int latest = 0, latest_line = -1, k = 0;
-        auto see = [&](int line) {
-            if (++k; line > latest_line) latest = k, latest_line = line;
-        };
-        for (const ChannelDesign& design : r.designs) see(design.data.line);
-        for (const ChannelDataSection& data : r.undrawn_data) see(data.line);
-        k = 0;
-        for (const ChannelDesign& design : r.designs)
-            if (++k; !latest_only || k == latest)
-                channel_items(design.data, &design.results, k, s.items);
-        for (const ChannelDataSection& data : r.undrawn_data)
-            if (++k; !latest_only || k == latest) channel_items(data, nullptr, k, s.items);
-    } else {
-        s.items.push_back(titled(ItemKind::title, solution_text(T::bend_title)));
-        s.items.push_back(titled(ItemKind::text, solution_text(T::from_report, {shown})));
-        int k = 0, last = static_cast<int>(r.layouts.size());
-        for (const BendLayout& layout : r.layouts)
-            if (++k; !latest_only || k == last) bend_items(layout, k, s.items);
+    bool channel = r.kind == ReportKind::channel;
+    s.items.push_back(
+        titled(ItemKind::title, solution_text(channel ? T::channel_title : T::bend_title)));
+    s.items.push_back(titled(ItemKind::text, solution_text(T::from_report, {shown})));
+    std::vector<DesignOf> all = designs_of(r);
+    int wanted = designs == LATEST_DESIGN ? latest_of(all) : designs;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        int number = static_cast<int>(k + 1);
+        if (wanted != EVERY_DESIGN && number != wanted) continue;
+        const DesignOf& d = all[k];
+        if (d.layout)
+            bend_items(*d.layout, number, s.items);
+        else if (d.design)
+            channel_items(d.design->data, &d.design->results, number, s.items);
+        else
+            channel_items(*d.data, nullptr, number, s.items);
     }
     s.ok = true;
     return s;
+}
+
+SolutionDesigns solution_designs(std::string_view bytes) {
+    SolutionDesigns out;
+    ReportReading reading = read_report(bytes);
+    if (!reading.ok) return out;
+    std::vector<DesignOf> all = designs_of(reading.report);
+    for (std::size_t k = 0; k < all.size(); ++k)
+        out.headings.push_back(solution_text(
+            T::design_heading, {whole_text(static_cast<long>(k + 1)), whole_text(all[k].line)}));
+    out.latest = latest_of(all);
+    return out;
 }
 
 std::string solution_output(const std::string& report) {
@@ -319,11 +361,22 @@ std::vector<std::string> solution_lines(const Solution& s) {
 
 std::string solution_html(const Solution& s) {
     std::string out = "<div class=\"solution\">";
-    int formulas = 0;
+    int formulas = 0, designs = 0;
     for (const SolutionItem& item : s.items) {
         switch (item.kind) {
         case ItemKind::title: out += "<h2>" + markup_escaped(item.text) + "</h2>"; break;
-        case ItemKind::heading: out += "<h3>" + markup_escaped(item.text) + "</h3>"; break;
+        case ItemKind::heading:
+            if (item.design) {
+                // A design's section, named by its heading; the headings of
+                // its parts one level down.
+                std::string id = "solution-design-" + std::to_string(++designs);
+                out += std::string(designs > 1 ? "</section>" : "") +
+                       "<section class=\"design\" aria-labelledby=\"" + id + "\"><h3 id=\"" + id +
+                       "\">" + markup_escaped(item.text) + "</h3>";
+            } else {
+                out += "<h4>" + markup_escaped(item.text) + "</h4>";
+            }
+            break;
         case ItemKind::text: out += "<p>" + markup_escaped(item.text) + "</p>"; break;
         case ItemKind::quantity:
             out += "<div class=\"quantity\">";
@@ -358,6 +411,7 @@ std::string solution_html(const Solution& s) {
         }
         }
     }
+    if (designs > 0) out += "</section>";
     out += "</div>";
     return out;
 }

@@ -40,6 +40,9 @@ struct SolutionPlot {
 struct SolutionItem {
     ItemKind kind = ItemKind::text;
     std::string text;  // title, heading, paragraph; quantity: its name in words
+    // heading: the first of a design's own (its number and line): the
+    // page's panel holds each design in a section of its own from here on
+    bool design = false;
     // quantity
     std::string symbol, unit;
     std::string_view tex;  // the formula, "" for a value of the data
@@ -60,14 +63,31 @@ struct Solution {
     std::vector<SolutionItem> items;
 };
 
+// Which designs of the report a solution holds: every one, the latest
+// alone (the one that stands last in the report, as the drawing shows it),
+// or the design numbered k alone (1 the first, in the order of
+// solution_designs).
+inline constexpr int EVERY_DESIGN = 0, LATEST_DESIGN = -1;
+
 // The solution of the report's bytes; name is the report's name for the
-// title.  latest_only: of the design that stands last in the report alone
-// (the page's panel, as its drawing shows the latest design).
+// title.  Its title and first paragraph stand before the designs whichever
+// they are.
 Solution solution_of_report(std::string_view bytes, std::string_view name,
-                            bool latest_only = false);
+                            int designs = EVERY_DESIGN);
+
+// The designs of a report as the solution numbers them: each one's heading
+// (the design_heading of its number and line), and which of them is the
+// latest (1 the first; 0 when the bytes are no report or hold none).  It
+// reads the report alone and computes nothing.
+struct SolutionDesigns {
+    std::vector<std::string> headings;
+    int latest = 0;
+};
+SolutionDesigns solution_designs(std::string_view bytes);
 
 // The page's panel: HTML of the items, the formulas and the plots as inline
-// SVG (the formulas typeset at build time, formula_svg.h).
+// SVG (the formulas typeset at build time, formula_svg.h); each design in a
+// <section class="design"> of its own, under its heading.
 std::string solution_html(const Solution& s);
 
 // The plain text of the items, in order, one line each: what the page's

@@ -1,11 +1,21 @@
-// Every text of the worked solution, one entry per message, in Polish.  A
-// message may hold places %1 ... %9 that solution_text fills in order; the
-// rest is as the student reads it.  Nothing else in solution/ writes words.
+// Every text of the worked solution, one entry per message: its English
+// wording, the msgid of the catalogues (po/pl.po holds the Polish the
+// students read, po/en.po the English).  A message may hold places %1 ... %9
+// that solution_text fills in order (a translation may reorder them); the
+// rest is as the reader reads it, in the language of the messages
+// (messages/messages.h).  Nothing else in solution/ writes words.
+//
+// The numbers a message carries in its words (the tolerance 0,01, the
+// defaults p = 0,033) are written as the language writes them: a decimal
+// comma in Polish, a point in English.  The values put in are the
+// computation's, with a point in both, as the reports print them.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "messages/messages.h"
 
 enum class SolutionText : int {
     channel_title,
@@ -73,97 +83,89 @@ enum class SolutionText : int {
     numbers_label,
     start_differs,
     closing_short,
+    unit_per_day,
     count
 };
 
 // clang-format off
-inline constexpr std::string_view SOLUTION_TEXTS[] = {
-    "Rozwiązanie: przekrój normalny koryta regulowanego",
-    "Rozwiązanie: trasa zakola po kosinusoidzie",
-    "Obliczenie odtworzone z raportu %1 z danych tak, jak raport je zapisał.",
-    "Projekt %1 (dane z wiersza %2 raportu)",
-    "Dane",
-    "Spadek I jest zapisany jako liczba niemianowana (w danych wpisuje się go w promilach), średnica d1 w metrach (wpisuje się ją w milimetrach), nachylenie skarp m zaokrąglone do liczby całkowitej.",
-    "Raport nie zapisuje liczby strumieni m1, wskaźnika porowatości p i szerokości założonej Bp: przyjęto wartości domyślne programu m1 = 1, p = 0,033, Bp = 60 m.",
-    "Wielkości pośrednie",
-    "Iteracja Newtona na szerokość B",
-    "Szerokość B jest pierwiastkiem równania f(B) = 0. Od szerokości założonej Bp = %1 m każdy krok liczy B(k+1) = B(k) − f(B(k)) / f′(B(k)); iteracja kończy się, gdy względna zmiana szerokości δ nie przekracza 0,01, a bez wyniku po %2 krokach.",
-    "k",
-    "Bk [m]",
-    "f(Bk)",
-    "f′(Bk)",
-    "f/f′ [m]",
-    "δk",
-    "W kroku %1 δ = %2 nie przekracza 0,01: iteracja kończy się, B = %3 m.",
-    "Po %1 krokach (granica liczby kroków) względna zmiana szerokości nadal przekracza 0,01: kroki skaczą bez końca, iteracja kończy się bez szerokości i program nie podaje wyników.",
-    "Prędkość v1 = %1 m/s nie przekracza prędkości krytycznej przed regulacją v01 = %2 m/s: rumowisko się nie porusza, szerokości się nie liczy i program nie podaje wyników.",
-    "Obliczenie zatrzymuje się błędem wykonania %1: %2 %3 Program kończy się komunikatem „Runtime error %1” i nie podaje wyników.",
-    "dzielenie przez zero.",
-    "wynik poza zakresem liczb rzeczywistych programu (powyżej około 1,7·10³⁸ lub potęga zbyt wielka).",
-    "pierwiastek z liczby ujemnej albo logarytm liczby niedodatniej (potęga ułamkowa liczby niedodatniej).",
-    "błąd arytmetyki.",
-    "Stało się to przy wyznaczaniu %1.",
-    "Stało się to w kroku %1 iteracji, przy B = %2 m.",
-    "Stało się to przy wyznaczaniu wyników z szerokości B.",
-    "|f(Bk)| w kolejnych krokach, skala logarytmiczna",
-    "|f(Bk)|",
-    "krok k",
-    "Wyniki",
-    "w raporcie",
-    "różni się od raportu",
-    "Sprawdzenie: Qr = %1 kg/s, αr · Qr1 = %2 · %3 = %4 kg/s.",
-    "Prędkość v = %1 m/s jest mniejsza od prędkości krytycznej v0 = %2 m/s: po regulacji rumowisko się nie porusza, więc program przyjmuje Qr = 0 (równanie podniesione do kwadratu ma też pierwiastki, przy których v < v0), a Qrd = 0.",
-    "Po tych danych raport nie ma sekcji wyników: obliczenie odtworzone z danych.",
-    "Raport nie zapisuje liczb kroków a, b, c stref. Powyżej fm = 7,5° program dobiera je sam; poniżej przyjęto domyślne a = b = c = 3 (opcja c mogła je zmienić).",
-    "fm = %1° > 7,5°: liczby kroków dobrane automatycznie, a = %2, b = %3, c = %4.",
-    "Największy kąt odchylenia",
-    "Strefy i ich kroki kąta",
-    "Strefa %1: do %2 · fm, krok %3 = %4°, %5 części po 100 podkroków.",
-    "Część zamykająca: od kąta osiągniętego do fm = %1°.",
-    "Część bierze krok strefy, w której się zaczyna: krok strefy 2, gdy fi + Δfi1 ≥ 0,7 · fm; krok strefy 3, gdy fi + Δfi2 ≥ 0,95 · fm; część zamykająca dochodzi do fm, gdy fi + Δfi3 ≥ 0,99995 · fm albo gdy fi + eps > fm − 0,00005.",
-    "Plan zakola",
-    "strefa 1",
-    "strefa 2",
-    "strefa 3",
-    "część zamykająca",
-    "Kąt fi i promień R wzdłuż łuku S (punkty części zaznaczone)",
-    "fi [°]",
-    "R [m]",
-    "S [m]",
-    "Sumy współrzędnych jednej części każdej strefy",
-    "Część %1 (%2): kąt od %3° do %4°, Δfi = %5°, Δθ = %6 rad",
-    "Na początku części: θ0 = %1 rad, środek krzywizny Xc0 = %2 m, Yc0 = %3 m, promień R0 = %4 m.",
-    "Σ (R(i−1) − R(i)) · cos θi = %1 m, więc X = %2 · cos %3 + %4 + %1 = %5 m.",
-    "Σ (R(i−1) − R(i)) · sin θi = %1 m, więc Y = %2 · sin %3 + %4 + %1 = %5 m.",
-    "Na końcu części: R = %1 m, S = %2 m, XS = %3 cm, YS = %4 cm.",
-    "Punkty końcowe części",
-    "część",
-    "strefa",
-    "Raport nie ma części tego zakola: liczby kroków i kroki stref odtworzone z danych.",
-    "liczby",
-    "Wartości raportu różnią się od odtworzonych. Iteracja kończy się przy względnej zmianie do 0,01, więc szerokość zależy od szerokości założonej Bp, której raport nie zapisuje: program liczył zapewne od innej Bp (opcja b), a nie od %1 m.",
-    "zamyk.",
+inline constexpr const char* SOLUTION_TEXTS[] = {
+    N_("Solution: the normal cross-section of the regulated channel"),
+    N_("Solution: the bend's route along a cosine curve"),
+    N_("The computation made again from the report %1, from the data as the report stores them."),
+    N_("Design %1 (data from line %2 of the report)"),
+    N_("Data"),
+    N_("The slope I is stored as a plain ratio (it is typed in per mille), the diameter d1 in metres (it is typed in millimetres), the bank slope m rounded to a whole number."),
+    N_("The report does not store the number of streams m1, the porosity p or the assumed width Bp: the program's defaults are taken, m1 = 1, p = 0.033, Bp = 60 m."),
+    N_("Intermediate quantities"),
+    N_("Newton's iteration for the width B"),
+    N_("The width B is the root of the equation f(B) = 0. From the assumed width Bp = %1 m each step computes B(k+1) = B(k) − f(B(k)) / f′(B(k)); the iteration ends when the relative change of the width δ is at most 0.01, and without a result after %2 steps."),
+    N_("k"),
+    N_("Bk [m]"),
+    N_("f(Bk)"),
+    N_("f′(Bk)"),
+    N_("f/f′ [m]"),
+    N_("δk"),
+    N_("In step %1 δ = %2 is at most 0.01: the iteration ends, B = %3 m."),
+    N_("After %1 steps (the bound on the number of steps) the relative change of the width is still above 0.01: the steps jump on without end, the iteration ends without a width and the program gives no results."),
+    N_("The velocity v1 = %1 m/s is not above the critical velocity before regulation v01 = %2 m/s: the sediment does not move, no width is computed and the program gives no results."),
+    N_("The computation stops with runtime error %1: %2 %3 The program ends with the message “Runtime error %1” and gives no results."),
+    N_("division by zero."),
+    N_("a result outside the range of the program's real numbers (above about 1.7·10³⁸, or a power too large)."),
+    N_("the square root of a negative number or the logarithm of a number not above zero (a fractional power of a number not above zero)."),
+    N_("an arithmetic error."),
+    N_("It happened in computing %1."),
+    N_("It happened in step %1 of the iteration, at B = %2 m."),
+    N_("It happened in computing the results from the width B."),
+    N_("|f(Bk)| in successive steps, logarithmic scale"),
+    N_("|f(Bk)|"),
+    N_("step k"),
+    N_("Results"),
+    N_("in the report"),
+    N_("differs from the report"),
+    N_("Check: Qr = %1 kg/s, αr · Qr1 = %2 · %3 = %4 kg/s."),
+    N_("The velocity v = %1 m/s is below the critical velocity v0 = %2 m/s: after regulation the sediment does not move, so the program takes Qr = 0 (the squared equation also has roots at which v < v0), and Qrd = 0."),
+    N_("After these data the report has no results section: the computation is made again from the data."),
+    N_("The report does not store the step counts a, b, c of the zones. Above fm = 7.5° the program chooses them itself; below it the defaults a = b = c = 3 are taken (option c may have changed them)."),
+    N_("fm = %1° > 7.5°: the step counts chosen automatically, a = %2, b = %3, c = %4."),
+    N_("The largest deflection angle"),
+    N_("The zones and their angle steps"),
+    N_("Zone %1: up to %2 · fm, step %3 = %4°, %5 parts of 100 sub-steps."),
+    N_("The closing part: from the angle reached to fm = %1°."),
+    N_("A part takes the step of the zone it begins in: the step of zone 2 when fi + Δfi1 ≥ 0.7 · fm; the step of zone 3 when fi + Δfi2 ≥ 0.95 · fm; the closing part goes up to fm when fi + Δfi3 ≥ 0.99995 · fm or when fi + eps > fm − 0.00005."),
+    N_("The plan of the bend"),
+    N_("zone 1"),
+    N_("zone 2"),
+    N_("zone 3"),
+    N_("closing part"),
+    N_("The angle fi and the radius R along the arc S (the parts' points marked)"),
+    N_("fi [°]"),
+    N_("R [m]"),
+    N_("S [m]"),
+    N_("The sums of the coordinates of one part of each zone"),
+    N_("Part %1 (%2): angle from %3° to %4°, Δfi = %5°, Δθ = %6 rad"),
+    N_("At the part's start: θ0 = %1 rad, the centre of curvature Xc0 = %2 m, Yc0 = %3 m, the radius R0 = %4 m."),
+    N_("Σ (R(i−1) − R(i)) · cos θi = %1 m, so X = %2 · cos %3 + %4 + %1 = %5 m."),
+    N_("Σ (R(i−1) − R(i)) · sin θi = %1 m, so Y = %2 · sin %3 + %4 + %1 = %5 m."),
+    N_("At the part's end: R = %1 m, S = %2 m, XS = %3 cm, YS = %4 cm."),
+    N_("The parts' end points"),
+    N_("part"),
+    N_("zone"),
+    N_("The report has no parts of this bend: the step counts and the zones' steps are made again from the data."),
+    N_("numbers"),
+    N_("The report's values differ from the ones made again. The iteration ends at a relative change of up to 0.01, so the width depends on the assumed width Bp, which the report does not store: the program probably computed from another Bp (option b), not from %1 m."),
+    N_("clos."),
+    N_("m³/day"),
 };
 // clang-format on
 static_assert(std::size(SOLUTION_TEXTS) == static_cast<std::size_t>(SolutionText::count));
 
+// The message in the language of the messages, its places unfilled.
 inline std::string_view solution_message(SolutionText t) {
-    return SOLUTION_TEXTS[static_cast<int>(t)];
+    return tr(SOLUTION_TEXTS[static_cast<int>(t)]);
 }
 
 // The message with %1 ... %9 replaced by the values in order.
 inline std::string solution_text(SolutionText t,
                                  std::initializer_list<std::string_view> values = {}) {
-    std::string_view m = solution_message(t);
-    std::string out;
-    for (std::size_t k = 0; k < m.size(); ++k) {
-        if (m[k] == '%' && k + 1 < m.size() && m[k + 1] >= '1' && m[k + 1] <= '9') {
-            std::size_t at = static_cast<std::size_t>(m[k + 1] - '1');
-            if (at < values.size()) out.append(values.begin()[at]);
-            ++k;
-        } else {
-            out.push_back(m[k]);
-        }
-    }
-    return out;
+    return fill(solution_message(t), values);
 }

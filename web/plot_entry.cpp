@@ -1,7 +1,7 @@
 // The drawings and the worked solution of the web page: the bytes of a
 // report as the page holds them, the SVG of its latest design out, drawn by
-// plot-report's drawing model and its SVG writer, and the HTML of its worked
-// solution (solution/).
+// plot-report's drawing model and its SVG writer, and the HTML of the worked
+// solution of its every design (solution/).
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -44,17 +44,36 @@ EMSCRIPTEN_KEEPALIVE const char* svg_of_report(const unsigned char* bytes, int l
 }
 
 // The HTML (UTF-8, NUL-terminated) of the worked solution of the report's
-// latest design (as the drawing shows it), or an empty text when the bytes
-// are no report or hold no design yet; valid until the next call.  name is the report's name, for
-// the solution's title.
+// design numbered design (1 the first; 0 every one, in the report's order,
+// each in a section of its own: what plot-report --solution writes of it),
+// or an empty text when the bytes are no report or hold no such design;
+// valid until the next call.  name is the report's name, for the
+// solution's title.
 EMSCRIPTEN_KEEPALIVE const char* solution_of_report_html(const unsigned char* bytes, int length,
-                                                         const char* name) {
+                                                         const char* name, int design) {
     std::string_view view(reinterpret_cast<const char*>(bytes),
                           length > 0 ? static_cast<std::size_t>(length) : 0);
-    Solution s = solution_of_report(view, name ? name : "", true);
+    Solution s = solution_of_report(view, name ? name : "", design < 0 ? EVERY_DESIGN : design);
     bool designs = false;
-    for (const SolutionItem& item : s.items) designs = designs || item.kind == ItemKind::heading;
+    for (const SolutionItem& item : s.items) designs = designs || item.design;
     last_solution = s.ok && designs ? solution_html(s) : std::string();
+    return last_solution.c_str();
+}
+
+// The report's designs, without computing them (solution_designs): the
+// number of the latest on the first line, then each one's heading on a line
+// of its own; an empty text when the bytes are no report or hold none.
+// Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* solution_designs_of_report(const unsigned char* bytes,
+                                                            int length) {
+    std::string_view view(reinterpret_cast<const char*>(bytes),
+                          length > 0 ? static_cast<std::size_t>(length) : 0);
+    SolutionDesigns d = solution_designs(view);
+    last_solution.clear();
+    if (d.latest > 0) {
+        last_solution = std::to_string(d.latest);
+        for (const std::string& h : d.headings) last_solution += "\n" + h;
+    }
     return last_solution.c_str();
 }
 }

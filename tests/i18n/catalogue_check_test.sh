@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The catalogue check catches a text that bypasses the catalogue: a copy of
 # the sources with one unmarked sentence added to a file of class-kit (the
-# key's pages, the check's details) or of plot-report's drawings fails
-# scripts/update-po --check, naming the sentence; the copy as it is passes.
+# key's pages, the check's details), of plot-report's drawings or of the
+# worked solutions fails scripts/update-po --check, naming the sentence; the
+# copy as it is passes.
 set -uo pipefail
 top=${1:?usage: catalogue_check_test.sh path/to/the/source/tree}
 failures=0
@@ -12,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 copy() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree"
-  cp -r "$top/scripts" "$top/po" "$top/plot" "$top/kit" "$top/messages" "$scratch/tree/"
+  cp -r "$top/scripts" "$top/po" "$top/plot" "$top/kit" "$top/messages" "$top/solution" "$scratch/tree/"
   mkdir -p "$scratch/tree/web"
   cp -r "$top/web/site" "$scratch/tree/web/"
 }
@@ -28,6 +29,7 @@ cases=(
   'kit/pages.cpp|std::vector<Sheet> key_pages(const KeyTables& tables, const std::string& title) {'
   'kit/check.cpp|void check_bytes(const ClassList& list, std::string_view handed, const Student* sender,'
   'plot/channel_sheet.cpp|void add_heading(Sheet& s, const ChannelSheet& cs) {'
+  'solution/channel_solution.cpp|ChannelData channel_data_of(const ChannelDataSection& s) {'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file before <<<"$c"

@@ -50,5 +50,72 @@ if [ "$en" != "plot-report: $scratch/long.txt: longer than 16 MB; no report of c
   failures=$((failures + 1))
 fi
 
+# The worked solution (--solution) in the language of the messages: its
+# headings and sentences, the numbers in its words as the language writes
+# them (a decimal comma in Polish), the values put in with a point in both,
+# as the report prints them.  Its Polish is the students' text as it was
+# before the solution had catalogues.
+if command -v pdftotext >/dev/null 2>&1; then
+  fixtures=$(cd "$(dirname "$0")/../plot/fixtures" && pwd)
+  cp "$fixtures/channel_q350.txt" "$fixtures/bend_rm100_l600.txt" "$scratch/"
+  # language|report|the first of the lines the solution holds, each whole,
+  # then the others
+  solutions=(
+    'pl_PL.UTF-8|channel_q350|Rozwiązanie: przekrój normalny koryta regulowanego
+Wielkości pośrednie
+Iteracja Newtona na szerokość B
+Q = 350.00 m³/s (w raporcie: 350.00)
+p = 0.0330000
+Qrd = 46.3059 m³/dobę (w raporcie: 46.3059)'
+    'C|channel_q350|Solution: the normal cross-section of the regulated channel
+Intermediate quantities
+Newton'"'"'s iteration for the width B
+Q = 350.00 m³/s (in the report: 350.00)
+p = 0.0330000
+Qrd = 46.3059 m³/day (in the report: 46.3059)'
+    'pl_PL.UTF-8|bend_rm100_l600|Rozwiązanie: trasa zakola po kosinusoidzie
+Największy kąt odchylenia
+Punkty końcowe części'
+    'C|bend_rm100_l600|Solution: the bend'"'"'s route along a cosine curve
+The largest deflection angle
+The parts'"'"' end points'
+  )
+  for c in "${solutions[@]}"; do
+    head=${c%%$'\n'*}
+    IFS='|' read -r lang report first <<<"$head"
+    lines=$first${c#"$head"}
+    pdf="$scratch/$report-$lang.pdf"
+    if ! env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$lang" "$plot" --solution \
+      "$scratch/$report.txt" -o "$pdf" >/dev/null; then
+      echo "FAIL [$lang] --solution $report: no PDF"
+      failures=$((failures + 1))
+      continue
+    fi
+    text=$(pdftotext -raw "$pdf" -)
+    while IFS= read -r line; do
+      if ! grep -q -x -F -e "$line" <<<"$text"; then
+        echo "FAIL [$lang] --solution $report lacks the line \"$line\""
+        failures=$((failures + 1))
+      fi
+    done <<<"$lines"
+  done
+  # The numbers in the words: the defaults of channel's note.
+  pl=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=pl_PL.UTF-8 "$plot" --solution \
+    "$scratch/channel_q350.txt" -o "$scratch/n.pdf" >/dev/null && pdftotext "$scratch/n.pdf" - | tr '\n' ' ')
+  en=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C "$plot" --solution \
+    "$scratch/channel_q350.txt" -o "$scratch/n.pdf" >/dev/null && pdftotext "$scratch/n.pdf" - | tr '\n' ' ')
+  if ! grep -q -F 'm1 = 1, p = 0,033, Bp = 60 m' <<<"$pl" || grep -q -F 'p = 0.033,' <<<"$pl" ||
+    ! grep -q -F 'm1 = 1, p = 0.033, Bp = 60 m' <<<"$en" || grep -q -F '0,0' <<<"$en"; then
+    echo "FAIL the solution's numbers in words: a decimal comma in Polish, a point in English"
+    failures=$((failures + 1))
+  fi
+  if grep -q '[ąęółśżźćńĄĘÓŁŚŻŹĆŃ]' <<<"$en"; then
+    echo "FAIL the English solution has Polish letters: $(grep -o '[^ ]*[ąęółśżźćń][^ ]*' <<<"$en" | head -3)"
+    failures=$((failures + 1))
+  fi
+else
+  echo "pdftotext (poppler-utils) is not installed: the solution's languages are not checked"
+fi
+
 [ $failures -eq 0 ] && echo "plot-report's languages: every case as expected"
 exit $((failures > 0))

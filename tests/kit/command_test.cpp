@@ -46,19 +46,23 @@ TEST_F(Command, ThirtyStudentsVariedAndKeyedInUnderTwoSeconds) {
     EXPECT_LT(vary.seconds + make.seconds, 2.0);
     std::cout << "vary " << vary.seconds << " s, make " << make.seconds << " s\n";
 
-    // 30 rows in each key table, 60 reports with their drawings, 30 handouts.
+    // 30 rows in each key table, 60 reports with their drawings and worked
+    // solutions, 30 handouts.
     std::string channel = read_bytes(dir / "key" / "key-channel.csv");
     std::string bend = read_bytes(dir / "key" / "key-bend.csv");
     EXPECT_EQ(std::count(channel.begin(), channel.end(), '\n'), 31);
     EXPECT_EQ(std::count(bend.begin(), bend.end(), '\n'), 31);
     EXPECT_TRUE(bend.starts_with("row,student,sm,fm,parts,S,X,Y\r\n1,Student Nr 1,")) << bend;
-    int reports = 0, drawings = 0;
+    int reports = 0, drawings = 0, solutions = 0;
     for (const auto& e : fs::directory_iterator(dir / "key" / "reports")) {
+        bool solution = e.path().filename().string().ends_with("-solution.pdf");
         reports += e.path().extension() == ".txt";
-        drawings += e.path().extension() == ".pdf";
+        drawings += e.path().extension() == ".pdf" && !solution;
+        solutions += solution;
     }
     EXPECT_EQ(reports, 60);
     EXPECT_EQ(drawings, 60);
+    EXPECT_EQ(solutions, 60);
     std::string handouts = read_bytes(dir / "key" / "handouts.pdf");
     EXPECT_TRUE(handouts.starts_with("%PDF-"));
     std::size_t pages = 0;
@@ -97,15 +101,19 @@ TEST_F(Command, KeyDrawingsAreThoseOfPlotReport) {
     }
 }
 
-// make --solutions writes each report's worked solution beside it, the PDF
-// plot-report --solution writes of that report; without it, none.
+// make writes each report's worked solution beside it, the PDF plot-report
+// --solution writes of that report; with --no-solutions none; --solutions,
+// which once asked for them, is still taken.
 TEST_F(Command, KeySolutionsAreThoseOfPlotReport) {
     place("class.csv",
           "student,rm,l,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd\r\n"
           "Jan Kowalski,100,600,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9\r\n");
-    ASSERT_EQ(class_kit({"make", "class.csv", "-o", "plain"}, dir).status, 0);
+    ASSERT_EQ(class_kit({"make", "--no-solutions", "class.csv", "-o", "plain"}, dir).status, 0);
     EXPECT_FALSE(fs::exists(dir / "plain" / "reports" / "01-jan-kowalski-channel-solution.pdf"));
-    kit_test::Run make = class_kit({"make", "--solutions", "class.csv", "-o", "key"}, dir);
+    EXPECT_TRUE(fs::exists(dir / "plain" / "reports" / "01-jan-kowalski-channel.pdf"));
+    ASSERT_EQ(class_kit({"make", "--solutions", "class.csv", "-o", "asked"}, dir).status, 0);
+    EXPECT_TRUE(fs::exists(dir / "asked" / "reports" / "01-jan-kowalski-bend-solution.pdf"));
+    kit_test::Run make = class_kit({"make", "class.csv", "-o", "key"}, dir);
     ASSERT_EQ(make.status, 0) << make.err;
     for (const char* stem : {"01-jan-kowalski-channel", "01-jan-kowalski-bend"}) {
         fs::path report = dir / "key" / "reports" / (std::string(stem) + ".txt");

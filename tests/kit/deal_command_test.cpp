@@ -161,7 +161,9 @@ TEST_F(DealCommand, MakeReplacesAnEarlierKeyWhole) {
     auto small = tree(dir / "key");
     EXPECT_TRUE(small.count(".class-kit-key"));
     EXPECT_FALSE(small.count("reports/03-student-nr-3-channel.txt"));
-    EXPECT_EQ(small.size(), 2u * 4 + 5);  // two students' four files each, the CSVs, PDFs, marker
+    // two students' six files each (two reports, their drawings and worked
+    // solutions), the CSVs, PDFs, marker
+    EXPECT_EQ(small.size(), 2u * 6 + 5);
     EXPECT_NE(small["key-channel.csv"], big["key-channel.csv"]);
     // Nothing left beside the key.
     EXPECT_EQ(listing(dir),
@@ -262,7 +264,7 @@ TEST_F(DealCommand, AFullTmpfsLeavesTheEarlierKeyExactly) {
     class_of(2, "1", "old.csv");
     class_of(10, "2", "new.csv");
     fs::create_directories(dir / "disk");
-    std::string mount = "mount -t tmpfs -o size=600k tmpfs '" + (dir / "disk").string() + "'";
+    std::string mount = "mount -t tmpfs -o size=1500k tmpfs '" + (dir / "disk").string() + "'";
     if (geteuid() != 0 || std::system((mount + " 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     struct Unmount {

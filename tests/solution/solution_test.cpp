@@ -397,19 +397,66 @@ TEST(Solution, LatestDesignAloneIsTheWholeSolutionsLast) {
         SCOPED_TRACE(path);
         std::vector<std::string> all = solution_lines(solution_of_report(read_file(path), "r.txt"));
         std::vector<std::string> last =
-            solution_lines(solution_of_report(read_file(path), "r.txt", true));
+            solution_lines(solution_of_report(read_file(path), "r.txt", LATEST_DESIGN));
         ASSERT_GE(last.size(), 10u);
         ASSERT_LT(last.size(), all.size());
         EXPECT_EQ(last[0], all[0]);
         EXPECT_EQ(last[1], all[1]);
         EXPECT_TRUE(std::equal(last.begin() + 2, last.end(), all.end() - (last.size() - 2)));
         int designs = 0;
-        for (const std::string& line : last) designs += line.starts_with("Projekt ");
+        for (const std::string& line : last)
+            designs += line.starts_with(message_start(SolutionText::design_heading));
         EXPECT_EQ(designs, 1);
-        EXPECT_GT(std::count_if(all.begin(), all.end(),
-                                [](const std::string& l) { return l.starts_with("Projekt "); }),
-                  1);
+        EXPECT_GT(
+            std::count_if(all.begin(), all.end(),
+                          [](const std::string& l) {
+                              return l.starts_with(message_start(SolutionText::design_heading));
+                          }),
+            1);
     }
+}
+
+// Each design alone (as the page's panel opens it) is that design's part of
+// the whole solution, under the same title; solution_designs names them
+// as the whole solution's headings do, the latest the one that stands last.
+// The panel's HTML holds each design in a section of its own.
+TEST(Solution, EachDesignAloneIsItsPartOfTheWhole) {
+    for (const char* path : {CHANNEL_FIXTURES[1], BEND_FIXTURES[1], CHANNEL_FIXTURES[0]}) {
+        SCOPED_TRACE(path);
+        std::string bytes = read_file(path);
+        Solution whole = solution_of_report(bytes, "r.txt");
+        std::vector<std::vector<std::string>> parts;
+        std::vector<std::string> headings;
+        for (const SolutionItem& item : whole.items) {
+            if (item.design) headings.push_back(item.text), parts.emplace_back();
+            Solution one;
+            one.items = {item};
+            if (!parts.empty())
+                for (const std::string& line : solution_lines(one)) parts.back().push_back(line);
+        }
+        SolutionDesigns designs = solution_designs(bytes);
+        EXPECT_EQ(designs.headings, headings);
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(designs.latest, static_cast<int>(parts.size()));
+        std::vector<std::string> all = solution_lines(whole);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            std::vector<std::string> one =
+                solution_lines(solution_of_report(bytes, "r.txt", static_cast<int>(k + 1)));
+            ASSERT_EQ(one.size(), parts[k].size() + 2);
+            EXPECT_EQ(one[0], all[0]);
+            EXPECT_EQ(one[1], all[1]);
+            EXPECT_TRUE(std::equal(parts[k].begin(), parts[k].end(), one.begin() + 2));
+        }
+        std::string html = solution_html(whole);
+        std::size_t sections = 0;
+        for (std::size_t at = 0;
+             (at = html.find("<section class=\"design\"", at)) != std::string::npos; ++at)
+            ++sections;
+        EXPECT_EQ(sections, parts.size());
+        EXPECT_EQ(html.find("</section>", html.rfind("<section")), html.rfind("</section>"));
+    }
+    EXPECT_TRUE(solution_designs("no report").headings.empty());
+    EXPECT_EQ(solution_designs("no report").latest, 0);
 }
 
 // Every formula of the two tables is typeset, and every glyph its drawing
@@ -441,6 +488,57 @@ TEST(Formulas, EveryFormulaOfTheTablesIsTypesetWithAllItsGlyphs) {
         EXPECT_GT(uses, 0u);
     }
     EXPECT_EQ(typeset_formula("x = \\notatable"), nullptr);
+}
+
+// A PDF's formulas drawn from their glyphs and rules (formula_shapes: each
+// glyph's outline once a PDF) are the pictures librsvg draws of their whole
+// SVG: the pages of a channel and a bend solution drawn both ways, and made
+// pixels by poppler (pdftoppm), are the same but for the edges' shading;
+// and the PDF is the smaller.
+TEST(Formulas, TheirGlyphsPlacedInAPdfAreTheWholePictures) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("solution_shapes_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* path : {CHANNEL_FIXTURES[0], BEND_FIXTURES[0]}) {
+        SCOPED_TRACE(path);
+        std::vector<Sheet> placed = solution_sheets(solution_of_report(read_file(path), "r.txt"));
+        std::vector<Sheet> whole = placed;
+        int pictures = 0;
+        for (Sheet& sheet : whole)
+            for (SheetPicture& p : sheet.pictures) {
+                ASSERT_FALSE(p.shapes.empty());
+                p.shapes.clear(), p.rects.clear(), ++pictures;
+            }
+        EXPECT_GT(pictures, 8);
+        std::vector<std::string> grey;
+        std::vector<std::uintmax_t> sizes;
+        for (const auto& [sheets, name] : {std::pair{&placed, "placed"}, {&whole, "whole"}}) {
+            std::string pdf = (dir / (std::string(name) + ".pdf")).string();
+            ASSERT_TRUE(render_sheets(*sheets, Format::pdf, pdf).ok);
+            sizes.push_back(std::filesystem::file_size(pdf));
+            std::string out = (dir / name).string();
+            ASSERT_EQ(std::system(("pdftoppm -r 150 -gray -f 1 -l 1 " + pdf + " " + out).c_str()),
+                      0);
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                if (e.path().filename().string().starts_with(std::string(name) + "-"))
+                    grey.push_back(read_file(e.path().string())), std::filesystem::remove(e.path());
+        }
+        ASSERT_EQ(grey.size(), 2u);
+        ASSERT_EQ(grey[0].size(), grey[1].size());
+        int inked = 0, apart = 0;
+        for (std::size_t i = 0; i < grey[0].size(); ++i) {
+            auto a = static_cast<unsigned char>(grey[0][i]),
+                 b = static_cast<unsigned char>(grey[1][i]);
+            inked += b < 128;
+            apart += std::abs(a - b) > 96;
+        }
+        EXPECT_GT(inked, 10000);
+        EXPECT_LT(apart, inked / 200) << apart << " of " << inked << " inked pixels apart";
+        EXPECT_LT(sizes[0], sizes[1] / 2) << sizes[0] << " B against " << sizes[1] << " B";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The PDF's formulas are drawn (librsvg): the pixels of each picture's box

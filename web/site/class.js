@@ -69,7 +69,8 @@ var KtClass = (function () {
   function inPage(op, args) {
     if (KtKitCall.catalogueCall(op)) catalogues[op + ' ' + (args.length > 1 ? args[0] : '')] = { op: op, args: args };
     if (!kitReady) {
-      kitReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('kit.js'); })
+      kitReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('formulas.js'); })
+        .then(function () { return KtPage.loadScript('kit.js'); })
         .then(function () { return createKit(); })
         .then(function (kit) {
           Object.keys(catalogues).forEach(function (k) {

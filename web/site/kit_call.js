@@ -78,16 +78,55 @@ var KtKitCall = (function () {
     return JSON.parse(text(got.parts.filter(function (p) { return p.name === '#fields'; })[0].bytes));
   }
 
+  // A solution page of the kit with its formulas' pictures put in: kit.js
+  // carries no typeset formulas (formulas.js holds them for both pages), so
+  // each formula block of the page gets the picture solution_html gives it
+  // natively, from the glyphs and drawings of formulas.js ({ glyphs,
+  // formulas }).
+  function typesetPage(html, typeset) {
+    var pictures = 0;
+    var plain = function (t) {
+      return t.replace(/&quot;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+    };
+    return html.replace(/<div class="formula" data-tex="([^"]*)" data-label="([^"]*)"><\/div>/g, function (all, tex, label) {
+      var f = typeset.formulas[plain(tex)];
+      if (!f) return all;
+      var prefix = 'f' + (++pictures) + '-', defs = '', seen = {};
+      var body = f[4].replace(/@([^/]+)\//g, function (m, id) {
+        if (!seen[id] && typeset.glyphs[id] !== undefined) {
+          seen[id] = true;
+          defs += '<path id="' + prefix + id + '" d="' + typeset.glyphs[id] + '"/>';
+        }
+        return 'xlink:href="#' + prefix + id + '"/';
+      });
+      var em = function (units) { return (units / 1000).toFixed(3) + 'em'; };
+      var open = ['<svg', 'xmlns="http://www.w3.org/2000/svg"', 'xmlns:xlink="http://www.w3.org/1999/xlink"',
+                  'role="img"', 'aria-label="'].join(' ');
+      return all.slice(0, -6) + open + label + '" width="' + em(f[2]) + '" height="' + em(f[3]) + '" viewBox="' +
+        f.slice(0, 4).join(' ') + '"><defs>' + defs + '</defs><g stroke="currentColor" fill="currentColor" ' +
+        'stroke-width="0" transform="scale(1,-1)">' + body + '</g></svg></div>';
+    });
+  }
+
   // make, and the ZIP of the whole key beside it as the part "#zip": the
   // class file (named as given, "class-" before a name the key has) beside
   // every file of the key, as `class-kit make` writes them (the drawings as
-  // SVG).  Packed where the kit runs, so that the files need not travel;
-  // fflate must be loaded.
+  // SVG, the worked solutions as HTML pages, "#solution:" parts).  Packed
+  // where the kit runs, so that the files need not travel; fflate and
+  // formulas.js must be loaded.
   function makeWithZip(kit, classBytes, title, className) {
     var got = make(kit, classBytes, title);
     if (!got.ok) return got;
     var entries = {};
-    got.parts.forEach(function (p) { if (p.name[0] !== '#') entries[p.name] = p.bytes; });
+    var typeset = null;
+    got.parts.forEach(function (p) {
+      if (p.name[0] !== '#') {
+        entries[p.name] = p.bytes;
+      } else if (p.name.indexOf('#solution:') === 0) {
+        if (!typeset) typeset = JSON.parse(fflate.strFromU8(fflate.inflateSync(fflate.strToU8(atob(KT_FORMULAS_PACKED), true))));
+        entries[p.name.slice(10)] = fflate.strToU8(typesetPage(text(p.bytes), typeset));
+      }
+    });
     var name = className;
     if (entries[name]) name = 'class-' + name;
     entries[name] = classBytes;

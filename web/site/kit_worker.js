@@ -47,6 +47,7 @@ onmessage = function (e) {
   var m = e.data;
   if (KtKitCall.catalogueCall(m.op)) catalogues[m.op + ' ' + (m.args.length > 1 ? m.args[0] : '')] = m;
   if (m.op === 'makeWithZip' && typeof fflate === 'undefined') importScripts('vendor/fflate.js');
+  if (m.op === 'makeWithZip' && typeof KT_FORMULAS_PACKED === 'undefined') importScripts('formulas.js');
   kitModule().then(function (kit) {
     var value;
     try {

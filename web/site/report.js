@@ -29,9 +29,10 @@ var KtReport = (function () {
   //   quiet           the program waits for a key or has ended
   //   fresh           the panel's text and size are up to date
   //   kept, drawn     stored and drawn as the bytes are now
-  //   solved          the worked solution (solution.js) is of the bytes as
-  //                   they are now; it is made when the program waits for a
-  //                   key or has ended, not in a stream of sections
+  //   solved          the worked solution (solution.js) has the bytes as
+  //                   they are now; they are handed over when the program
+  //                   waits for a key or has ended, and worked out there
+  //                   once the input is idle
   //   url, urlLength  the download link's object URL and the bytes in it
   //   drawingUrl      the drawing's object URL
   //   heavyAt, heavyCost  the last whole-report work: when, how long (ms)
@@ -231,7 +232,7 @@ var KtReport = (function () {
       }
     }
     if (!view.solved && plot && view.quiet) {
-      KtSolution.show(view.name, solutionOfReport(plot, bytes, view.name));
+      KtSolution.report(view.name, bytes, plot);
       view.solved = true;
     }
     view.heavyAt = performance.now();

@@ -97,11 +97,16 @@ async function main() {
       // The panel at the run's end (a picture of one element moves the view,
       // which the terminal must not meet in the middle of a session).
       if (solution) {
-        await page.waitForFunction(() => !document.getElementById('solution').hidden);
+        // The panel works out its solution once it is in view and the input idle.
+        await page.$eval('#solution-panel', (p) => p.scrollIntoView());
+        await page.waitForFunction(() => {
+          const s = document.getElementById('solution');
+          return !s.hidden && s.getAttribute('aria-busy') !== 'true' && s.querySelector('.formula > svg') !== null;
+        });
         // Scrolled to the intermediate quantities, their typeset formulas.
         await page.evaluate(() => {
           const s = document.getElementById('solution');
-          const h = Array.from(s.querySelectorAll('h3')).find((e) => e.textContent === 'Wielkości pośrednie');
+          const h = Array.from(s.querySelectorAll('h4')).find((e) => e.textContent === 'Wielkości pośrednie');
           s.scrollTop += h.getBoundingClientRect().top - s.getBoundingClientRect().top - 8;
         });
         const panel = await page.$('#solution-panel');

@@ -195,6 +195,11 @@ async function main() {
     for (const f of fs.readdirSync(path.join(key, 'reports')).filter((f) => f.endsWith('.txt')))
       execFileSync(nativeProgram('plot-report'), [path.join(key, 'reports', f), '--format', 'svg'], { env: nativeEnv('pl') });
     const keyFiles = filesUnder(key);
+    // The text of each worked solution the command writes (a PDF), for the
+    // ZIP's page of it.
+    const solutionTexts = {};
+    for (const p of Object.keys(keyFiles).filter((p) => p.endsWith('-solution.pdf')))
+      solutionTexts[p.replace(/\.pdf$/, '.html')] = execFileSync('pdftotext', ['-raw', path.join(key, p), '-']).toString('utf8');
     for (const p of Object.keys(keyFiles)) if (p.endsWith('.pdf')) delete keyFiles[p];
     delete keyFiles['.class-kit-key'];  // the command's mark on its key folder, no file of the key
 
@@ -288,9 +293,21 @@ async function main() {
     await check('the ZIP holds class-kit make\'s files byte for byte, the drawings as plot-report\'s SVG', () => {
       assert.equal(zip.name, 'klucz.zip');
       const want = Object.assign({ 'klasa.csv': varied.stdout }, keyFiles);
-      assert.deepEqual(Object.keys(zipped).sort(), Object.keys(want).sort());
+      assert.deepEqual(Object.keys(zipped).sort(), Object.keys(want).concat(Object.keys(solutionTexts)).sort());
       for (const [p, bytes] of Object.entries(want)) assert.ok(zipped[p].equals(bytes), p + ' differs');
       assert.ok(Object.keys(want).some((p) => p.endsWith('-bend.svg')));
+    });
+    await check('the ZIP holds each report\'s worked solution as a page, the text of the command\'s PDF, its formulas inline', () => {
+      const squeezed = (t) => t.replace(/\s+/g, '');
+      assert.equal(Object.keys(solutionTexts).length, 2 * NAMES.length);
+      for (const [p, pdf] of Object.entries(solutionTexts)) {
+        const html = zipped[p].toString('utf8');
+        assert.match(html, /^<!DOCTYPE html>/);
+        assert.ok((html.match(/<div class="formula"[^>]*><svg/g) || []).length >= 8, p + ': no typeset formulas');
+        const text = html.replace(/<div class="formula"[^>]*><svg[\s\S]*?<\/svg>/g, ' ').replace(/<title>[^<]*<\/title>|<style>[^<]*<\/style>/g, '')
+          .replace(/<[^>]*>/g, ' ').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+        assert.ok(squeezed(text) === squeezed(pdf), p + ': the page\'s text is not the PDF\'s');
+      }
     });
     const reportLink = await page.$eval('#assignments tbody tr:nth-child(3) td a', (a) => a.download);
     const single = await downloads.download(page, '#assignments tbody tr:nth-child(3) td a');

@@ -177,10 +177,17 @@ test('the teacher\'s page in English and in Polish: its words, and the kit\'s de
       assert.equal(seen.en.csv, native.en.csv, 'the page\'s CSV is class-kit\'s');
       assert.equal(seen.en.roster, seen.pl.roster);
       assert.match(seen.en.roster, /^student,/);
-      // The drawings' words follow the language, as class-kit make's
-      // follow LANG; every other file of the key is the same.
+      // The drawings' and the worked solutions' words follow the language,
+      // as class-kit make's follow LANG; every other file of the key is the
+      // same.
       assert.deepEqual(Object.keys(seen.en.zip).sort(), Object.keys(seen.pl.zip).sort());
-      const files = Object.keys(seen.en.zip).filter((n) => !n.endsWith('.svg'));
+      const solutions = Object.keys(seen.en.zip).filter((n) => n.endsWith('-solution.html'));
+      assert.ok(solutions.length > 0);
+      for (const name of solutions) {
+        assert.match(Buffer.from(seen.en.zip[name]).toString(), /Design 1 \(data from line/, name);
+        assert.match(Buffer.from(seen.pl.zip[name]).toString(), /Projekt 1 \(dane z wiersza/, name);
+      }
+      const files = Object.keys(seen.en.zip).filter((n) => !n.endsWith('.svg') && !n.endsWith('-solution.html'));
       assert.ok(files.some((n) => n.endsWith('.csv')) && files.some((n) => n.endsWith('.txt')), files.join(' '));
       for (const name of files) assert.ok(Buffer.from(seen.en.zip[name]).equals(Buffer.from(seen.pl.zip[name])), name);
     });
