@@ -15,7 +15,6 @@
 #include "messages/messages.h"
 #include "plot/format.h"
 #include "plot/svg_writer.h"
-#include "solution/solution.h"
 
 namespace {
 
@@ -126,28 +125,6 @@ std::string svg_path(const std::string& pdf_path, std::size_t k) {
 // The whole key of a read class as parts: "#class" (JSON: the columns, the
 // students, the failures and the files), the key's files, "#handout" once
 // for each student's page, "#keypage" once for each page of key.pdf.
-// "reports/01-jan-channel.txt" -> "reports/01-jan-channel-solution.html",
-// beside the PDF class-kit make writes.
-std::string solution_page_name(const std::string& report) {
-    std::string pdf = solution_output(report);
-    return pdf.substr(0, pdf.size() - 4) + ".html";
-}
-
-// The report's worked solution as an HTML page that stands alone (UTF-8,
-// no script, no other file), in the language of the messages; its formula
-// blocks are empty here, the page puts in their pictures (kit_call.js).
-std::string solution_page(const KitFile& report) {
-    std::string name = report.path.substr(report.path.rfind('/') + 1);
-    Solution s = solution_of_report(report.bytes, name);
-    std::string title = s.items.empty() ? name : s.items[0].text;
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + markup_escaped(title) +
-           "</title><style>body{font-family:sans-serif;max-width:50rem;margin:1rem auto;"
-           "padding:0 1rem}.value{font-weight:600;padding-left:1.2rem}.differs{color:#a30000}"
-           ".numbers{padding-left:1.2rem;color:#555;font-size:.9rem}td{text-align:right}"
-           "figure svg{width:100%;height:auto}</style></head><body>\n" +
-           solution_html(s) + "\n</body></html>\n";
-}
-
 void key_parts(const ClassList& list, const std::string& title) {
     Key key = make_key(list, title, handout_language.c_str());
     std::string json = "{";
@@ -224,12 +201,6 @@ void key_parts(const ClassList& list, const std::string& title) {
     json += "]}";
     give("#class", std::move(json));
 
-    // Each report's worked solution as a page of its own, its formulas and
-    // plots inline SVG, for the ZIP beside the report ("#solution:" and its
-    // path, kept out of the key's table).
-    for (const KitFile& f : key.files)
-        if (f.path.starts_with("reports/") && f.path.ends_with(".txt"))
-            give("#solution:" + solution_page_name(f.path), solution_page(f));
     for (KitFile& f : key.files) give(f.path, std::move(f.bytes));
     for (const KitDrawing& d : key.drawings)
         for (std::size_t k = 0; k < d.sheets.size(); ++k)

@@ -80,14 +80,36 @@ var KtClass = (function () {
         });
       kitReady.catch(function () { kitReady = null; });
     }
-    return kitReady.then(function (kit) {
+    if (op === 'setCatalogue') {
+      pageCatalogue = args[0];
+      if (plotReady) plotReady.then(function (plot) { setPlotCatalogue(plot, pageCatalogue); }, function () {});
+    }
+    var plot = op === 'makeWithZip' ? plotModule() : Promise.resolve(null);
+    return Promise.all([kitReady, plot]).then(function (modules) {
       try {
-        return KtKitCall[op].apply(null, [kit].concat(args));
+        return KtKitCall[op].apply(null, [modules[0]].concat(args, modules[1] ? [modules[1]] : []));
       } catch (e) {
         kitReady = null;
         throw e;
       }
     });
+  }
+
+  // The drawing module (plot.js) in the page, for the worked solutions of
+  // the key's ZIP, as the worker has it: made at the first ZIP, in the
+  // language of the page's catalogue.
+  var plotReady = null, pageCatalogue = null;
+  function plotModule() {
+    if (!plotReady) {
+      plotReady = KtPage.loadScript('plot.js').then(function () { return KtPage.loadScript('plot_call.js'); })
+        .then(function () { return createPlot(); })
+        .then(function (plot) {
+          if (pageCatalogue) setPlotCatalogue(plot, pageCatalogue);
+          return plot;
+        });
+      plotReady.catch(function () { plotReady = null; });
+    }
+    return plotReady;
   }
 
   function kitCall(op) {

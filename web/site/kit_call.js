@@ -108,24 +108,42 @@ var KtKitCall = (function () {
     });
   }
 
+  // A report's worked solution as a page that stands alone (UTF-8, no
+  // script, no other file): plot.js's HTML of every design of the report,
+  // titled by its first heading.
+  function solutionPage(html, name) {
+    var heading = /<h[1-6][^>]*>([\s\S]*?)<\/h[1-6]>/.exec(html);
+    var title = heading ? heading[1].replace(/<[^>]*>/g, '') : name;
+    var style = ['body{font-family:sans-serif;max-width:50rem;margin:1rem auto;padding:0 1rem}',
+                 '.value{font-weight:600;padding-left:1.2rem}.differs{color:#a30000}',
+                 '.numbers{padding-left:1.2rem;color:#555;font-size:.9rem}td{text-align:right}',
+                 'figure svg{width:100%;height:auto}'].join('');
+    return ['<!DOCTYPE html>', '<html><head><meta charset="utf-8"><title>' + title + '</title><style>' + style +
+            '</style></head><body>', html, '</body></html>', ''].join('\n');
+  }
+
   // make, and the ZIP of the whole key beside it as the part "#zip": the
   // class file (named as given, "class-" before a name the key has) beside
   // every file of the key, as `class-kit make` writes them (the drawings as
-  // SVG, the worked solutions as HTML pages, "#solution:" parts).  Packed
-  // where the kit runs, so that the files need not travel; fflate and
-  // formulas.js must be loaded.
-  function makeWithZip(kit, classBytes, title, className) {
+  // SVG), and each report's worked solution as an HTML page beside it, made
+  // by plot (the drawing module, plot.js, which the site has already:
+  // kit.js need not carry the solution a second time).  Packed where the
+  // kit runs, so that the files need not travel; fflate, formulas.js,
+  // plot.js and plot_call.js must be loaded.
+  function makeWithZip(kit, classBytes, title, className, plot) {
     var got = make(kit, classBytes, title);
     if (!got.ok) return got;
     var entries = {};
     var typeset = null;
     got.parts.forEach(function (p) {
-      if (p.name[0] !== '#') {
-        entries[p.name] = p.bytes;
-      } else if (p.name.indexOf('#solution:') === 0) {
-        if (!typeset) typeset = JSON.parse(fflate.strFromU8(fflate.inflateSync(fflate.strToU8(atob(KT_FORMULAS_PACKED), true))));
-        entries[p.name.slice(10)] = fflate.strToU8(typesetPage(text(p.bytes), typeset));
-      }
+      if (p.name[0] === '#') return;
+      entries[p.name] = p.bytes;
+      if (!plot || !/^reports\/.*\.txt$/.test(p.name)) return;
+      var name = p.name.slice(p.name.lastIndexOf('/') + 1);
+      var html = solutionOfReport(plot, p.bytes, name, 0);
+      if (!html) return;
+      if (!typeset) typeset = JSON.parse(fflate.strFromU8(fflate.inflateSync(fflate.strToU8(atob(KT_FORMULAS_PACKED), true))));
+      entries[p.name.replace(/\.txt$/, '-solution.html')] = fflate.strToU8(typesetPage(solutionPage(html, name), typeset));
     });
     var name = className;
     if (entries[name]) name = 'class-' + name;

@@ -10,6 +10,21 @@
 importScripts('vendor/fflate.js', 'kit.js', 'kit_call.js');
 
 var ready = null, catalogues = {};
+
+// The drawing module (plot.js), for the worked solutions of the key's ZIP:
+// made at the first ZIP, in the language of the page's catalogue.
+var plotReady = null, pageCatalogue = null;
+function plotModule() {
+  if (!plotReady) {
+    if (typeof createPlot === 'undefined') importScripts('plot.js', 'plot_call.js');
+    plotReady = createPlot().then(function (plot) {
+      if (pageCatalogue) setPlotCatalogue(plot, pageCatalogue);
+      return plot;
+    });
+    plotReady.catch(function () { plotReady = null; });
+  }
+  return plotReady;
+}
 function kitModule() {
   if (!ready) {
     ready = createKit().then(function (kit) {
@@ -48,10 +63,15 @@ onmessage = function (e) {
   if (KtKitCall.catalogueCall(m.op)) catalogues[m.op + ' ' + (m.args.length > 1 ? m.args[0] : '')] = m;
   if (m.op === 'makeWithZip' && typeof fflate === 'undefined') importScripts('vendor/fflate.js');
   if (m.op === 'makeWithZip' && typeof KT_FORMULAS_PACKED === 'undefined') importScripts('formulas.js');
-  kitModule().then(function (kit) {
-    var value;
+  if (m.op === 'setCatalogue') {
+    pageCatalogue = m.args[0];
+    if (plotReady) plotReady.then(function (plot) { setPlotCatalogue(plot, pageCatalogue); }, function () {});
+  }
+  var plot = m.op === 'makeWithZip' ? plotModule() : Promise.resolve(null);
+  Promise.all([kitModule(), plot]).then(function (modules) {
+    var kit = modules[0], value;
     try {
-      value = KtKitCall[m.op].apply(null, [kit].concat(m.args));
+      value = KtKitCall[m.op].apply(null, [kit].concat(m.args, modules[1] ? [modules[1]] : []));
     } catch (err) {
       // A call that fails inside the module gives it up: the next has a
       // fresh one.

@@ -505,6 +505,10 @@ async function main() {
     await check('the page works opened from a folder (file://)', () => {
       assert.match(localStatus, /liczba studentów 5/);
       assert.ok(localZip['klasa.csv'].equals(varied.stdout));
+      // The worked solutions made in the page, as the worker makes them.
+      const solutions = Object.keys(localZip).filter((n) => n.endsWith('-solution.html'));
+      assert.equal(solutions.length, 2 * NAMES.length);
+      for (const n of solutions) assert.ok(localZip[n].equals(zipped[n]), n);
       assert.deepEqual(localProblems, []);
     });
     await local.close();
