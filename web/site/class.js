@@ -70,6 +70,7 @@ var KtClass = (function () {
     if (KtKitCall.catalogueCall(op)) catalogues[op + ' ' + (args.length > 1 ? args[0] : '')] = { op: op, args: args };
     if (!kitReady) {
       kitReady = KtPage.loadScript('vendor/fflate.js').then(function () { return KtPage.loadScript('formulas.js'); })
+        .then(function () { return KtPage.loadScript('formula_picture.js'); })
         .then(function () { return KtPage.loadScript('kit.js'); })
         .then(function () { return createKit(); })
         .then(function (kit) {

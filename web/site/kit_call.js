@@ -78,11 +78,10 @@ var KtKitCall = (function () {
     return JSON.parse(text(got.parts.filter(function (p) { return p.name === '#fields'; })[0].bytes));
   }
 
-  // A solution page of the kit with its formulas' pictures put in: kit.js
-  // carries no typeset formulas (formulas.js holds them for both pages), so
-  // each formula block of the page gets the picture solution_html gives it
-  // natively, from the glyphs and drawings of formulas.js ({ glyphs,
-  // formulas }).
+  // A solution page with its formulas' pictures put in: plot.js carries no
+  // typeset formulas (formulas.js holds them for both pages), so each
+  // formula block of the page gets the picture solution_html gives it
+  // natively (formula_picture.js).
   function typesetPage(html, typeset) {
     var pictures = 0;
     var plain = function (t) {
@@ -91,20 +90,11 @@ var KtKitCall = (function () {
     return html.replace(/<div class="formula" data-tex="([^"]*)" data-label="([^"]*)"><\/div>/g, function (all, tex, label) {
       var f = typeset.formulas[plain(tex)];
       if (!f) return all;
-      var prefix = 'f' + (++pictures) + '-', defs = '', seen = {};
-      var body = f[4].replace(/@([^/]+)\//g, function (m, id) {
-        if (!seen[id] && typeset.glyphs[id] !== undefined) {
-          seen[id] = true;
-          defs += '<path id="' + prefix + id + '" d="' + typeset.glyphs[id] + '"/>';
-        }
-        return 'xlink:href="#' + prefix + id + '"/';
-      });
-      var em = function (units) { return (units / 1000).toFixed(3) + 'em'; };
+      var p = KtFormulaPicture.picture(typeset, f, 'f' + (++pictures) + '-');
       var open = ['<svg', 'xmlns="http://www.w3.org/2000/svg"', 'xmlns:xlink="http://www.w3.org/1999/xlink"',
                   'role="img"', 'aria-label="'].join(' ');
-      return all.slice(0, -6) + open + label + '" width="' + em(f[2]) + '" height="' + em(f[3]) + '" viewBox="' +
-        f.slice(0, 4).join(' ') + '"><defs>' + defs + '</defs><g stroke="currentColor" fill="currentColor" ' +
-        'stroke-width="0" transform="scale(1,-1)">' + body + '</g></svg></div>';
+      return all.slice(0, -6) + open + label + '" width="' + p.width + '" height="' + p.height + '" viewBox="' +
+        p.viewBox + '">' + p.inner + '</svg></div>';
     });
   }
 
@@ -129,7 +119,7 @@ var KtKitCall = (function () {
   // by plot (the drawing module, plot.js, which the site has already:
   // kit.js need not carry the solution a second time).  Packed where the
   // kit runs, so that the files need not travel; fflate, formulas.js,
-  // plot.js and plot_call.js must be loaded.
+  // formula_picture.js, plot.js and plot_call.js must be loaded.
   function makeWithZip(kit, classBytes, title, className, plot) {
     var got = make(kit, classBytes, title);
     if (!got.ok) return got;
@@ -142,7 +132,7 @@ var KtKitCall = (function () {
       var name = p.name.slice(p.name.lastIndexOf('/') + 1);
       var html = solutionOfReport(plot, p.bytes, name, 0);
       if (!html) return;
-      if (!typeset) typeset = JSON.parse(fflate.strFromU8(fflate.inflateSync(fflate.strToU8(atob(KT_FORMULAS_PACKED), true))));
+      if (!typeset) typeset = KtFormulaPicture.typeset();
       entries[p.name.replace(/\.txt$/, '-solution.html')] = fflate.strToU8(typesetPage(solutionPage(html, name), typeset));
     });
     var name = className;

@@ -62,7 +62,7 @@ onmessage = function (e) {
   var m = e.data;
   if (KtKitCall.catalogueCall(m.op)) catalogues[m.op + ' ' + (m.args.length > 1 ? m.args[0] : '')] = m;
   if (m.op === 'makeWithZip' && typeof fflate === 'undefined') importScripts('vendor/fflate.js');
-  if (m.op === 'makeWithZip' && typeof KT_FORMULAS_PACKED === 'undefined') importScripts('formulas.js');
+  if (m.op === 'makeWithZip' && typeof KT_FORMULAS_PACKED === 'undefined') importScripts('formulas.js', 'formula_picture.js');
   if (m.op === 'setCatalogue') {
     pageCatalogue = m.args[0];
     if (plotReady) plotReady.then(function (plot) { setPlotCatalogue(plot, pageCatalogue); }, function () {});

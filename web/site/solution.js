@@ -19,11 +19,9 @@ var KtSolution = (function () {
   var typeset = null;
   function loadTypeset() {
     if (!typesetReady) {
-      typesetReady = Promise.all([KtPage.loadScript('vendor/fflate.js'), KtPage.loadScript('formulas.js')])
-        .then(function () {
-          var packed = Uint8Array.from(atob(KT_FORMULAS_PACKED), function (c) { return c.charCodeAt(0); });
-          typeset = JSON.parse(fflate.strFromU8(fflate.inflateSync(packed)));
-        });
+      typesetReady = Promise.all([KtPage.loadScript('vendor/fflate.js'), KtPage.loadScript('formulas.js'),
+                                  KtPage.loadScript('formula_picture.js')])
+        .then(function () { typeset = KtFormulaPicture.typeset(); });
       typesetReady.catch(function () { typesetReady = null; });
     }
     return typesetReady;
@@ -34,23 +32,14 @@ var KtSolution = (function () {
   // The formula's picture, as formula_svg_content makes it: the glyphs it
   // uses (ids begun with prefix), then its drawing, y upwards.
   function formulaSvg(f, label, prefix) {
-    var defs = '', seen = {};
-    var body = f[4].replace(/@([^/]+)\//g, function (m, id) {
-      if (!seen[id] && typeset.glyphs[id] !== undefined) {
-        seen[id] = true;
-        defs += '<path id="' + prefix + id + '" d="' + typeset.glyphs[id] + '"/>';
-      }
-      return 'xlink:href="#' + prefix + id + '"/';
-    });
-    var em = function (units) { return (units / 1000).toFixed(3) + 'em'; };
+    var p = KtFormulaPicture.picture(typeset, f, prefix);
     var svg = document.createElementNS(SVG, 'svg');
     svg.setAttribute('role', 'img');
     svg.setAttribute('aria-label', label);
-    svg.setAttribute('width', em(f[2]));
-    svg.setAttribute('height', em(f[3]));
-    svg.setAttribute('viewBox', f.slice(0, 4).join(' '));
-    svg.innerHTML = '<defs>' + defs + '</defs><g stroke="currentColor" fill="currentColor" ' +
-                    'stroke-width="0" transform="scale(1,-1)">' + body + '</g>';
+    svg.setAttribute('width', p.width);
+    svg.setAttribute('height', p.height);
+    svg.setAttribute('viewBox', p.viewBox);
+    svg.innerHTML = p.inner;
     return svg;
   }
 
