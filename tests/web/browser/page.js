@@ -133,6 +133,17 @@ async function playKeys(page, program, onShot, onWait) {
 // Opens the page with the program and types its key script (playKeys);
 // onOpened() (when given) is awaited once the page is open, before the
 // first step.
+// Text into the page's terminal as a paste: one piece of input, as the
+// browser hands a pasted text to xterm.js.
+function paste(page, text) {
+  return page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    document.querySelector('#terminal .xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
 async function play(page, origin, program, onShot, onOpened, onWait) {
   await page.goto(origin + '/index.html?program=' + program);
   if (onOpened) await onOpened();
@@ -140,5 +151,5 @@ async function play(page, origin, program, onShot, onOpened, onWait) {
 }
 
 module.exports = {
-  TIMEOUT_MS, sleep, keyScript, screenRows, watchScreen, waitScreen, waitStatus, drawingShown, playKeys, play
+  TIMEOUT_MS, sleep, keyScript, screenRows, watchScreen, waitScreen, waitStatus, drawingShown, playKeys, play, paste
 };

@@ -21,21 +21,10 @@ const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 const { runNative } = require('../node/runs.js');
-const { TIMEOUT_MS, screenRows, waitScreen, waitStatus, drawingShown } = require('./page.js');
+const { TIMEOUT_MS, screenRows, waitScreen, waitStatus, drawingShown, paste } = require('./page.js');
 
 const CHANNEL_DATA = '350\r0.3\r1.2\r80\r3\r2\r2\r0.5\r0.8\r0.9\r';
 const LAYOUT = 'o\rd\r100\r600\r\r';  // the parts of a layout, and the next layout
-
-// Text into the page's terminal as a paste: one piece of input, as the
-// browser hands a pasted text to xterm.js.
-function paste(page, text) {
-  return page.evaluate((t) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    document.querySelector('#terminal .xterm-helper-textarea')
-      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
 
 // Pastes text and measures in the page, until the status says the run has
 // ended and the report panel holds size bytes: the milliseconds from the

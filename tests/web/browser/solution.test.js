@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram } = require('../paths.js');
-const { TIMEOUT_MS, sleep, play, waitScreen, waitStatus } = require('./page.js');
+const { TIMEOUT_MS, sleep, play, paste, waitScreen, waitStatus } = require('./page.js');
 
 const CHANNEL_DATA = (Q) => Q + '\r0.3\r1.2\r80\r3\r2\r2\r0.5\r0.8\r0.9\r';
 const LAYOUT = 'o\rd\r100\r600\r\r';  // the parts of a layout, and the next layout
@@ -40,17 +40,6 @@ function pdfText(bytes, name, lang = 'pl_PL.UTF-8') {
 }
 
 const squeezed = (text) => text.replace(/\s+/g, '');
-
-// Text into the page's terminal as a paste: one piece of input, as the
-// browser hands a pasted text to xterm.js.
-function paste(page, text) {
-  return page.evaluate((t) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    document.querySelector('#terminal .xterm-helper-textarea')
-      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
 
 // The panel once the run has ended, scrolled into view (it works out its
 // solution only there) and up to date (not aria-busy): its text (the plots' labels with it, its buttons
