@@ -106,6 +106,12 @@ std::string filled(const std::string& paragraph) {
     return line.empty() ? out : out + line + "\n";
 }
 
+// A unit's words in the usage, in the language of the messages ("mm" is
+// the same in every language).
+std::string_view unit_shown(std::string_view english) {
+    return english == "per mille" ? tr(N_("per mille")) : english;
+}
+
 // The usage, its paragraph of the class file's columns taken from the
 // programs' tables of values.
 std::string usage() {
@@ -118,10 +124,10 @@ std::string usage() {
                   "as Polish Excel and LibreOffice save it (UTF-8, UTF-16 or Windows-1250); "
                   "other columns are the teacher's own, kept.  Every CSV the kit writes follows "
                   "the class file's convention."),
-               {input_names(CHANNEL_INPUT, InputsListed::required, ", ", true),
-                input_names(CHANNEL_INPUT, InputsListed::defaulted, ", ", true),
-                input_names(BEND_INPUT, InputsListed::required, ", ", true),
-                input_names(BEND_INPUT, InputsListed::defaulted, ", ", true)})) +
+               {input_names(CHANNEL_INPUT, InputsListed::required, ", ", true, unit_shown),
+                input_names(CHANNEL_INPUT, InputsListed::defaulted, ", ", true, unit_shown),
+                input_names(BEND_INPUT, InputsListed::required, ", ", true, unit_shown),
+                input_names(BEND_INPUT, InputsListed::defaulted, ", ", true, unit_shown)})) +
            tr(USAGE_TAIL);
 }
 

@@ -207,10 +207,12 @@ enum class InputsListed { all, required, defaulted };
 
 // The names of the rows listed, joined by the separator: "Q, I, v1, ...";
 // with_units adds the unit typed where it is not the one kept:
-// "I (per mille)".
+// "I (per mille)", its words as unit_shown gives them (a help text's
+// language) where it is given.
 template <class Record, class Whole, class Number, std::size_t N>
 std::string input_names(const std::array<InputRow<Record, Whole, Number>, N>& rows,
-                        InputsListed listed, std::string_view separator, bool with_units = false) {
+                        InputsListed listed, std::string_view separator, bool with_units = false,
+                        std::string_view (*unit_shown)(std::string_view) = nullptr) {
     std::string names;
     for (const InputRow<Record, Whole, Number>& r : rows) {
         if ((listed == InputsListed::required && r.need != InputNeed::required) ||
@@ -218,8 +220,9 @@ std::string input_names(const std::array<InputRow<Record, Whole, Number>, N>& ro
             continue;
         if (!names.empty()) names += separator;
         names += r.column;
-        if (with_units && !typed_unit_words(r).empty())
-            names += " (" + std::string(typed_unit_words(r)) + ")";
+        std::string_view unit = typed_unit_words(r);
+        if (with_units && !unit.empty())
+            names += " (" + std::string(unit_shown ? unit_shown(unit) : unit) + ")";
     }
     return names;
 }

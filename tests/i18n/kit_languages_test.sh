@@ -33,6 +33,15 @@ for c in "${cases[@]}"; do
   fi
 done
 
+# The help's paragraph of the class file's columns, walked from the
+# programs' tables of values, names the units typed in each language.
+polish_help=$(env -u LANG -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=pl_PL.UTF-8 "$kit" --help | tr '\n' ' ')
+english_help=$(env -u LANG -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C "$kit" --help | tr '\n' ' ')
+case "$polish_help" in *"Q, I (w promilach), v1"*) ;; *)
+  echo "FAIL the Polish help names I's unit otherwise: $polish_help"; failures=$((failures + 1)) ;; esac
+case "$english_help" in *"Q, I (per mille), v1"*) ;; *)
+  echo "FAIL the English help names I's unit otherwise: $english_help"; failures=$((failures + 1)) ;; esac
+
 # check of the same hand-ins under Polish and under C: the table in each
 # language (the verdict words alike), the CSV and the roster byte for byte
 # the same.
