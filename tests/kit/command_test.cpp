@@ -43,7 +43,8 @@ TEST_F(Command, ThirtyStudentsVariedAndKeyedInUnderTwoSeconds) {
     ASSERT_EQ(make.status, 0) << make.err;
     // Nothing to tell (the leak checker of a sanitiser build may add its own lines).
     EXPECT_EQ(make.err.find("class-kit"), std::string::npos) << make.err;
-    EXPECT_LT(vary.seconds + make.seconds, 2.0);
+    // Under the sanitisers every run is several times slower.
+    EXPECT_LT(vary.seconds + make.seconds, UNDER_SANITISER ? 10.0 : 2.0);
     std::cout << "vary " << vary.seconds << " s, make " << make.seconds << " s\n";
 
     // 30 rows in each key table, 60 reports with their drawings and worked
