@@ -213,6 +213,15 @@ void key_parts(const ClassList& list, const std::string& title) {
 
 extern "C" {
 
+// vary's options as the page types them: the spread, the seed and the
+// columns fixed ("Q,m"; none when empty), each read as the command reads it.
+bool read_vary_options(const char* spread, const char* seed, const char* fixed,
+                       VaryOptions& options, std::string& error) {
+    return read_vary_spread(spread ? spread : "", options, error) &&
+           read_vary_seed(seed ? seed : "", options, error) &&
+           (!fixed || !*fixed || read_vary_fixed(fixed, options, error));
+}
+
 // vary: the class of the names from the base row, as `class-kit vary` writes
 // it: the part "class.csv"; 0 with "#error" on bad input.  fixed: the
 // columns kept at the base row's value for everyone, as `vary --fixed`
@@ -224,10 +233,7 @@ EMSCRIPTEN_KEEPALIVE int kit_vary_fixed(const char* base, int base_length, const
     ClassList base_list, out;
     VaryOptions options;
     std::string error;
-    if (!read_vary_spread(spread ? spread : "", options, error) ||
-        !read_vary_seed(seed ? seed : "", options, error))
-        return fail(error);
-    if (fixed && *fixed && !read_vary_fixed(fixed, options, error)) return fail(error);
+    if (!read_vary_options(spread, seed, fixed, options, error)) return fail(error);
     if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES)
         return fail(tr("longer than 16 MB"));
@@ -257,10 +263,7 @@ EMSCRIPTEN_KEEPALIVE int kit_vary_keeping_fixed(const char* base, int base_lengt
     ClassList base_list, kept_list, out;
     VaryOptions options;
     std::string error;
-    if (!read_vary_spread(spread ? spread : "", options, error) ||
-        !read_vary_seed(seed ? seed : "", options, error))
-        return fail(error);
-    if (fixed && *fixed && !read_vary_fixed(fixed, options, error)) return fail(error);
+    if (!read_vary_options(spread, seed, fixed, options, error)) return fail(error);
     if (static_cast<std::size_t>(base_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(names_length) > MOST_CLASS_BYTES ||
         static_cast<std::size_t>(kept_length) > MOST_CLASS_BYTES)

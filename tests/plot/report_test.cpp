@@ -145,7 +145,7 @@ TEST(ReadReport, BendFixtureGivesTheLayoutWithAllItsParts) {
     EXPECT_DOUBLE_EQ(first.XS, 4.99);
     EXPECT_DOUBLE_EQ(first.YS, 0.33);
     EXPECT_EQ(first.line, 6);
-    // XO, YO are reported from the ninth part on.
+    // The offset point's XO and YO stand in the report's lines from part 9 on.
     for (std::size_t k = 0; k < b.parts.size(); ++k)
         EXPECT_EQ(b.parts[k].has_offset, k >= 8) << "part " << k + 1;
     // Every part reaches beyond the one before; the closing part ends the

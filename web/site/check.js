@@ -71,14 +71,6 @@ var KtCheck = (function () {
     return rows;
   }
 
-  function addCell(row, text, header) {
-    var c = document.createElement(header ? 'th' : 'td');
-    if (header) c.scope = header;
-    c.textContent = text;
-    row.appendChild(c);
-    return c;
-  }
-
   // Rows added a few at a time, the page answering between them
   // (KtClass.inTurns): a table of hundreds built in one go holds the page
   // up.  each(item) adds one row; done() follows the last.  A newer table
@@ -97,14 +89,14 @@ var KtCheck = (function () {
     if (!rows.length) return done();
     var head = $('roster').tHead.insertRow(), body = $('roster').tBodies[0];
     var programs = rows[0].map(function (h) { return h === 'channel' || h === 'bend'; });
-    rows[0].forEach(function (h) { addCell(head, h === 'notes' ? W.t('notesColumn') : h, 'col'); });
+    rows[0].forEach(function (h) { KtClass.cell(head, h === 'notes' ? W.t('notesColumn') : h, 'col'); });
     $('roster').hidden = false;
     inSlices(rows.slice(1), function (cells) {
       var r = body.insertRow();
       cells.forEach(function (text, k) {
         // The last row, of files that belong to nobody, has no student.
         var shown = k === 0 ? text || W.t('rosterNobody') : programs[k] ? W.verdictName(text) : W.excerpt(text, 300);
-        var c = addCell(r, shown, k === 0 ? 'row' : null);
+        var c = KtClass.cell(r, shown, k === 0 ? 'row' : null);
         if (programs[k] && text) {
           c.className = 'verdict verdict-' + text;
           c.title = W.verdictMeaning(text);

@@ -901,7 +901,7 @@ var KtClass = (function () {
   return {
     current: function () { return shown; },
     onChange: function (fn) { listeners.push(fn); },
-    kitCall: kitCall, inTurns: inTurns, busy: busy, idle: idle, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES,
+    kitCall: kitCall, inTurns: inTurns, cell: cell, busy: busy, idle: idle, readFile: readFile, dropZone: dropZone, why: why, MOST_BYTES: MOST_BYTES,
     // check.js's hand-ins: read when the class is kept, set when it is opened.
     handIns: function (get, set) { handIns = { get: get, set: set }; },
     persist: persist,

@@ -144,6 +144,18 @@ function paste(page, text) {
   }, text);
 }
 
+// The bend page, opened, at its menu with the report c:many.txt and a
+// first layout entered (rm 100, l 600), as the trial did it.
+async function firstBendLayout(page) {
+  await waitScreen(page, 'Nazwa zbioru wyników:');
+  await paste(page, 'many\r');
+  await waitScreen(page, 'wybierz opcje');
+  await paste(page, 'd\r100\r600\r');
+  await waitScreen(page, 'nacisnij ENTER');
+  await paste(page, '\r');
+  await waitScreen(page, 'wybierz opcje');
+}
+
 async function play(page, origin, program, onShot, onOpened, onWait) {
   await page.goto(origin + '/index.html?program=' + program);
   if (onOpened) await onOpened();
@@ -151,5 +163,6 @@ async function play(page, origin, program, onShot, onOpened, onWait) {
 }
 
 module.exports = {
-  TIMEOUT_MS, sleep, keyScript, screenRows, watchScreen, waitScreen, waitStatus, drawingShown, playKeys, play, paste
+  TIMEOUT_MS, sleep, keyScript, screenRows, watchScreen, waitScreen, waitStatus, drawingShown, playKeys, play, paste,
+  firstBendLayout
 };

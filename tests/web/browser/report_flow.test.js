@@ -21,7 +21,7 @@ const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
 const { runNative } = require('../node/runs.js');
-const { TIMEOUT_MS, screenRows, waitScreen, waitStatus, drawingShown, paste } = require('./page.js');
+const { TIMEOUT_MS, screenRows, waitScreen, waitStatus, drawingShown, paste, firstBendLayout } = require('./page.js');
 
 const CHANNEL_DATA = '350\r0.3\r1.2\r80\r3\r2\r2\r0.5\r0.8\r0.9\r';
 const LAYOUT = 'o\rd\r100\r600\r\r';  // the parts of a layout, and the next layout
@@ -84,13 +84,7 @@ function nativeReport(prog, chunks) {
 // entered (rm 100, l 600), as the trial did it.
 async function bendWithLayout(page, origin) {
   await page.goto(origin + '/index.html?program=bend');
-  await waitScreen(page, 'Nazwa zbioru wyników:');
-  await paste(page, 'many\r');
-  await waitScreen(page, 'wybierz opcje');
-  await paste(page, 'd\r100\r600\r');
-  await waitScreen(page, 'nacisnij ENTER');
-  await paste(page, '\r');
-  await waitScreen(page, 'wybierz opcje');
+  await firstBendLayout(page);
 }
 const BEND_START = ['many\r', 'd\r', '100\r', '600\r', '\r'];
 

@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram } = require('../paths.js');
-const { TIMEOUT_MS, sleep, play, paste, waitScreen, waitStatus } = require('./page.js');
+const { TIMEOUT_MS, sleep, play, paste, firstBendLayout, waitScreen, waitStatus } = require('./page.js');
 
 const CHANNEL_DATA = (Q) => Q + '\r0.3\r1.2\r80\r3\r2\r2\r0.5\r0.8\r0.9\r';
 const LAYOUT = 'o\rd\r100\r600\r\r';  // the parts of a layout, and the next layout
@@ -225,13 +225,7 @@ async function main(t) {
         };
       });
       await page.$eval('#solution-panel', (p) => p.scrollIntoView());
-      await waitScreen(page, 'Nazwa zbioru wyników:');
-      await paste(page, 'many\r');
-      await waitScreen(page, 'wybierz opcje');
-      await paste(page, 'd\r100\r600\r');
-      await waitScreen(page, 'nacisnij ENTER');
-      await paste(page, '\r');
-      await waitScreen(page, 'wybierz opcje');
+      await firstBendLayout(page);
       await sleep(700);  // what the first layout asks worked out before the paste
       // The paste from here on; the time its run ends, seen at each frame.
       await page.evaluate(() => {
