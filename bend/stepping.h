@@ -21,6 +21,7 @@ namespace bend_stepping {
 using plain_real::atan;
 using plain_real::sincos;
 using plain_real::sqrt;
+using plain_real::within_quarter_range;
 
 namespace formulas {
 
@@ -106,14 +107,93 @@ struct NoTrace {
     void substep(int, N, N, N, N, N) {}
 };
 
+// What every sub-step of a part shares: the angle step in radians, the
+// factor of q, the scale of S and the offset of the offset point.
+template <class N>
+struct SubStepFactors {
+    N dth, qfactor, scale, half;
+};
+
+template <class N>
+[[gnu::always_inline]] inline SubStepFactors<N> sub_step_factors(const BendDataOf<N>& data, N dth) {
+    const N rm = data.rm;
+    const N l = data.l;
+    SubStepFactors<N> k;
+    k.dth = dth;
+    k.qfactor = ((rm / l) * N(2)) * N(3.14159);
+    k.scale = l / N(6.28318);
+    k.half = N(0.5) * rm;
+    return k;
+}
+
+// Sub-step i: its direction angle, its radius, the move of the centre along
+// it and the centre it moves to.  S, whose last value alone the part
+// yields, goes straight into the state.
+template <class N>
+struct SubStep {
+    N thi, Rn, shift, cth, sth, Xn, Yn;
+};
+
+template <class N>
+[[gnu::always_inline]] inline SubStep<N> sub_step(const BendDataOf<N>& data, BendStateOf<N>& s,
+                                                  const SubStepFactors<N>& k, int i) {
+    const N rm = data.rm;
+    SubStep<N> t;
+    t.thi = number_of<N>(i) * k.dth + s.th;
+    // q: the direction angle as a fraction of the largest, l / (2 pi rm).
+    const N q = k.qfactor * t.thi;
+    const N qq = q * q;
+    const N radicand = N(1) - qq;
+    t.Rn = s.Ri;
+    if (radicand > N(0)) {
+        const N root = sqrt(radicand);
+        t.Rn = rm / root;
+        // S = l / (2 pi) * arcsin q: the distance from the apex.
+        const N ratio = q / root;
+        s.Si = k.scale * atan(ratio);
+    }
+    sincos(t.thi, t.sth, t.cth);
+    t.shift = s.Ri - t.Rn;
+    t.Xn = t.shift * t.cth + s.Xc;
+    t.Yn = t.shift * t.sth + s.Yc;
+    return t;
+}
+
+// The curve point at the end of a sub-step, and the offset point on the same
+// radius, 0.5 rm nearer the centre.
+template <class N>
+struct CurvePoints {
+    N X, Y, xo, yo;
+};
+
+template <class N>
+[[gnu::always_inline]] inline CurvePoints<N> curve_points(const SubStep<N>& t,
+                                                          const SubStepFactors<N>& k) {
+    CurvePoints<N> p;
+    p.X = t.cth * t.Rn + t.Xn;
+    p.Y = t.sth * t.Rn + t.Yn;
+    const N Ro = t.Rn - k.half;
+    p.xo = Ro * t.cth + t.Xn;
+    p.yo = Ro * t.sth + t.Yn;
+    return p;
+}
+
+// The sub-step told to the trace, then its centre and radius made the state.
+template <class N, class Trace>
+[[gnu::always_inline]] inline void end_sub_step(BendStateOf<N>& s, const SubStep<N>& t, int i,
+                                                Trace& trace) {
+    trace.substep(i, t.thi, t.Rn, t.shift, t.cth, t.sth);
+    s.Xc = t.Xn;
+    s.Yc = t.Yn;
+    s.Ri = t.Rn;
+}
+
 // next_part followed by trace: trace.zone(zone, dfi) once the step is
 // chosen, trace.substep(i, thi, Rn, shift, cth, sth) after sub-step i, with
 // shift = Ri - Rn, the move of the centre along the radius.
 template <class N, class Trace>
 [[gnu::always_inline]] inline PartResultOf<N> next_part(const BendDataOf<N>& data,
                                                         BendStateOf<N>& state, Trace& trace) {
-    const N rm = data.rm;
-    const N l = data.l;
     const N fm = state.fm;
     BendStateOf<N>& s = state;
 
@@ -145,42 +225,21 @@ template <class N, class Trace>
 
     // The sub-steps: the curve point moves along the arc of the previous
     // radius to the new direction angle, then the centre moves along that
-    // radius so that the new radius ends at the same point.
-    N thi{}, X{}, Y{}, xo{}, yo{};
-    const N qfactor = ((rm / l) * N(2)) * N(3.14159);
-    const N scale = l / N(6.28318);
-    const N half = N(0.5) * rm;
+    // radius so that the new radius ends at the same point.  The curve point
+    // and the offset point are the part's values after its last sub-step
+    // alone.  Before it they are formed only where they might pass the
+    // largest number, so that such a sub-step still stops at its own
+    // operation; where they cannot, forming them would change nothing.
+    const SubStepFactors<N> k = sub_step_factors(data, dth);
+    SubStep<N> step;
+    CurvePoints<N> p;
     for (int i = 1; i <= 100; ++i) {
-        thi = number_of<N>(i) * dth + s.th;
-        // q: the direction angle as a fraction of the largest, l / (2 pi rm).
-        const N q = qfactor * thi;
-        const N qq = q * q;
-        const N radicand = N(1) - qq;
-        N Rn = s.Ri;
-        if (radicand > N(0)) {
-            const N root = sqrt(radicand);
-            Rn = rm / root;
-            // S = l / (2 pi) * arcsin q: the distance from the apex.
-            const N ratio = q / root;
-            s.Si = scale * atan(ratio);
-        }
-        N sth, cth;
-        sincos(thi, sth, cth);
-        const N shift = s.Ri - Rn;
-        const N Xn = shift * cth + s.Xc;
-        const N Yn = shift * sth + s.Yc;
-        X = cth * Rn + Xn;
-        Y = sth * Rn + Yn;
-        // The offset point lies on the same radius, 0.5 rm nearer the centre.
-        const N Ro = Rn - half;
-        xo = Ro * cth + Xn;
-        yo = Ro * sth + Yn;
-        trace.substep(i, thi, Rn, shift, cth, sth);
-        s.Xc = Xn;
-        s.Yc = Yn;
-        s.Ri = Rn;
+        step = sub_step(data, s, k, i);
+        if (i == 100 || !within_quarter_range(step.Rn, k.half, step.Xn, step.Yn))
+            p = curve_points(step, k);
+        end_sub_step(s, step, i, trace);
     }
-    s.th = thi;
+    s.th = step.thi;
     s.fi0 = s.fi;
 
     const N sk = number_of<N>(data.sk);
@@ -188,12 +247,12 @@ template <class N, class Trace>
     r.fim = s.fi;
     r.R = s.Ri;
     r.S = s.Si;
-    r.X = X;
-    r.Y = Y;
-    r.XS = (X / sk) * N(100);
-    r.YS = (Y / sk) * N(100);
-    r.XO = (xo / sk) * N(100);
-    r.YO = (yo / sk) * N(100);
+    r.X = p.X;
+    r.Y = p.Y;
+    r.XS = (p.X / sk) * N(100);
+    r.YS = (p.Y / sk) * N(100);
+    r.XO = (p.xo / sk) * N(100);
+    r.YO = (p.yo / sk) * N(100);
     // The same comparison the next part's step choice makes.
     r.past_zone1 = reaches(s.fi, s.dfi1, N(0.7), fm);
     return r;

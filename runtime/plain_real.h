@@ -30,6 +30,8 @@ PLAIN_INLINE double sin(double x) { return kt_sin(x); }
 PLAIN_INLINE double cos(double x) { return kt_cos(x); }
 PLAIN_INLINE double atan(double x) { return kt_atan(x); }
 PLAIN_INLINE void sincos(double x, double& s, double& c) { kt_sincos(x, &s, &c); }
+// Bare doubles have no range to leave: no formula on them stops the program.
+PLAIN_INLINE bool within_quarter_range(double, double, double, double) { return true; }
 
 #undef PLAIN_INLINE
 

@@ -140,6 +140,16 @@ REAL_INLINE Real sqrt(Real x) {
 // x^a, formed as exp(a * ln x): defined only for x > 0.
 REAL_INLINE Real pow(Real x, Real a) { return exp(a * ln(x)); }
 
+// Whether |a| + |b| + |c| + |d| is at most a quarter of the largest Real.
+// Then no formula (x - y) * f + z or x * f + z, with x, y, z among a, b, c, d
+// and |f| <= 2, can pass the largest Real, each step rounded as it is: such
+// a formula cannot stop the program.  A formula whose value goes unused may
+// then be left out without changing where the program stops.  The sum is
+// formed on the bare doubles, which reach far beyond the Real's range.
+REAL_INLINE bool within_quarter_range(Real a, Real b, Real c, Real d) {
+    return std::fabs(a.v) + std::fabs(b.v) + std::fabs(c.v) + std::fabs(d.v) <= 0.25 * REAL_MAX;
+}
+
 // Of a Real, sine, cosine and arc tangent are 0 or at least 2^-128 in
 // magnitude (a tiny argument gives itself back), and at most 1.6: always Reals.
 REAL_INLINE Real sin(Real x) { return Real(kt_sin(x.v)); }

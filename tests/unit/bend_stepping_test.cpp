@@ -8,7 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/plain_bend.h"
 #include "bend/bend.h"
+#include "bend/stepping.h"
+#include "runtime/fatal_stop.h"
 
 namespace {
 
@@ -275,6 +278,65 @@ TEST(BendStepsDeathTest, LayoutBeforeAnyDataStopsAtFirstPart) {
     BendState s;
     choose_step_counts(d, s);
     EXPECT_EXIT(next_part(d, s), testing::ExitedWithCode(200), "");
+}
+
+// ---------------------------------------------------------------------------
+// A stop inside a part: the curve point and the offset point are the part's
+// values after its last sub-step, yet an earlier sub-step's point that
+// passes the largest Real stops the program in that sub-step.
+
+// Counts the sub-steps a part has told.
+struct SubStepCount {
+    int told = 0;
+    void zone(int, Real) {}
+    void substep(int i, Real, Real, Real, Real, Real) { told = i; }
+};
+
+struct TracedPart {
+    BendData data;
+    BendState state;
+    SubStepCount trace;
+};
+
+void run_traced_part(void* context) {
+    auto* run = static_cast<TracedPart*>(context);
+    bend_stepping::formulas::next_part(run->data, run->state, run->trace);
+}
+
+// A part of 60 degrees of a bend of fm = 90 degrees, rm = 1e34, whose centre
+// has been moved by hand to 0.7 rm short of the largest Real along X: at
+// the first sub-step the curve point lies about rm beyond the centre, past
+// the largest Real; by the last the direction has turned by 60 degrees and
+// the point lies 0.43 rm beyond it, within range.
+template <class N>
+void far_out_part(BendDataOf<N>& d, BendStateOf<N>& s) {
+    const double rm = 1e34;
+    d.rm = N(rm);
+    d.l = N(90.0 * 19.7391754562 * rm / 180.0);
+    d.a = d.b = d.c = 3;
+    d.sk = 2000;
+    reset_bend_state(d, s);
+    choose_step_counts(d, s);
+    s.dfi1 = N(60.0);
+    s.Xc = N(REAL_MAX - 0.7 * rm);
+}
+
+TEST(BendStops, CurvePointPastTheLargestStopsInItsOwnSubStep) {
+    // On plain doubles the same part ends with every value a Real.
+    PlainBendData pd;
+    PlainBendState ps;
+    far_out_part(pd, ps);
+    const PlainPartResult plain = next_part(pd, ps);
+    for (const double v : {plain.X, plain.Y, plain.XS, plain.YS, plain.XO, plain.YO}) {
+        EXPECT_LT(std::fabs(v), REAL_MAX);
+        EXPECT_GT(std::fabs(v), REAL_MIN);
+    }
+
+    TracedPart run;
+    far_out_part(run.data, run.state);
+    const FatalTrapped stop = fatal_trap_call(run_traced_part, &run);
+    EXPECT_EQ(stop.code, 205);
+    EXPECT_EQ(run.trace.told, 0);  // in the first sub-step, before it was told
 }
 
 // ---------------------------------------------------------------------------
