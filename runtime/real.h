@@ -74,6 +74,16 @@ REAL_INLINE bool outside_real_range(double r) {
     return (double_bits(r) << 1) - (REAL_MIN_BITS << 1) > (REAL_MAX_BITS - REAL_MIN_BITS) << 1;
 }
 
+// Whether an exponent lies outside REAL_MIN to EXP_SAFE in magnitude, the
+// same one comparison.  Within, it is a Real, and its exponential is one
+// too (e^88 is 1.65e38, e^-88 6e-39): a power's product, its exponential's
+// argument and its result need no test of their own.
+inline constexpr double EXP_SAFE = 88.0;
+inline constexpr std::uint64_t EXP_SAFE_BITS = double_bits(EXP_SAFE);
+REAL_INLINE bool outside_safe_exponent(double y) {
+    return (double_bits(y) << 1) - (REAL_MIN_BITS << 1) > (EXP_SAFE_BITS - REAL_MIN_BITS) << 1;
+}
+
 // A raw double result brought into the range of the Real type: the usual
 // case costs the one comparison, the rest takes the rare path.
 REAL_INLINE Real real_result(double r) {
@@ -137,8 +147,15 @@ REAL_INLINE Real sqrt(Real x) {
     return Real(std::sqrt(x.v));
 }
 
-// x^a, formed as exp(a * ln x): defined only for x > 0.
-REAL_INLINE Real pow(Real x, Real a) { return exp(a * ln(x)); }
+// x^a, formed as exp(a * ln x): defined only for x > 0.  The usual exponent
+// takes one test for the product and the exponential; any other takes both
+// operations' own tests, in their order.
+REAL_INLINE Real pow(Real x, Real a) {
+    const double y = a.v * ln(x).v;
+    if (outside_safe_exponent(y)) [[unlikely]]
+        return exp(real_result(y));
+    return Real(kt_exp(y));
+}
 
 // Whether |a| + |b| + |c| + |d| is at most a quarter of the largest Real.
 // Then no formula (x - y) * f + z or x * f + z, with x, y, z among a, b, c, d

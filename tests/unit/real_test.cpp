@@ -29,6 +29,10 @@ TEST(Real, FailuresStopWithTheirCodes) {
         {"power whose exponent reaches the limit", [] { (void)pow(Real(2.0), Real(127.0)); }, 205},
         {"power of a small value, on the small side", [] { (void)pow(Real(0.5), Real(127.0)); },
          205},
+        {"power whose exponent passes the largest Real", [] { (void)pow(Real(big), Real(big)); },
+         205},
+        {"power just under the exponent's limit, above the largest Real",
+         [] { (void)pow(Real(2.0), Real(127.0 - 6e-13)); }, 205},
         {"ln of zero", [] { (void)ln(Real(zero)); }, 207},
         {"ln of a negative value", [] { (void)ln(Real(-one)); }, 207},
         {"power of zero", [] { (void)pow(Real(zero), Real(2.0)); }, 207},
@@ -54,6 +58,24 @@ TEST(Real, ResultsWithinRangeAreExactDoubles) {
     // Sine, cosine and arc tangent never fail.
     EXPECT_EQ(atan(Real(big)).v, std::atan(1e38));
     EXPECT_EQ(cos(Real(zero)).v, 1.0);
+}
+
+// A power is exp(a * ln x) with each step checked; its one test of the usual
+// exponent changes no value.  Exponents on both sides of that test's bounds
+// (88 and the smallest Real) and at them.
+TEST(Real, PowerIsTheExponentialOfItsProduct) {
+    const double exponents[] = {0.0,  1e-40, 1e-30, -1e-30, 1.0,    -1.0,
+                                87.9, 88.0,  -88.0, 88.01,  -88.01, 88.0296};
+    for (const double y : exponents) {
+        for (const double x : {2.0, 0.5, 1e-30, 1.0, 1.0 + 0x1p-52}) {
+            // a chosen so that a * ln x comes near y (x = 1 gives 0 whatever a is).
+            const double a = x == 1.0 ? y : y / std::log(x);
+            if (std::fabs(a * std::log(x)) >= EXP_LIMIT) continue;
+            SCOPED_TRACE(testing::Message() << "x " << x << ", a " << a);
+            EXPECT_EQ(pow(Real(x), Real(a)).v, exp(Real(a) * ln(Real(x))).v);
+        }
+    }
+    EXPECT_EQ(pow(Real(1.0), Real(5.0)).v, 1.0);
 }
 
 TEST(Real, ResultsBelowTheSmallestRealBecomeZero) {
