@@ -58,11 +58,23 @@ TEST(CsvRow, CellsAsEachConventionWritesThem) {
     EXPECT_EQ(csv_head(COMMA), "");
 }
 
+// A verdict with the fields the CSV shows.
+Verdict verdict(const char* report, const char* student, const char* program, const char* said,
+                const char* details) {
+    Verdict v;
+    v.report = report;
+    v.student = student;
+    v.program = program;
+    v.verdict = said;
+    v.details = details;
+    return v;
+}
+
 TEST(CsvRow, VerdictsInTheClassFilesConvention) {
     std::vector<Verdict> verdicts = {
-        {"in/jan.txt", "Jan Kowalski", "channel", "ok", ""},
-        {"in/anna.txt", "Nowak Anna", "channel", "data-differ",
-         "line 5, Q: assignment 406.00, report 460.00; the results are those of the data"}};
+        verdict("in/jan.txt", "Jan Kowalski", "channel", "ok", ""),
+        verdict("in/anna.txt", "Nowak Anna", "channel", "data-differ",
+                "line 5, Q: assignment 406.00, report 460.00; the results are those of the data")};
     EXPECT_EQ(verdict_csv(verdicts, SEMICOLON),
               "\xEF\xBB\xBFreport;student;program;verdict;details;sender\r\n"
               "in/jan.txt;Jan Kowalski;channel;ok;;\r\n"

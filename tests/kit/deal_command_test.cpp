@@ -315,12 +315,17 @@ TEST_F(DealCommand, ASignalLeavesTheEarlierKeyOrTheNewOneWhole) {
         if (now != old_key) {
             // Undated PDFs aside, the new key: the same files, the same texts.
             ASSERT_EQ(now.size(), new_key.size()) << c.ms;
-            for (const auto& [path, bytes] : new_key)
-                if (!path.ends_with(".pdf")) EXPECT_EQ(now[path], bytes) << path;
+            for (const auto& [path, bytes] : new_key) {
+                if (!path.ends_with(".pdf")) {
+                    EXPECT_EQ(now[path], bytes) << path;
+                }
+            }
         }
         EXPECT_EQ(listing(dir), folder) << c.ms;
         // Back to the earlier key for the next case.
-        if (now != old_key) ASSERT_EQ(class_kit({"make", "old.csv", "-o", "key"}, dir).status, 0);
+        if (now != old_key) {
+            ASSERT_EQ(class_kit({"make", "old.csv", "-o", "key"}, dir).status, 0);
+        }
     }
     EXPECT_GE(interrupted, 2);
 }

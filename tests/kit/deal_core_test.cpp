@@ -190,7 +190,9 @@ TEST(DealDecimals, EachValueTakesTheDecimalsItsReportLinePrints) {
             EXPECT_LE(shown, c.decimals) << CHANNEL_INPUT[c.column].column << " " << w;
         }
         EXPECT_GE(words.size(), c.distinct) << CHANNEL_INPUT[c.column].column;
-        if (c.column == CH_M) EXPECT_EQ(words, std::set<std::string>{"2"});
+        if (c.column == CH_M) {
+            EXPECT_EQ(words, std::set<std::string>{"2"});
+        }
     }
     std::set<std::string> rm, l;
     for (const Student& s : out.students) {

@@ -50,11 +50,13 @@ void within_paper(const std::vector<Sheet>& sheets, const std::string& what) {
             EXPECT_GE(e.left, 8) << what << " page " << p + 1 << ": " << t.text;
             EXPECT_LE(e.right, s.width - 8) << what << " page " << p + 1 << ": " << t.text;
             EXPECT_LE(t.at.y, s.height - 8) << what << " page " << p + 1 << ": " << t.text;
-            for (const auto& [o, oe] : seen)
-                if (std::abs(o->at.y - t.at.y) < 0.5 * std::min(o->size, t.size))
+            for (const auto& [o, oe] : seen) {
+                if (std::abs(o->at.y - t.at.y) < 0.5 * std::min(o->size, t.size)) {
                     EXPECT_TRUE(e.right <= oe.left + 0.01 || oe.right <= e.left + 0.01)
                         << what << " page " << p + 1 << ": \"" << t.text << "\" over \"" << o->text
                         << "\"";
+                }
+            }
             seen.push_back({&t, e});
         }
     }
