@@ -326,18 +326,29 @@ var KtClass = (function () {
     return a;
   }
 
-  // A file of the key as a link; its address is made when it is first
-  // followed, so that a class of hundreds does not make thousands at once.
-  function fileLink(path, bytes, text) {
-    var a = document.createElement('a');
-    var view = shown;
+  // A link whose address is made when it is first followed: a class of
+  // hundreds has thousands of files, which would make thousands of
+  // addresses at once, and a ZIP of many megabytes, which takes some 20 ms
+  // to copy into a Blob.
+  function lazyLink(a, bytes, name, type) {
+    a.ktFile = { bytes: bytes, name: name, type: type, view: shown };
     a.href = '#';
-    a.download = KtPage.downloadName(path.slice(path.lastIndexOf('/') + 1));
-    a.addEventListener('click', function () {
-      if (a.getAttribute('href') === '#' && shown === view) {
-        link(a, bytes, path.slice(path.lastIndexOf('/') + 1), /\.svg$/.test(path) ? 'image/svg+xml' : null);
-      }
-    });
+    a.download = KtPage.downloadName(name);
+    a.hidden = false;
+    if (!a.ktLazy) {
+      a.ktLazy = true;
+      a.addEventListener('click', function () {
+        var f = a.ktFile;
+        if (a.getAttribute('href') === '#' && shown === f.view) link(a, f.bytes, f.name, f.type);
+      });
+    }
+    return a;
+  }
+
+  // A file of the key as a link.
+  function fileLink(path, bytes, text) {
+    var a = lazyLink(document.createElement('a'), bytes, path.slice(path.lastIndexOf('/') + 1),
+                     /\.svg$/.test(path) ? 'image/svg+xml' : null);
     a.textContent = text;
     return a;
   }
@@ -566,7 +577,7 @@ var KtClass = (function () {
     showHandouts(pages, info);
     showKeyPages(keyPages);
     var zip = result.parts.filter(function (p) { return p.name === '#zip'; })[0];
-    link($('zip-download'), zip.bytes, 'klucz.zip', 'application/zip');
+    lazyLink($('zip-download'), zip.bytes, 'klucz.zip', 'application/zip');
     $('class-view').hidden = false;
   }
 
