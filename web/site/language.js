@@ -16,6 +16,7 @@ var KtLanguage = (function () {
   var KEY = 'kt-wol-language';
 
   function bytesOf(base64) {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(base64);
     var text = atob(base64);
     var bytes = new Uint8Array(text.length);
     for (var k = 0; k < text.length; k++) bytes[k] = text.charCodeAt(k);

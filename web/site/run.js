@@ -290,9 +290,12 @@
   document.querySelectorAll('button.program').forEach(function (b) {
     b.addEventListener('click', function () { start(b.dataset.program); });
   });
-  KtStored.start();
   if (programOf(asked)) start(asked);
   else term.write(t('Choose a program with a button at the top of the page: channel or bend.') + '\r\n');
+  // The stored reports are listed once the page is idle (within a second):
+  // the first prompt does not wait for the database.
+  if (window.requestIdleCallback) requestIdleCallback(function () { KtStored.start(); }, { timeout: 1000 });
+  else setTimeout(KtStored.start, 0);
 
   // ---- The language --------------------------------------------------------
 
