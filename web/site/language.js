@@ -9,6 +9,9 @@
 // theirs through KtLanguage.t().  The programs' terminal is never
 // translated.  Both pages (the students' and the teacher's) load it, each
 // with its own catalogues (catalogues.js, teacher_catalogues.js).
+// Chromium compiles the script's functions while it loads, not each at
+// its first call on the page's thread (web.md, the start-up):
+//# allFunctionsCalledOnLoad
 'use strict';
 
 var KtLanguage = (function () {
