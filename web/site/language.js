@@ -10,7 +10,7 @@
 // translated.  Both pages (the students' and the teacher's) load it, each
 // with its own catalogues (catalogues.js, teacher_catalogues.js).
 // Chromium compiles the script's functions while it loads, not each at
-// its first call on the page's thread (web.md, the start-up):
+// its first call on the page's thread (docs/web.md, the start-up):
 //# allFunctionsCalledOnLoad
 'use strict';
 

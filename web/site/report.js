@@ -12,7 +12,7 @@
 // done when the program waits for a key or has ended, and in a long stream
 // of sections at most once a frame and at most a fifth of the time.
 // Chromium compiles the script's functions while it loads, not each at
-// its first call on the page's thread (web.md, the start-up):
+// its first call on the page's thread (docs/web.md, the start-up):
 //# allFunctionsCalledOnLoad
 'use strict';
 

@@ -5,7 +5,7 @@
 // the program's module of a run speaks to the page only while it is the
 // run shown.
 // Chromium compiles the script's functions while it loads, not each at
-// its first call on the page's thread (web.md, the start-up):
+// its first call on the page's thread (docs/web.md, the start-up):
 //# allFunctionsCalledOnLoad
 'use strict';
 

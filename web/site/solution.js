@@ -9,7 +9,7 @@
 // the report; the button prints the panel alone (the print rules in
 // style.css), a design's own button that design alone.
 // Chromium compiles the script's functions while it loads, not each at
-// its first call on the page's thread (web.md, the start-up):
+// its first call on the page's thread (docs/web.md, the start-up):
 //# allFunctionsCalledOnLoad
 'use strict';
 

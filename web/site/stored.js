@@ -3,7 +3,7 @@
 // database connection and the list's object URLs are this script's alone;
 // a run hands over what to store and keeps nothing here.
 // Chromium compiles the script's functions while it loads, not each at
-// its first call on the page's thread (web.md, the start-up):
+// its first call on the page's thread (docs/web.md, the start-up):
 //# allFunctionsCalledOnLoad
 'use strict';
 
