@@ -1,5 +1,8 @@
 // What the page's scripts share: elements by id, scripts loaded when first
 // needed, and the names and sizes shown for files.  Holds no state of a run.
+// Chromium compiles the script's functions while it loads, not each at
+// its first call on the page's thread (docs/web.md, the start-up):
+//# allFunctionsCalledOnLoad
 'use strict';
 
 var KtPage = (function () {

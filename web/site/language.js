@@ -9,6 +9,9 @@
 // theirs through KtLanguage.t().  The programs' terminal is never
 // translated.  Both pages (the students' and the teacher's) load it, each
 // with its own catalogues (catalogues.js, teacher_catalogues.js).
+// Chromium compiles the script's functions while it loads, not each at
+// its first call on the page's thread (docs/web.md, the start-up):
+//# allFunctionsCalledOnLoad
 'use strict';
 
 var KtLanguage = (function () {
@@ -16,6 +19,7 @@ var KtLanguage = (function () {
   var KEY = 'kt-wol-language';
 
   function bytesOf(base64) {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(base64);
     var text = atob(base64);
     var bytes = new Uint8Array(text.length);
     for (var k = 0; k < text.length; k++) bytes[k] = text.charCodeAt(k);

@@ -11,6 +11,9 @@
 // takes the whole report (storing it, its download link, its drawing) is
 // done when the program waits for a key or has ended, and in a long stream
 // of sections at most once a frame and at most a fifth of the time.
+// Chromium compiles the script's functions while it loads, not each at
+// its first call on the page's thread (docs/web.md, the start-up):
+//# allFunctionsCalledOnLoad
 'use strict';
 
 var KtReport = (function () {

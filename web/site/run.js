@@ -4,6 +4,9 @@
 // holds the terminal and the run shown in it; each run is one object, and
 // the program's module of a run speaks to the page only while it is the
 // run shown.
+// Chromium compiles the script's functions while it loads, not each at
+// its first call on the page's thread (docs/web.md, the start-up):
+//# allFunctionsCalledOnLoad
 'use strict';
 
 (function () {
@@ -290,9 +293,12 @@
   document.querySelectorAll('button.program').forEach(function (b) {
     b.addEventListener('click', function () { start(b.dataset.program); });
   });
-  KtStored.start();
   if (programOf(asked)) start(asked);
   else term.write(t('Choose a program with a button at the top of the page: channel or bend.') + '\r\n');
+  // The stored reports are listed once the page is idle (within a second):
+  // the first prompt does not wait for the database.
+  if (window.requestIdleCallback) requestIdleCallback(function () { KtStored.start(); }, { timeout: 1000 });
+  else setTimeout(KtStored.start, 0);
 
   // ---- The language --------------------------------------------------------
 

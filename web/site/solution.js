@@ -8,6 +8,9 @@
 // native build.  The report's panel (report.js) hands it each new state of
 // the report; the button prints the panel alone (the print rules in
 // style.css), a design's own button that design alone.
+// Chromium compiles the script's functions while it loads, not each at
+// its first call on the page's thread (docs/web.md, the start-up):
+//# allFunctionsCalledOnLoad
 'use strict';
 
 var KtSolution = (function () {

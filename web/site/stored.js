@@ -2,6 +2,9 @@
 // and their list with a download link and a delete button for each.  The
 // database connection and the list's object URLs are this script's alone;
 // a run hands over what to store and keeps nothing here.
+// Chromium compiles the script's functions while it loads, not each at
+// its first call on the page's thread (docs/web.md, the start-up):
+//# allFunctionsCalledOnLoad
 'use strict';
 
 var KtStored = (function () {

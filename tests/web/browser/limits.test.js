@@ -1,6 +1,8 @@
 // The students' page at its edges, in Debian's chromium: names in the
 // address that are no program (the names every JavaScript object answers
-// to among them), the browser's storage full or barred to the page, and
+// to among them), a browser whose DecompressionStream takes no raw deflate
+// (the program's WebAssembly inflated by fflate), the browser's storage
+// full or barred to the page, and
 // phone and tablet screens in touch emulation, where the 80 x 25 terminal
 // must fit the width and still take a session typed after a tap.
 //
@@ -83,6 +85,44 @@ test('a name in the address that is no program shows the chooser', { timeout: 12
       assert.ok(asked.includes('/bend.js'));
       assert.deepEqual(problems, []);
     });
+  });
+});
+
+// ---- A browser without raw deflate ----------------------------------------
+
+// The programs' WebAssembly is deflated inside channel.js and bend.js: the
+// browser inflates it where its DecompressionStream takes raw deflate, and
+// the site's fflate, loaded from beside the script, where it does not.  Both
+// ways reach the first prompt and take keys; only the second asks for fflate.
+test('the program starts with the browser\'s inflation and, without it, with fflate', { timeout: 120000 }, async (t) => {
+  await withBrowser({}, async (browser, origin) => {
+    for (const [how, without] of [['DecompressionStream', false], ['fflate', true]]) {
+      const problems = [];
+      const page = await newPage(browser, problems);
+      if (without) {
+        await page.evaluateOnNewDocument(() => {
+          const Native = window.DecompressionStream;
+          window.DecompressionStream = function (format) {
+            if (format === 'deflate-raw') throw new TypeError('unsupported compression format');
+            return new Native(format);
+          };
+        });
+      }
+      const asked = [];
+      page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+      await page.goto(origin + '/index.html?program=bend');
+      const prompt = await waitScreen(page, 'Nazwa zbioru wyników:').then(() => true, (e) => e.message);
+      await page.click('#terminal');
+      await page.keyboard.type('abc');
+      const echoed = await waitScreen(page, 'abc').then(() => true, (e) => e.message);
+      await t.test(how, () => {
+        assert.equal(prompt, true, 'the first prompt');
+        assert.equal(echoed, true, 'the keys echoed');
+        assert.equal(asked.includes('/vendor/fflate.js'), without);
+        assert.deepEqual(problems, []);
+      });
+      await page.close();
+    }
   });
 });
 
