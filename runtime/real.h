@@ -61,27 +61,28 @@ REAL_FAULT void real_fault_invalid();
 // std::bit_cast.
 constexpr std::uint64_t double_bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }
 
-// Whether a raw double result lies outside the Real's magnitudes, REAL_MIN
-// to REAL_MAX: one comparison of the bit pattern.  Positive doubles order as
+// Whether a raw double lies outside the magnitudes lowest to highest (both
+// positive): one comparison of the bit pattern.  Positive doubles order as
 // their patterns do; the pattern shifted left by one drops the sign (twice
 // the magnitude's pattern, exactly), and a pattern below that of REAL_MIN
 // wraps round to a large difference.  Shifted, the test is one address
 // computation (twice the pattern plus a constant) and one comparison, no
-// mask.  Zero, a tiny result, an overflow and NaN are outside.
-inline constexpr std::uint64_t REAL_MIN_BITS = double_bits(REAL_MIN);
-inline constexpr std::uint64_t REAL_MAX_BITS = double_bits(REAL_MAX);
-REAL_INLINE bool outside_real_range(double r) {
-    return (double_bits(r) << 1) - (REAL_MIN_BITS << 1) > (REAL_MAX_BITS - REAL_MIN_BITS) << 1;
+// mask.  Zero and NaN are outside.
+REAL_INLINE bool outside_magnitudes(double r, double lowest, double highest) {
+    const std::uint64_t low = double_bits(lowest), high = double_bits(highest);
+    return (double_bits(r) << 1) - (low << 1) > (high - low) << 1;
 }
+// Whether a raw result lies outside the Real's magnitudes: zero, a tiny
+// result, an overflow and NaN do.
+REAL_INLINE bool outside_real_range(double r) { return outside_magnitudes(r, REAL_MIN, REAL_MAX); }
 
 // Whether an exponent lies outside REAL_MIN to EXP_SAFE in magnitude, the
 // same one comparison.  Within, it is a Real, and its exponential is one
 // too (e^88 is 1.65e38, e^-88 6e-39): a power's product, its exponential's
 // argument and its result need no test of their own.
 inline constexpr double EXP_SAFE = 88.0;
-inline constexpr std::uint64_t EXP_SAFE_BITS = double_bits(EXP_SAFE);
 REAL_INLINE bool outside_safe_exponent(double y) {
-    return (double_bits(y) << 1) - (REAL_MIN_BITS << 1) > (EXP_SAFE_BITS - REAL_MIN_BITS) << 1;
+    return outside_magnitudes(y, REAL_MIN, EXP_SAFE);
 }
 
 // A raw double result brought into the range of the Real type: the usual
