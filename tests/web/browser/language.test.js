@@ -18,7 +18,7 @@ const { TOP, serve, launch, saveDownloads } = require('../../../bench/web/chromi
 const { execFileSync } = require('child_process');
 const os = require('os');
 const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
-const { TIMEOUT_MS, drawingShown, play } = require('./page.js');
+const { TIMEOUT_MS, drawingShown, play, watchedPage } = require('./page.js');
 const words = require('./words.js');
 
 const AXE = fs.readFileSync(path.join(TOP, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
@@ -40,10 +40,8 @@ async function withPage(lang, languages, fn) {
   const { server, origin } = await serve(SITE);
   const chromium = await launch({ lang });
   try {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width: 1500, height: 1050 });
     const problems = [];
-    page.on('pageerror', (e) => problems.push(e.message));
+    const page = await watchedPage(chromium.browser, problems);
     page.on('dialog', (d) => d.accept());
     if (languages) {
       await page.evaluateOnNewDocument((list) => {

@@ -162,7 +162,15 @@ async function play(page, origin, program, onShot, onOpened, onWait) {
   return playKeys(page, program, onShot, onWait);
 }
 
+// A new page of browser, its errors gathered into problems.
+async function watchedPage(browser, problems, size = { width: 1500, height: 1050 }) {
+  const page = await browser.newPage();
+  await page.setViewport(size);
+  page.on('pageerror', (e) => problems.push(e.message));
+  return page;
+}
+
 module.exports = {
   TIMEOUT_MS, sleep, keyScript, screenRows, watchScreen, waitScreen, waitStatus, drawingShown, playKeys, play, paste,
-  firstBendLayout
+  firstBendLayout, watchedPage
 };

@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram } = require('../paths.js');
-const { TIMEOUT_MS, sleep, play, paste, firstBendLayout, waitScreen, waitStatus } = require('./page.js');
+const { TIMEOUT_MS, sleep, play, paste, firstBendLayout, waitScreen, waitStatus, watchedPage } = require('./page.js');
 
 const CHANNEL_DATA = (Q) => Q + '\r0.3\r1.2\r80\r3\r2\r2\r0.5\r0.8\r0.9\r';
 const LAYOUT = 'o\rd\r100\r600\r\r';  // the parts of a layout, and the next layout
@@ -80,10 +80,8 @@ async function main(t) {
   const chromium = await launch();
   const downloads = await saveDownloads(chromium.browser);
   try {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width: 1500, height: 1050 });
     const problems = [];
-    page.on('pageerror', (e) => problems.push(e.message));
+    const page = await watchedPage(chromium.browser, problems);
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
 
     await t.test('channel: the data, every intermediate, every Newton step, every result; the PDF\'s text', async () => {
@@ -271,10 +269,8 @@ test('the panel in the page\'s language', { timeout: 3 * 60 * 1000 }, async () =
   const chromium = await launch({ lang: 'en' });
   const downloads = await saveDownloads(chromium.browser);
   try {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width: 1500, height: 1050 });
     const problems = [];
-    page.on('pageerror', (e) => problems.push(e.message));
+    const page = await watchedPage(chromium.browser, problems);
     await page.goto(origin + '/index.html?program=channel');
     await waitScreen(page, 'Podaj nazwe zbioru');
     await paste(page, 'wyn1\r');

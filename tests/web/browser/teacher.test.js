@@ -13,19 +13,16 @@
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync, spawnSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
 const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
+const { TIMEOUT_MS, BASE, classKit, teacherSession } = require('./teacher_page.js');
 
-const TIMEOUT_MS = 30000;
 const SITE_MOST_BYTES = 1.5 * 1024 * 1024;
 
-// The teacher's guide's base row and a class whose names hold markup, quotes and a
-// comma.
-const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
+// A class whose names hold markup, quotes and a comma, from the teacher's
+// guide's base row (BASE).
 const NAMES = ['Kowalski Jan', 'Nowak Anna', 'Michał <b>Żółw</b> "x"', 'Wiśniewska Ewa',
                'Zając & \'Piotr\', <i>'];
 // The spread as the command takes it, and as the page's field in percent.
@@ -35,12 +32,6 @@ const TITLE = 'Ćwiczenie 3 <grupa> "2"';
 let context = null;
 function check(name, fn) {
   return context.test(name, fn);
-}
-
-function classKit(args, cwd) {
-  // In the language of the page it is compared with (chromium's Polish).
-  const r = spawnSync(nativeProgram('class-kit'), args, { cwd, env: nativeEnv('pl') });
-  return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
 }
 
 // Every file under dir by its path inside it ("reports/x.txt").
@@ -176,10 +167,8 @@ function tableNames(page) {
 }
 
 async function main() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-teacher-'));
-  const { server, origin } = await serve(SITE);
-  const chromium = await launch();
-  const downloads = await saveDownloads(chromium.browser);
+  const session = await teacherSession('kt-teacher-');
+  const { dir, origin, browser, downloads } = session;
   const requests = [];
   const problems = [];
   try {
@@ -203,7 +192,7 @@ async function main() {
     for (const p of Object.keys(keyFiles)) if (p.endsWith('.pdf')) delete keyFiles[p];
     delete keyFiles['.class-kit-key'];  // the command's mark on its key folder, no file of the key
 
-    const page = await chromium.browser.newPage();
+    const page = await browser.newPage();
     await page.setViewport({ width: 1400, height: 1000 });
     page.on('request', (r) => requests.push(r.url()));
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
@@ -492,7 +481,7 @@ async function main() {
     await check('no script error and no refusal of the page\'s policy', () => assert.deepEqual(problems, []));
 
     // From a folder: file://, with its own storage.
-    const local = await chromium.browser.newPage();
+    const local = await browser.newPage();
     const localProblems = [];
     local.on('pageerror', (e) => localProblems.push(e.message));
     local.on('console', (m) => { if (m.type() === 'error') localProblems.push(m.text()); });
@@ -517,10 +506,7 @@ async function main() {
     for (const f of Object.values(filesUnder(SITE))) bytes += f.length;
     await check('the site holds both pages in under 1.5 MiB', () => assert.ok(bytes < SITE_MOST_BYTES, bytes + ' B'));
   } finally {
-    await chromium.close();
-    server.close();
-    downloads.remove();
-    fs.rmSync(dir, { recursive: true, force: true });
+    await session.close();
   }
 }
 

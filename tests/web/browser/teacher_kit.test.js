@@ -12,11 +12,8 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE } = require('../paths.js');
-const { TIMEOUT_MS, BASE, classKit, statusAfter, openTeacher, verdictRows } = require('./teacher_page.js');
+const { TIMEOUT_MS, BASE, classKit, statusAfter, teacherSession, openTeacher, verdictRows } = require('./teacher_page.js');
 
 const NAMES = ['Kowalski Jan', 'Wiśniewska Ewa', 'Żółw Michał', 'Nowak Anna'];
 
@@ -38,13 +35,11 @@ async function dropPaths(page, selector, paths) {
 
 test('the teacher\'s page as the command: fixed values, a Polish spreadsheet, a dropped folder',
      { timeout: 5 * 60 * 1000 }, async (t) => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-teacher-kit-'));
-  const { server, origin } = await serve(SITE);
-  const chromium = await launch();
-  const downloads = await saveDownloads(chromium.browser);
+  const session = await teacherSession('kt-teacher-kit-');
+  const { dir, origin, browser, downloads } = session;
   const problems = [];
   try {
-    const page = await openTeacher(chromium.browser, origin, problems);
+    const page = await openTeacher(browser, origin, problems);
     fs.writeFileSync(path.join(dir, 'base.csv'), BASE);
     fs.writeFileSync(path.join(dir, 'names.txt'), NAMES.join('\n') + '\n');
 
@@ -194,9 +189,6 @@ test('the teacher\'s page as the command: fixed values, a Polish spreadsheet, a 
       assert.deepEqual(problems, []);
     });
   } finally {
-    await chromium.close();
-    server.close();
-    downloads.remove();
-    fs.rmSync(dir, { recursive: true, force: true });
+    await session.close();
   }
 });

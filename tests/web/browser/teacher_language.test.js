@@ -12,28 +12,22 @@
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
+const { SITE } = require('../paths.js');
+const { watchedPage } = require('./page.js');
+const { TIMEOUT_MS, BASE, classKit } = require('./teacher_page.js');
 const words = require('./words.js');
 const fflate = require(path.join(__dirname, '../../../web/node_modules/fflate'));
 
-const TIMEOUT_MS = 30000;
-const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
 // Names with no Polish letter, so that the English page shows none.
 const NAMES = ['Smith Anne', 'Brown John', 'Green Mary'];
 // The printed pages are the class's (the handouts quote the programs'
 // Polish prompts as they print them): the check of the page's words leaves
 // them out.
 const PRINTED = '.handout, .key-page';
-
-function classKit(args, cwd, lang) {
-  const r = spawnSync(nativeProgram('class-kit'), args, { cwd, env: nativeEnv(lang) });
-  return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
-}
 
 // The class made by the command and reports handed in: Anne's own report,
 // and hers with a datum changed (data-differ).
@@ -75,10 +69,8 @@ async function withTeacher(lang, fn) {
   const chromium = await launch({ lang });
   const downloads = await saveDownloads(chromium.browser);
   try {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width: 1500, height: 1050 });
     const problems = [];
-    page.on('pageerror', (e) => problems.push(e.message));
+    const page = await watchedPage(chromium.browser, problems);
     page.on('dialog', (d) => d.accept());
     await fn(page, origin, downloads);
     assert.deepEqual(problems, [], 'no error in the page');

@@ -1,19 +1,25 @@
-// What the teacher's page's browser tests share: the page opened (its
-// errors gathered, its questions answered yes, until it says it is ready),
-// its status lines waited for and its verdict table read back; class-kit
-// run as the page is compared with it.
+// What the teacher's page's browser tests share: the site served to a
+// chromium with a scratch folder, the page opened (its errors gathered, its
+// questions answered yes, until it says it is ready), its status lines
+// waited for and its verdict table read back; class-kit run as the page is
+// compared with it.
 'use strict';
 const { spawnSync } = require('child_process');
-const { nativeProgram, nativeEnv } = require('../paths.js');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
+const { SITE, nativeProgram, nativeEnv } = require('../paths.js');
+const { watchedPage } = require('./page.js');
 
 const TIMEOUT_MS = 30000;
 // The page's form holds the example values: this base row.
 const BASE = 'student,Q,I,v1,b01,H1,m,d1,Akl,ALFAr,ALFAd,rm,l\n,350,0.3,1.2,80,3,2,2,0.5,0.8,0.9,100,600\n';
 
 // class-kit in the language of the page it is compared with (chromium's
-// Polish).
-function classKit(args, cwd) {
-  const r = spawnSync(nativeProgram('class-kit'), args, { cwd, env: nativeEnv('pl') });
+// Polish unless another is named).
+function classKit(args, cwd, lang = 'pl') {
+  const r = spawnSync(nativeProgram('class-kit'), args, { cwd, env: nativeEnv(lang) });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
 }
 
@@ -26,10 +32,25 @@ async function statusAfter(page, id, act, pattern) {
   return page.$eval('#' + id, (e) => e.textContent);
 }
 
+// The site served to a chromium that saves its downloads, and a scratch
+// folder named from prefix: { dir, origin, browser, downloads, close() },
+// close() taking all of it away.
+async function teacherSession(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  const { server, origin } = await serve(SITE);
+  const chromium = await launch();
+  const downloads = await saveDownloads(chromium.browser);
+  async function close() {
+    await chromium.close();
+    server.close();
+    downloads.remove();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  return { dir, origin, browser: chromium.browser, downloads, close };
+}
+
 async function openTeacher(browser, origin, problems, size = { width: 1200, height: 900 }) {
-  const page = await browser.newPage();
-  await page.setViewport(size);
-  page.on('pageerror', (e) => problems.push(e.message));
+  const page = await watchedPage(browser, problems, size);
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
   page.on('dialog', (d) => d.accept());
   await page.goto(origin + '/teacher.html');
@@ -45,4 +66,4 @@ function verdictRows(page) {
                                                                        r.cells[5].textContent]));
 }
 
-module.exports = { TIMEOUT_MS, BASE, classKit, statusAfter, openTeacher, verdictRows };
+module.exports = { TIMEOUT_MS, BASE, classKit, statusAfter, teacherSession, openTeacher, verdictRows };

@@ -11,11 +11,8 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { serve, launch, saveDownloads } = require('../../../bench/web/chromium');
-const { SITE } = require('../paths.js');
-const { TIMEOUT_MS, BASE, classKit, statusAfter, openTeacher, verdictRows } = require('./teacher_page.js');
+const { TIMEOUT_MS, BASE, classKit, statusAfter, teacherSession, openTeacher, verdictRows } = require('./teacher_page.js');
 
 const FIRST = ['Kowalski Jan', 'Nowak Anna', 'Wiśniewska Ewa'];
 const LATE = ['Zając Piotr', 'Żółw Michał'];
@@ -41,13 +38,11 @@ async function reopen(page, rows) {
 
 test('a teacher\'s week: late students, three batches over two reloads, the command\'s roster',
      { timeout: 5 * 60 * 1000 }, async (t) => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kt-week-'));
-  const { server, origin } = await serve(SITE);
-  const chromium = await launch();
-  const downloads = await saveDownloads(chromium.browser);
+  const session = await teacherSession('kt-week-');
+  const { dir, origin, browser, downloads } = session;
   const problems = [];
   try {
-    const page = await openTeacher(chromium.browser, origin, problems);
+    const page = await openTeacher(browser, origin, problems);
 
     // Monday: the class of three, locked.
     await page.$eval('#vary-names', (e, v) => { e.value = v; }, FIRST.join('\n'));
@@ -148,9 +143,6 @@ test('a teacher\'s week: late students, three batches over two reloads, the comm
       assert.deepEqual(problems, []);
     });
   } finally {
-    await chromium.close();
-    server.close();
-    downloads.remove();
-    fs.rmSync(dir, { recursive: true, force: true });
+    await session.close();
   }
 });
